@@ -1,0 +1,168 @@
+#pragma once
+// The catalogue's database layer: table-type recordsets with a current index, Seek and
+// moves, dynasets from SQL, one-level transactions and numbered errors, on libsqlite3.
+//
+// Every failure is thrown as vdb::Error carrying the engine error number the windows
+// tell apart (3021, 3022, 3049, ...). Windows catch it at their event-handler boundary.
+//
+// One sqlite3 connection serves an open catalogue. secondConnection() hands out logical
+// connections on the same handle, so a transaction begun anywhere covers the writes made
+// through table handles and dynasets of every logical connection alike.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/db/Value.h"
+
+namespace vdb {
+
+class DatabaseImpl;
+class RecordsetImpl;
+
+enum class EditMode { None, Edit, AddNew };
+enum class SeekOp { Equal, GreaterEqual, Greater, LessEqual };
+
+// "=", ">=", ">" and "<=" as the windows write them; throws Error(ErrInvalidArgument) otherwise.
+SeekOp seekOpFromText(const QString& op);
+
+class Recordset {
+public:
+    Recordset(); // not open: every operation throws ErrObjectNotSet
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+
+    bool isOpen() const;
+    void close();
+    bool isTable() const;  // table-type (true) or dynaset (false)
+    QString name() const;  // the table's name, or the dynaset's SQL text
+
+    // Table-type only: the current index by name ("PrimaryKey", "idxComposer", ...).
+    void setIndex(const QString& indexName);
+    QString index() const;
+    QStringList indexFields() const; // the current index's fields, in order
+
+    // Table-type only. Values for a prefix of the current index's fields, in index order.
+    void seek(SeekOp op, const QList<Value>& keyValues);
+    void seek(const QString& op, const QList<Value>& keyValues);
+    bool noMatch() const;
+
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+    bool bof() const;
+    bool eof() const;
+    bool hasCurrent() const; // a current row exists (not BOF/EOF, not after NoMatch or Delete)
+
+    // Field access by name, without regard to case. Reading with no current row throws
+    // ErrNoCurrentRecord; an unknown name throws ErrItemNotFound. During AddNew/Edit the
+    // buffer's value is read.
+    Value field(const QString& fieldName) const;
+    Value operator[](const QString& fieldName) const { return field(fieldName); }
+    void setField(const QString& fieldName, const Value& v); // only during AddNew/Edit
+    QStringList fieldNames() const;
+    FieldType fieldType(const QString& fieldName) const;
+    int fieldSize(const QString& fieldName) const; // defined size of a text field; 0 otherwise
+    bool fieldRequired(const QString& fieldName) const;
+
+    void addNew();
+    void edit();
+    void update();       // validates sizes, required fields, ranges and keys, then writes
+    void cancelUpdate();
+    void deleteRecord(); // deletes the current row; afterwards there is no current row
+    EditMode editMode() const;
+
+    QByteArray bookmark() const;
+    void setBookmark(const QByteArray& bookmark);
+    Recordset clone() const; // same rows and index, own position (at the same row)
+    long recordCount() const; // table: exact; dynaset: rows visited so far, exact after moveLast
+
+private:
+    friend class DatabaseImpl;
+    friend class Database;
+    explicit Recordset(std::shared_ptr<RecordsetImpl> impl);
+    std::shared_ptr<RecordsetImpl> d;
+};
+
+enum class OpenMode { ReadWrite, ReadOnly };
+
+class Database {
+public:
+    Database(); // closed
+    ~Database();
+    Database(const Database&);
+    Database& operator=(const Database&);
+
+    // Opens an existing catalogue file; never creates or alters a file. Throws
+    // ErrFileNotFound for a missing file, ErrNotADatabase (3049) for a file that is not a
+    // database or is damaged (left byte for byte as it was), ErrFileInUse (3196).
+    static Database open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
+    // Makes a new empty database file (the catalogue tool only). Throws if it exists.
+    static Database create(const QString& path);
+
+    bool isOpen() const;
+    void close(); // closes the physical connection, and every logical connection on it
+    QString path() const;
+    bool isReadOnly() const;
+
+    // A logical connection on the same physical one (the "second connection").
+    Database secondConnection(OpenMode mode) const;
+
+    Recordset openTable(const QString& tableName); // ErrTableNotFound when missing
+    Recordset openDynaset(const QString& sql, const QList<Value>& params = {});
+    int execute(const QString& sql, const QList<Value>& params = {}); // rows changed
+
+    void beginTrans();  // one level: nested begin throws ErrTransaction
+    void commitTrans();
+    void rollback();    // also drops every pending AddNew/Edit buffer
+    bool inTransaction() const;
+
+    int definedSize(const QString& tableName, const QString& fieldName) const;
+    QStringList tableNames() const;
+    QStringList indexNames(const QString& tableName) const;
+    bool tableExists(const QString& tableName) const;
+
+    // Used only by the catalogue tool: runs DDL text as it stands.
+    void executeScript(const QString& ddl);
+
+private:
+    friend class DatabaseImpl;
+    std::shared_ptr<DatabaseImpl> d;
+    bool m_readOnly = false;
+};
+
+// Begins in its constructor, rolls back in its destructor unless commit() was called.
+class ScopedTransaction {
+public:
+    explicit ScopedTransaction(Database& db);
+    ~ScopedTransaction();
+    ScopedTransaction(const ScopedTransaction&) = delete;
+    ScopedTransaction& operator=(const ScopedTransaction&) = delete;
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+// Compacts the (closed) database at source into a new file at target. Throws on failure
+// and leaves no target behind.
+void compactDatabase(const QString& sourcePath, const QString& targetPath);
+// Rebuilds a damaged database in place from what can still be read. Throws when the file
+// cannot be repaired; the file is then left as it was.
+void repairDatabase(const QString& path);
+// True when the file opens as a database holding a DBVersion row with VersionNumber >= 1.
+bool isCatalogueFile(const QString& path);
+
+// Fault injection for tests: the Nth write from now (Update, Delete or a changing execute)
+// throws Error(errorNumber) instead of writing. n <= 0 clears it.
+void failNthWrite(int n, int errorNumber);
+void clearInjectedFaults();
+
+} // namespace vdb
