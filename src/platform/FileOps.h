@@ -1,0 +1,42 @@
+#pragma once
+// File operations of the database utilities. Every failure is thrown as vdb::Error:
+// 53 "File not found" for a missing source, 58 "File already exists" when a rename
+// target exists, 75 "Path/File access error" for anything else.
+
+#include <QString>
+
+namespace platform {
+
+enum FileErrorNumber : int {
+    ErrFileNotFoundNumber = 53,
+    ErrFileAlreadyExists = 58,
+    ErrPathFileAccess = 75,
+};
+
+class FileOps {
+public:
+    virtual ~FileOps();
+    virtual qint64 fileLength(const QString& path) const = 0; // 53 when missing
+    virtual bool exists(const QString& path) const = 0;
+    // Copies source over target (an existing target is replaced).
+    virtual void copyFile(const QString& source, const QString& target) = 0;
+    // Renames; the target must not exist.
+    virtual void renameFile(const QString& from, const QString& to) = 0;
+    virtual void removeFile(const QString& path) = 0; // 53 when missing
+};
+
+// On the real file system.
+class DiskFileOps : public FileOps {
+public:
+    qint64 fileLength(const QString& path) const override;
+    bool exists(const QString& path) const override;
+    void copyFile(const QString& source, const QString& target) override;
+    void renameFile(const QString& from, const QString& to) override;
+    void removeFile(const QString& path) override;
+};
+
+FileOps& fileOps();
+// Installs file operations (not owned); nullptr puts the disk ones back.
+void setFileOps(FileOps* f);
+
+} // namespace platform
