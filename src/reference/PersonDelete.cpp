@@ -1,0 +1,319 @@
+#include "reference/PersonDelete.h"
+
+#include <QMap>
+#include <algorithm>
+
+#include "core/CatalogueTables.h"
+#include "core/ErrorBox.h"
+#include "core/SharedState.h"
+#include "platform/Shell.h"
+#include "reference/KeyedRows.h"
+#include "reference/RecordingArtistOps.h"
+
+using vdb::SeekOp;
+using vdb::Value;
+
+namespace {
+
+const QString kPrimaryKey = QStringLiteral("PrimaryKey");
+
+// The rows of one table whose person column holds the name, counted on a second connection.
+int32_t countRows(vdb::Database& db, const QString& table, const QString& column,
+                  const QString& name) {
+    vdb::Recordset rs = db.openDynaset(
+        QStringLiteral("SELECT Count(*) AS N FROM %1 WHERE %2 = ?").arg(table, column), {name});
+    if (!rs.hasCurrent())
+        return 0;
+    return static_cast<int32_t>(rs.field(QStringLiteral("N")).toInt());
+}
+
+// Deletes every row whose leading index field holds the name, through the table's handle.
+void deleteByLeadingName(vdb::Recordset& table, const QString& index, const QString& name,
+                         const QStringList& keyFields) {
+    table.setIndex(index);
+    const QList<KeyValues> keys = CollectRows(table, SeekOp::GreaterEqual, {name}, 1, keyFields);
+    table.setIndex(kPrimaryKey);
+    for (const KeyValues& key : keys)
+        DeleteRowByKey(table, key);
+}
+
+struct SelectionKey {
+    QString label;
+    QString id;
+    int16_t workSequence = 0;
+};
+
+// The composer's selections, ordered by recording and, within it, by WorkSequence, so that
+// the first deleted number of each recording is its lowest.
+QList<SelectionKey> composerSelections(const QString& name) {
+    vdb::Recordset& sel = g_tblRecordingSelections;
+    sel.setIndex(QStringLiteral("idxComposer"));
+    QList<SelectionKey> keys;
+    for (const KeyValues& row : CollectRows(
+             sel, SeekOp::GreaterEqual, {name}, 1,
+             {QStringLiteral("Label"), QStringLiteral("ID"), QStringLiteral("WorkSequence")}))
+        keys.append({row.at(0).toString(), row.at(1).toString(), int16_t(row.at(2).toInt())});
+    std::stable_sort(keys.begin(), keys.end(), [](const SelectionKey& a, const SelectionKey& b) {
+        if (int c = vdb::compareText(a.label, b.label))
+            return c < 0;
+        if (int c = vdb::compareText(a.id, b.id))
+            return c < 0;
+        return a.workSequence < b.workSequence;
+    });
+    return keys;
+}
+
+bool sameRecording(const SelectionKey& a, const SelectionKey& b) {
+    return vdb::textEquals(a.label, b.label) && vdb::textEquals(a.id, b.id);
+}
+
+// One selection with its movement times and every artist assignment to it.
+void deleteSelection(const SelectionKey& s) {
+    vdb::Recordset& times = g_tblRecordingMvtTimes;
+    times.setIndex(kPrimaryKey);
+    for (const KeyValues& key :
+         CollectRows(times, SeekOp::GreaterEqual, {s.label, s.id, int(s.workSequence)}, 3,
+                     {QStringLiteral("Label"), QStringLiteral("ID"), QStringLiteral("WorkSequence"),
+                      QStringLiteral("RecMvtSeq")}))
+        DeleteRowByKey(times, key);
+
+    // Assignments are keyed by the selection's number: every artist row of the recording
+    // assigned to this number goes, whatever composer and title the row repeats.
+    vdb::Recordset& assign = g_tblRecordingArtistSelections;
+    assign.setIndex(kPrimaryKey);
+    for (const KeyValues& key :
+         CollectRows(assign, SeekOp::GreaterEqual, {s.label, s.id}, 2,
+                     {QStringLiteral("Label"), QStringLiteral("ID"), QStringLiteral("Seq"),
+                      QStringLiteral("WorkSequence")}))
+        if (key.at(3).toInt() == s.workSequence)
+            DeleteRowByKey(assign, key);
+
+    vdb::Recordset& sel = g_tblRecordingSelections;
+    sel.setIndex(kPrimaryKey);
+    DeleteRowByKey(sel, {s.label, s.id, int(s.workSequence)});
+}
+
+// Moves every collected child row through the map old -> new number of its WorkSequence
+// (at position wsAt of the key). The rows come in ascending key order and every new
+// number is below its old one, so each row lands on a key that is already free.
+void moveThroughMap(vdb::Recordset& table, const QList<KeyValues>& keys, qsizetype wsAt,
+                    const QMap<int64_t, int64_t>& renumber) {
+    for (const KeyValues& key : keys) {
+        const auto it = renumber.constFind(key.at(wsAt).toInt());
+        if (it == renumber.constEnd() || it.value() == it.key())
+            continue;
+        SetFieldByKey(table, key, QStringLiteral("WorkSequence"),
+                      Value(static_cast<long long>(it.value())));
+    }
+}
+
+void showNotFoundBox(const QString& text, int icon, const QString& title) {
+    g_sMsg = text;
+    platform::shell().messageBox(g_sMsg, vbOKOnly, icon, title);
+    g_sMsg.clear();
+}
+
+bool askToDelete(const QString& question) {
+    g_sMsg = question;
+    g_iAnswer = int16_t(
+        platform::shell().messageBox(g_sMsg, vbYesNo, vbQuestion, QStringLiteral("Careful!")));
+    g_sMsg.clear();
+    // Anything but a plain Yes keeps the person.
+    return g_iAnswer == vbYes;
+}
+
+// The frame of both deletes: the status panel cleared and the busy pointer while it runs,
+// any failure reported with the standard error box (the transaction guard inside the body
+// has rolled back by then), and on success the stamp, the window's part, the beep and the
+// status text.
+PersonDeleteOutcome runDelete(TableStamp& stamp, const PersonDeleteHooks& hooks,
+                              const std::function<PersonDeleteOutcome()>& body) {
+    platform::Shell& sh = platform::shell();
+    sh.setStatusText(QString());
+    platform::BusyPointer busy;
+    PersonDeleteOutcome outcome = PersonDeleteOutcome::Failed;
+    try {
+        outcome = body();
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        return PersonDeleteOutcome::Failed;
+    }
+    if (outcome == PersonDeleteOutcome::Deleted) {
+        stamp = StampNow();
+        if (hooks.deleted)
+            hooks.deleted();
+        sh.beep();
+        sh.setStatusText(QStringLiteral("Record deleted"));
+    }
+    return outcome;
+}
+
+} // namespace
+
+ComposerDependents CountComposerDependents(const QString& name) {
+    vdb::Database db = g_db.secondConnection(vdb::OpenMode::ReadWrite);
+    const QString c = QStringLiteral("Composer");
+    ComposerDependents n;
+    n.composerNotes = countRows(db, QStringLiteral("ComposerNotes"), c, name);
+    n.works = countRows(db, QStringLiteral("Works"), c, name);
+    n.scores = countRows(db, QStringLiteral("WorkScore"), c, name);
+    n.movements = countRows(db, QStringLiteral("Movements"), c, name);
+    n.workNotes = countRows(db, QStringLiteral("WorkNotes"), c, name);
+    n.selections = countRows(db, QStringLiteral("RecordingSelections"), c, name);
+    return n;
+}
+
+ArtistDependents CountArtistDependents(const QString& name) {
+    vdb::Database db = g_db.secondConnection(vdb::OpenMode::ReadWrite);
+    const QString c = QStringLiteral("ArtistName");
+    ArtistDependents n;
+    n.notes = countRows(db, QStringLiteral("ArtistNotes"), c, name);
+    n.recordings = countRows(db, QStringLiteral("RecordingArtists"), c, name);
+    n.selections = countRows(db, QStringLiteral("RecordingArtistSelections"), c, name);
+    return n;
+}
+
+QString ComposerDeleteQuestion(const ComposerDependents& n) {
+    const QString& lf = g_sLF;
+    return QStringLiteral("This Composer has ") + QString::number(n.works) +
+           QStringLiteral(" Works, ") + QString::number(n.movements) +
+           QStringLiteral(" Movements, ") + lf + QString::number(n.scores) +
+           QStringLiteral(" Scores, ") + QString::number(n.composerNotes) +
+           QStringLiteral(" Composer Notes, ") + QString::number(n.workNotes) +
+           QStringLiteral(" Work Notes, and") + lf + QString::number(n.selections) +
+           QStringLiteral(" Recording Selections which will be deleted. ") + lf +
+           QStringLiteral("Continue with Delete?");
+}
+
+QString ArtistDeleteQuestion(const ArtistDependents& n) {
+    const QString& lf = g_sLF;
+    return QStringLiteral("This Artist is attached to ") + QString::number(n.recordings) +
+           QStringLiteral(" Recordings, ") + lf + QString::number(n.selections) +
+           QStringLiteral(" Recording Selections, ") + QStringLiteral("and ") +
+           QString::number(n.notes) + QStringLiteral(" Notes, ") + lf +
+           QStringLiteral("all of which will be deleted. ") + lf + lf +
+           QStringLiteral("Continue with Delete?");
+}
+
+void RenumberRecordingSelections(const QString& label, const QString& id, int16_t firstFreed) {
+    const QString L = QStringLiteral("Label"), I = QStringLiteral("ID"),
+                  WS = QStringLiteral("WorkSequence");
+
+    // The remaining selections above the first freed number, in order, give the new
+    // numbers; the child rows follow their selection through this map.
+    vdb::Recordset& sel = g_tblRecordingSelections;
+    sel.setIndex(kPrimaryKey);
+    const QList<KeyValues> selections =
+        CollectRows(sel, SeekOp::Greater, {label, id, int(firstFreed)}, 2, {L, I, WS});
+    if (selections.isEmpty())
+        return;
+    QMap<int64_t, int64_t> renumber;
+    int64_t next = firstFreed;
+    for (const KeyValues& key : selections)
+        renumber.insert(key.at(2).toInt(), next++);
+
+    vdb::Recordset& assign = g_tblRecordingArtistSelections;
+    assign.setIndex(kPrimaryKey);
+    moveThroughMap(assign,
+                   CollectRows(assign, SeekOp::GreaterEqual, {label, id}, 2,
+                               {L, I, QStringLiteral("Seq"), WS}),
+                   3, renumber);
+
+    vdb::Recordset& times = g_tblRecordingMvtTimes;
+    times.setIndex(kPrimaryKey);
+    moveThroughMap(times,
+                   CollectRows(times, SeekOp::Greater, {label, id, int(firstFreed)}, 2,
+                               {L, I, WS, QStringLiteral("RecMvtSeq")}),
+                   2, renumber);
+
+    sel.setIndex(kPrimaryKey);
+    moveThroughMap(sel, selections, 2, renumber);
+}
+
+PersonDeleteOutcome DeleteComposer(const QString& name, const PersonDeleteHooks& hooks) {
+    return runDelete(TableChangeStamps.Composers, hooks, [&] {
+        platform::Shell& sh = platform::shell();
+        vdb::Recordset& composers = g_tblComposers;
+        composers.setIndex(kPrimaryKey);
+        composers.seek(SeekOp::Equal, {name});
+        if (composers.noMatch()) {
+            sh.beep();
+            showNotFoundBox(QStringLiteral("Can't find Composer record. ") + g_sLF +
+                                QStringLiteral("Database is out of synch."),
+                            vbExclamation, QStringLiteral("Varneth"));
+            return PersonDeleteOutcome::NotFound;
+        }
+        if (!askToDelete(ComposerDeleteQuestion(CountComposerDependents(name))))
+            return PersonDeleteOutcome::Declined;
+
+        vdb::ScopedTransaction tx(g_db);
+        if (hooks.deleting)
+            hooks.deleting();
+        const QString C = QStringLiteral("Composer"), T = QStringLiteral("Title"),
+                      WT = QStringLiteral("WorkTitle");
+        deleteByLeadingName(g_tblComposerNotes, kPrimaryKey, name, {C, T});
+        deleteByLeadingName(g_tblWorkNotes, kPrimaryKey, name, {C, WT, T});
+        deleteByLeadingName(g_tblWorkScore, kPrimaryKey, name,
+                            {C, WT, QStringLiteral("Instrument"), QStringLiteral("Role")});
+        deleteByLeadingName(g_tblMovements, kPrimaryKey, name, {C, WT, QStringLiteral("Sequence")});
+        deleteByLeadingName(g_tblWorks, kPrimaryKey, name, {C, T});
+
+        // Each recording is renumbered once, after the last of its selections is gone,
+        // from the lowest number deleted there.
+        const QList<SelectionKey> selections = composerSelections(name);
+        for (qsizetype i = 0; i < selections.size();) {
+            const SelectionKey& recording = selections.at(i);
+            qsizetype j = i;
+            for (; j < selections.size() && sameRecording(selections.at(j), recording); ++j)
+                deleteSelection(selections.at(j));
+            RenumberRecordingSelections(recording.label, recording.id, recording.workSequence);
+            i = j;
+        }
+
+        composers.setIndex(kPrimaryKey);
+        DeleteRowByKey(composers, {name});
+        tx.commit();
+        return PersonDeleteOutcome::Deleted;
+    });
+}
+
+PersonDeleteOutcome DeleteArtist(const QString& name, const PersonDeleteHooks& hooks) {
+    return runDelete(TableChangeStamps.Artists, hooks, [&] {
+        const ArtistDependents counts = CountArtistDependents(name);
+        if (counts.any() && !askToDelete(ArtistDeleteQuestion(counts)))
+            return PersonDeleteOutcome::Declined;
+
+        vdb::ScopedTransaction tx(g_db);
+        if (hooks.deleting)
+            hooks.deleting();
+        vdb::Recordset& artists = g_tblArtists;
+        artists.setIndex(kPrimaryKey);
+        artists.seek(SeekOp::Equal, {name});
+        if (artists.noMatch()) {
+            showNotFoundBox(QStringLiteral("Serious problems here. ") + g_sLF +
+                                QStringLiteral("NoMatch when seeking Artist record to delete it.'"),
+                            vbCritical, QStringLiteral("Error!"));
+            return PersonDeleteOutcome::NotFound; // the guard rolls the transaction back
+        }
+        artists.deleteRecord();
+
+        deleteByLeadingName(g_tblArtistNotes, kPrimaryKey, name,
+                            {QStringLiteral("ArtistName"), QStringLiteral("Title")});
+
+        // Each call may lower the Seq of the artist's later row on the same recording (a
+        // second instrument there), so the next row is looked up afresh every time.
+        vdb::Recordset& places = g_tblRecordingArtists;
+        for (;;) {
+            places.setIndex(QStringLiteral("idxArtistName"));
+            places.seek(SeekOp::GreaterEqual, {name});
+            if (places.noMatch() || !places.hasCurrent() ||
+                !vdb::textEquals(places.field(QStringLiteral("ArtistName")).toString(), name))
+                break;
+            DeleteRecordingArtist(places.field(QStringLiteral("Label")).toString(),
+                                  places.field(QStringLiteral("ID")).toString(),
+                                  int16_t(places.field(QStringLiteral("Seq")).toInt()));
+        }
+        tx.commit();
+        return PersonDeleteOutcome::Deleted;
+    });
+}
