@@ -1,0 +1,171 @@
+#include "reference/LabelCascades.h"
+
+#include <array>
+
+#include "core/CatalogueTables.h"
+#include "core/NameCaches.h"
+#include "core/SharedState.h"
+#include "reference/KeyedRows.h"
+
+namespace {
+
+// Collects the full keys of the rows whose leading PrimaryKey field equals value, first
+// noting whether a seek at or after value finds any row at all.
+QList<KeyValues> LeadingKeyRows(vdb::Recordset& table, const QString& value, KeyWalk& walk) {
+    table.setIndex(QStringLiteral("PrimaryKey"));
+    table.seek(vdb::SeekOp::GreaterEqual, {value});
+    walk.foundAtOrAfter = !table.noMatch();
+    if (!walk.foundAtOrAfter)
+        return {};
+    return CollectRows(table, vdb::SeekOp::GreaterEqual, {value}, 1, table.indexFields());
+}
+
+// The six recording tables in the order both label cascades visit them.
+std::array<vdb::Recordset*, 6> LabelledRecordingTables() {
+    return {&g_tblRecordings,       &g_tblRecordingSelections,       &g_tblRecordingMvtTimes,
+            &g_tblRecordingArtists, &g_tblRecordingArtistSelections, &g_tblRecordingNotes};
+}
+
+// A failed Labels write: the pending edit is dropped, and a duplicate name is the caller's
+// to report; any other error goes on to the window.
+LabelSave DuplicateOrRethrow(const vdb::Error& e) {
+    if (g_tblLabels.editMode() != vdb::EditMode::None)
+        g_tblLabels.cancelUpdate();
+    if (e.number() == vdb::ErrDuplicateKey)
+        return LabelSave::Duplicate;
+    throw e;
+}
+
+} // namespace
+
+KeyWalk RewriteLeadingKey(vdb::Recordset& table, const QString& oldValue, const QString& newValue) {
+    KeyWalk walk;
+    const QList<KeyValues> rows = LeadingKeyRows(table, oldValue, walk);
+    const QString leadingField = table.indexFields().first();
+    for (const KeyValues& key : rows) {
+        SetFieldByKey(table, key, leadingField, newValue);
+        ++walk.rows;
+    }
+    return walk;
+}
+
+KeyWalk DeleteByLeadingKey(vdb::Recordset& table, const QString& value) {
+    KeyWalk walk;
+    for (const KeyValues& key : LeadingKeyRows(table, value, walk)) {
+        DeleteRowByKey(table, key);
+        ++walk.rows;
+    }
+    return walk;
+}
+
+void RenameLabelEverywhere(const QString& oldLabel, const QString& newLabel) {
+    bool first = true;
+    for (vdb::Recordset* table : LabelledRecordingTables()) {
+        const KeyWalk walk = RewriteLeadingKey(*table, oldLabel, newLabel);
+        // Nothing at or after the label in Recordings: no recording table holds it.
+        if (first && !walk.foundAtOrAfter)
+            return;
+        first = false;
+    }
+}
+
+int DeleteLabelEverywhere(const QString& label) {
+    int recordings = 0;
+    bool first = true;
+    for (vdb::Recordset* table : LabelledRecordingTables()) {
+        const KeyWalk walk = DeleteByLeadingKey(*table, label);
+        if (first) {
+            if (!walk.foundAtOrAfter)
+                return 0;
+            recordings = walk.rows;
+        }
+        first = false;
+    }
+    return recordings;
+}
+
+LabelSave AddLabel(const QString& labelText, const QString& recordCoText) {
+    if (labelText.isEmpty())
+        return LabelSave::Blank;
+    const QString label = labelText.trimmed();
+    try {
+        g_tblLabels.addNew();
+        g_tblLabels.setField(QStringLiteral("LabelName"), label);
+        g_tblLabels.setField(QStringLiteral("RecordCo"), recordCoText.trimmed());
+        g_tblLabels.update();
+    } catch (const vdb::Error& e) {
+        return DuplicateOrRethrow(e);
+    }
+    TableChangeStamps.Labels = StampNow();
+    AppendName(label, LabelNames);
+    return LabelSave::Saved;
+}
+
+LabelSave SaveLabelChanges(const QString& savedLabel, const QString& labelText,
+                           const QString& recordCoText) {
+    if (labelText.isEmpty())
+        return LabelSave::Blank;
+    const QString label = labelText.trimmed();
+    const QString recordCo = recordCoText.trimmed();
+    try {
+        vdb::ScopedTransaction tx(g_db);
+        g_tblLabels.setIndex(QStringLiteral("PrimaryKey"));
+        SeekRowOrFail(g_tblLabels, {savedLabel});
+        g_tblLabels.edit();
+        if (!vdb::textEquals(labelText,
+                             g_tblLabels.field(QStringLiteral("LabelName")).toString())) {
+            g_tblLabels.setField(QStringLiteral("LabelName"), label);
+            // The recording rows are rewritten while the label row's edit is open; the row
+            // itself is written last, so a duplicate name undoes the cascade with it.
+            RenameLabelEverywhere(savedLabel, label);
+        } else {
+            const vdb::Value stored = g_tblLabels.field(QStringLiteral("RecordCo"));
+            if (!stored.isNull() && vdb::textEquals(recordCo, stored.toString())) {
+                g_tblLabels.cancelUpdate();
+                return LabelSave::NoChanges; // the transaction rolls back
+            }
+        }
+        g_tblLabels.setField(QStringLiteral("RecordCo"), recordCo);
+        g_tblLabels.update();
+        tx.commit();
+    } catch (const vdb::Error& e) {
+        return DuplicateOrRethrow(e);
+    }
+    TableChangeStamps.Labels = StampNow();
+    if (!vdb::textEquals(labelText, savedLabel)) {
+        RemoveName(savedLabel, LabelNames);
+        AppendName(label, LabelNames);
+    }
+    return LabelSave::Saved;
+}
+
+int CountLabelRecordings(const QString& label) {
+    vdb::Database second = g_db.secondConnection(vdb::OpenMode::ReadOnly);
+    vdb::Recordset rs = second.openDynaset(
+        QStringLiteral("SELECT Count(*) AS TotalRecs FROM Recordings WHERE Label = ?"), {label});
+    if (rs.eof())
+        return 0;
+    return int(rs.field(QStringLiteral("TotalRecs")).toInt());
+}
+
+int DeleteLabel(const QString& label) {
+    int recordings = 0;
+    {
+        vdb::ScopedTransaction tx(g_db);
+        g_tblLabels.setIndex(QStringLiteral("PrimaryKey"));
+        SeekRowOrFail(g_tblLabels, {label});
+        g_tblLabels.deleteRecord();
+        recordings = DeleteLabelEverywhere(label);
+        tx.commit();
+    }
+    RemoveName(label, LabelNames);
+    TableChangeStamps.Labels = StampNow();
+    RecordingCount -= recordings;
+    return recordings;
+}
+
+QString LabelDeleteQuestion(const QString& label, int recordings) {
+    return QStringLiteral("Label '") + label + QStringLiteral("' has ") +
+           QString::number(recordings) + QStringLiteral(" Recordings that will be deleted. ") +
+           g_sLF + g_sLF + QStringLiteral("Continue with Delete?");
+}

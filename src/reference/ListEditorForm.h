@@ -1,0 +1,78 @@
+#pragma once
+// The one window behind the genre, instrument and recording-media editors: a sorted
+// multi-select list of every entry, a one-line edit box and the buttons New, Edit, Save,
+// Delete, Cancel and Close. Where the three differ is told by their ListEditorTraits.
+
+#include <cstdint>
+#include <functional>
+
+#include "core/SharedState.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/MdiForm.h"
+#include "platform/ui/TextBox.h"
+#include "reference/ListEditors.h"
+
+// Places a child window as the reference editors do: its top edge at topShare of the main
+// window's height, centred on the main window's width. Nothing when the window stands alone.
+void PlaceChildOnMainWindow(ui::MdiForm& form, double topShare);
+
+// The key rule of the reference editors' name boxes, on a KeyPress: Enter first removes
+// the selected text; Esc runs cancel; backslash, vertical bar and double quote are refused
+// with "Invalid character"; a key that would make the text longer than the column's
+// defined size is refused with a beep. A refused key is swallowed (keyAscii := 0).
+void FilterNameKey(ui::TextBox& box, int& keyAscii, int definedSize,
+                   const std::function<void()>& cancel);
+
+class ListEditorForm : public ui::MdiForm {
+    Q_OBJECT
+public:
+    explicit ListEditorForm(ListKind kind, QWidget* parent = nullptr);
+
+    ListKind kind() const { return m_kind; }
+    int16_t editorState() const { return m_iEditorState; }
+
+    void SetListEditorIdleState();
+    void UpdateListEditorButtons();
+    void BeginListEntryEdit(int index);
+    bool ConfirmSaveListEntry();
+    bool SaveListEntry(); // true when saved
+    void DeleteListEntries();
+
+    // The controls (named lstType/txtType, lstInstr/txtInstr or lstMedia/txtMedia).
+    ui::Frame* Frame3D1;
+    ui::Frame* Frame3D2;
+    ui::TextBox* txtEntry;
+    ui::ListBox* lstEntries;
+    ui::CommandButton* btnNew;
+    ui::CommandButton* btnEdit;
+    ui::CommandButton* btnSave;
+    ui::CommandButton* btnDelete;
+    ui::CommandButton* btnCancel;
+    ui::CommandButton* btnClose;
+
+protected:
+    void formLoad() override;
+    void formActivate() override;
+    void queryUnload(int& cancel, int unloadMode) override;
+    void formUnload(int& cancel) override;
+    void formMouseMove(int button, int shift, int x, int y) override;
+
+private:
+    void fillList();
+    void onNew();
+    void onEdit();
+    void onCancel();
+    void onEntryKeyPress(int& keyAscii);
+    void onListClick();
+    void onListKeyDown(int& keyCode, int shift);
+    void showFailedSaveButtons();
+    void clearStatusIfTold();
+
+    ListKind m_kind;
+    const ListEditorTraits& m_traits;
+    int16_t m_iEditorState = 0;
+    QString m_sSavedText;
+    TableStamp m_lastRefresh;
+};

@@ -1,0 +1,358 @@
+#include "reference/frmLabels.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+
+#include "core/CatalogueTables.h"
+#include "core/ErrorBox.h"
+#include "platform/Shell.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Label.h"
+#include "reference/LabelCascades.h"
+#include "reference/ListEditorForm.h"
+#include "reference/ListEditors.h"
+
+namespace {
+
+const QString kEditCaption = QStringLiteral("Edit area - Label / Record company");
+const QString kNewCaption = QStringLiteral("New Label / Record company");
+
+void ClearStatus() {
+    platform::shell().setStatusText(QString());
+}
+
+} // namespace
+
+frmLabels::frmLabels(QWidget* parent) : ui::MdiForm(parent) {
+    setObjectName(QStringLiteral("frmLabels"));
+    setCaption(QStringLiteral("Labels"));
+
+    Frame3D2 = new ui::Frame(kEditCaption, this);
+    Frame3D2->setObjectName(QStringLiteral("Frame3D2"));
+    txtLabel = new ui::TextBox(Frame3D2);
+    txtLabel->setObjectName(QStringLiteral("txtLabel"));
+    txtRecordCo = new ui::TextBox(Frame3D2);
+    txtRecordCo->setObjectName(QStringLiteral("txtRecordCo"));
+    auto* labelCaption = new ui::Label(QStringLiteral("&Label:"), Frame3D2);
+    labelCaption->setBuddy(txtLabel);
+    auto* recordCoCaption = new ui::Label(QStringLiteral("&Record company:"), Frame3D2);
+    recordCoCaption->setBuddy(txtRecordCo);
+    auto* frameLayout = new QGridLayout(Frame3D2);
+    frameLayout->addWidget(labelCaption, 0, 0);
+    frameLayout->addWidget(txtLabel, 0, 1);
+    frameLayout->addWidget(recordCoCaption, 1, 0);
+    frameLayout->addWidget(txtRecordCo, 1, 1);
+
+    grdLabelRecCo = new ui::DataGrid(this);
+    grdLabelRecCo->setObjectName(QStringLiteral("grdLabelRecCo"));
+
+    auto makeButton = [this](const QString& caption, const char* name) {
+        auto* b = new ui::CommandButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &ui::CommandButton::mouseMove, this, [] { ClearStatus(); });
+        return b;
+    };
+    btnNew = makeButton(QStringLiteral("&New"), "btnNew");
+    btnEdit = makeButton(QStringLiteral("&Edit"), "btnEdit");
+    btnSave = makeButton(QStringLiteral("&Save"), "btnSave");
+    btnDelete = makeButton(QStringLiteral("&Delete"), "btnDelete");
+    btnCancel = makeButton(QStringLiteral("&Cancel"), "btnCancel");
+    btnClose = makeButton(QStringLiteral("Cl&ose"), "btnClose");
+    btnNew->setDefaultButton(true);
+    for (ui::CommandButton* b : {btnEdit, btnSave, btnDelete, btnCancel})
+        b->setEnabled(false);
+
+    auto* buttons = new QHBoxLayout;
+    for (ui::CommandButton* b : {btnNew, btnEdit, btnSave, btnDelete, btnCancel, btnClose})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame3D2);
+    layout->addWidget(grdLabelRecCo, 1);
+    layout->addLayout(buttons);
+
+    connect(btnNew, &QPushButton::clicked, this, &frmLabels::onNew);
+    connect(btnEdit, &QPushButton::clicked, this, &frmLabels::onEdit);
+    connect(btnSave, &QPushButton::clicked, this, &frmLabels::onSave);
+    connect(btnDelete, &QPushButton::clicked, this, &frmLabels::DeleteLabel);
+    connect(btnCancel, &QPushButton::clicked, this, &frmLabels::onCancel);
+    connect(btnClose, &QPushButton::clicked, this, [this] { unload(ui::vbFormControlMenu); });
+    connect(txtLabel, &ui::TextBox::keyPress, this, [this](int& keyAscii) {
+        onBoxKeyPress(txtLabel, QStringLiteral("LabelName"), keyAscii);
+    });
+    connect(txtRecordCo, &ui::TextBox::keyPress, this, [this](int& keyAscii) {
+        onBoxKeyPress(txtRecordCo, QStringLiteral("RecordCo"), keyAscii);
+    });
+    connect(grdLabelRecCo, &ui::DataGrid::click, this, [] { ClearStatus(); });
+    connect(grdLabelRecCo, &ui::DataGrid::dblClick, this, [this] {
+        ClearStatus();
+        onEdit();
+    });
+    connect(grdLabelRecCo, &ui::DataGrid::keyDown, this, [this](int& keyCode, int) {
+        if (keyCode == ui::vbKeyDelete && btnDelete->isEnabled()) {
+            keyCode = 0;
+            DeleteLabel();
+        }
+    });
+    connect(grdLabelRecCo, &ui::DataGrid::selChange, this, [this] {
+        if (m_iEditorState == 0)
+            UpdateLabelButtons();
+    });
+
+    setClientSizeTwips(6945, 4185);
+}
+
+void frmLabels::setColumnWidths() {
+    const int width = grdLabelRecCo->viewport()->width();
+    if (grdLabelRecCo->cols() >= 2) {
+        grdLabelRecCo->setColumnWidth(0, int(width * 0.55));
+        grdLabelRecCo->setColumnWidth(1, int(width * 0.40));
+    }
+}
+
+void frmLabels::BindLabelGrid() {
+    grdLabelRecCo->setSource(g_db, QStringLiteral("SELECT * FROM Labels"));
+    grdLabelRecCo->setCaption(0, QStringLiteral("Label"));
+    grdLabelRecCo->setCaption(1, QStringLiteral("Record company"));
+    setColumnWidths();
+}
+
+void frmLabels::formLoad() {
+    ClearStatus();
+    setTag(QString::number(RegisterWindow(QStringLiteral("frmLabels"))));
+    platform::BusyPointer busy;
+    try {
+        BindLabelGrid();
+        m_lastRefresh = StampNow();
+        SetLabelIdleState();
+        PlaceChildOnMainWindow(*this, 0.005);
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+    }
+}
+
+void frmLabels::formActivate() {
+    ClearStatus();
+    try {
+        if (TableChangeStamps.Labels > m_lastRefresh)
+            BindLabelGrid();
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+    }
+    m_lastRefresh = StampNow();
+}
+
+void frmLabels::SetLabelIdleState() {
+    Frame3D2->setCaption(kEditCaption);
+    txtLabel->setText(QString());
+    txtRecordCo->setText(QString());
+    txtLabel->setEnabled(false);
+    txtRecordCo->setEnabled(false);
+    btnCancel->setEnabled(false);
+    btnNew->setEnabled(true);
+    btnEdit->setEnabled(false);
+    btnSave->setEnabled(false);
+    btnDelete->setEnabled(false);
+    grdLabelRecCo->setEnabled(true);
+    m_sSavedLabel.clear();
+    m_sSavedRecordCo.clear();
+    m_iEditorState = 0;
+    btnNew->setDefaultButton(true);
+}
+
+void frmLabels::UpdateLabelButtons() {
+    const int selected = grdLabelRecCo->selCount();
+    btnEdit->setEnabled(selected == 1);
+    btnDelete->setEnabled(selected >= 1);
+}
+
+void frmLabels::setEditingButtons() {
+    txtLabel->setEnabled(true);
+    txtRecordCo->setEnabled(true);
+    btnNew->setEnabled(false);
+    btnEdit->setEnabled(false);
+    btnSave->setEnabled(true);
+    btnSave->setDefaultButton(true);
+    btnDelete->setEnabled(false);
+    btnCancel->setEnabled(true);
+    txtLabel->setFocus();
+    grdLabelRecCo->setEnabled(false);
+}
+
+void frmLabels::onNew() {
+    Frame3D2->setCaption(kNewCaption);
+    txtLabel->setText(QString());
+    txtRecordCo->setText(QString());
+    setEditingButtons();
+    m_iEditorState = 2;
+}
+
+void frmLabels::onEdit() {
+    ClearStatus();
+    if (grdLabelRecCo->rows() == 0 || grdLabelRecCo->row() < 0)
+        return;
+    Frame3D2->setCaption(kEditCaption);
+    txtLabel->setText(grdLabelRecCo->text(0));
+    txtRecordCo->setText(grdLabelRecCo->text(1));
+    setEditingButtons();
+    m_iEditorState = 1;
+    m_sSavedLabel = txtLabel->text();
+    m_sSavedRecordCo = txtRecordCo->text();
+}
+
+void frmLabels::onCancel() {
+    platform::shell().beep();
+    SetLabelIdleState();
+    platform::shell().setStatusText(QStringLiteral("Changes cancelled"));
+    UpdateLabelButtons();
+    grdLabelRecCo->setEnabled(true);
+    btnNew->setDefaultButton(true);
+}
+
+void frmLabels::onBoxKeyPress(ui::TextBox* box, const QString& field, int& keyAscii) {
+    ClearStatus();
+    FilterNameKey(*box, keyAscii, g_tblLabels.fieldSize(field), [this] { onCancel(); });
+}
+
+namespace {
+
+// The window's own words for what a save answered; true when saved.
+bool ReportLabelSave(LabelSave result, ui::TextBox* txtLabel, const QString& duplicateStart) {
+    platform::Shell& sh = platform::shell();
+    switch (result) {
+    case LabelSave::Saved:
+        return true;
+    case LabelSave::Blank:
+        sh.messageBox(QStringLiteral("Label cannot be blank!"), vbOKOnly, vbCritical,
+                      QStringLiteral("Error!"));
+        txtLabel->setFocus();
+        return false;
+    case LabelSave::NoChanges:
+        sh.beep();
+        sh.setStatusText(QStringLiteral("No changes to save"));
+        return false;
+    case LabelSave::Duplicate:
+        sh.beep();
+        sh.messageBox(duplicateStart + g_sLF + QStringLiteral("Change Label Name or cancel."),
+                      vbOKOnly, vbCritical, QStringLiteral("Error!"));
+        txtLabel->setFocus();
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool frmLabels::finishLabelSave(const std::function<LabelSave()>& save,
+                                const QString& duplicateStart, const QString& savedStatus) {
+    m_lastResult = LabelSave::Blank;
+    try {
+        m_lastResult = save();
+        if (!ReportLabelSave(m_lastResult, txtLabel, duplicateStart))
+            return false;
+        BindLabelGrid();
+    } catch (const std::exception& e) {
+        platform::shell().beep();
+        ShowErrorBox(e);
+        return false;
+    }
+    platform::shell().beep();
+    platform::shell().setStatusText(savedStatus);
+    return true;
+}
+
+bool frmLabels::AddLabel() {
+    return finishLabelSave([this] { return ::AddLabel(txtLabel->text(), txtRecordCo->text()); },
+                           QStringLiteral("Duplicate Label Name: Save not allowed. "),
+                           QStringLiteral("Label Saved"));
+}
+
+bool frmLabels::SaveLabelChanges() {
+    return finishLabelSave(
+        [this] { return ::SaveLabelChanges(m_sSavedLabel, txtLabel->text(), txtRecordCo->text()); },
+        QStringLiteral("Duplicate Label name: Save not allowed. "),
+        QStringLiteral("Changes saved"));
+}
+
+void frmLabels::onSave() {
+    ClearStatus();
+    platform::BusyPointer busy;
+    try {
+        const bool handleEmpty = g_tblLabels.bof() && g_tblLabels.eof();
+        bool saved = false;
+        if (m_iEditorState == 1)
+            saved = SaveLabelChanges();
+        else if (m_iEditorState == 2)
+            saved = AddLabel();
+        if (saved) {
+            m_lastRefresh = StampNow();
+            SetLabelIdleState();
+            if (handleEmpty)
+                g_tblLabels.moveLast();
+        }
+        btnNew->setDefaultButton(true);
+    } catch (const std::exception& e) {
+        platform::shell().beep();
+        ShowErrorBox(e);
+        btnCancel->setEnabled(true);
+        btnSave->setEnabled(false);
+        btnDelete->setEnabled(false);
+        btnNew->setEnabled(false);
+    }
+}
+
+void frmLabels::DeleteLabel() {
+    platform::Shell& sh = platform::shell();
+    if (grdLabelRecCo->row() >= 0) {
+        const QString label = grdLabelRecCo->text(0);
+        try {
+            const int count = CountLabelRecordings(label);
+            g_iAnswer = int16_t(sh.messageBox(LabelDeleteQuestion(label, count), vbYesNo,
+                                              vbQuestion, QStringLiteral("Careful!")));
+            if (g_iAnswer == vbYes) {
+                ::DeleteLabel(label);
+                m_lastRefresh = StampNow();
+            }
+        } catch (const std::exception& e) {
+            ShowErrorBox(e);
+        }
+    }
+    SetLabelIdleState();
+    try {
+        BindLabelGrid();
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+    }
+}
+
+bool frmLabels::ConfirmSaveLabel() {
+    const bool pending =
+        (m_iEditorState == 2 && (!txtLabel->text().isEmpty() || !txtRecordCo->text().isEmpty())) ||
+        (m_iEditorState == 1 && (!vdb::textEquals(txtLabel->text(), m_sSavedLabel) ||
+                                 !vdb::textEquals(txtRecordCo->text(), m_sSavedRecordCo)));
+    if (!pending)
+        return true;
+    const int answer = platform::shell().messageBox(
+        QStringLiteral("Do you want to save changes to current record?"), vbYesNoCancel, vbQuestion,
+        QStringLiteral("Varneth"));
+    if (answer == vbYes) {
+        // A save that is refused or fails keeps the window open with what was typed.
+        // Only blanks around an unchanged text: nothing is lost by closing.
+        if (m_iEditorState == 2)
+            return AddLabel();
+        return SaveLabelChanges() || m_lastResult == LabelSave::NoChanges;
+    }
+    return answer == vbNo;
+}
+
+void frmLabels::queryUnload(int& cancel, int) {
+    if (!ConfirmSaveLabel()) {
+        cancel = 1;
+        if (g_iExiting == -1)
+            g_iExitRefused = -1;
+    }
+}
+
+void frmLabels::formUnload(int&) {
+    MarkWindowClosed(tag());
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The "Labels" window: every record label with its record company in a grid, one row
+// edited at a time in the two boxes above it. Renames and deletes run through
+// LabelCascades, which carry them into the recording tables.
+
+#include <cstdint>
+#include <functional>
+
+#include "core/SharedState.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/MdiForm.h"
+#include "platform/ui/TextBox.h"
+#include "reference/LabelCascades.h"
+
+class frmLabels : public ui::MdiForm {
+    Q_OBJECT
+public:
+    explicit frmLabels(QWidget* parent = nullptr);
+
+    int16_t editorState() const { return m_iEditorState; }
+
+    void BindLabelGrid();
+    void SetLabelIdleState();
+    void UpdateLabelButtons();
+    bool AddLabel();
+    bool SaveLabelChanges();
+    void DeleteLabel();
+    bool ConfirmSaveLabel();
+
+    ui::Frame* Frame3D2;
+    ui::TextBox* txtLabel;
+    ui::TextBox* txtRecordCo;
+    ui::DataGrid* grdLabelRecCo;
+    ui::CommandButton* btnNew;
+    ui::CommandButton* btnEdit;
+    ui::CommandButton* btnSave;
+    ui::CommandButton* btnDelete;
+    ui::CommandButton* btnCancel;
+    ui::CommandButton* btnClose;
+
+protected:
+    void formLoad() override;
+    void formActivate() override;
+    void queryUnload(int& cancel, int unloadMode) override;
+    void formUnload(int& cancel) override;
+
+private:
+    void onNew();
+    void onEdit();
+    void onSave();
+    void onCancel();
+    void onBoxKeyPress(ui::TextBox* box, const QString& field, int& keyAscii);
+    void setEditingButtons();
+    void setColumnWidths();
+    bool finishLabelSave(const std::function<LabelSave()>& save, const QString& duplicateStart,
+                         const QString& savedStatus);
+
+    int16_t m_iEditorState = 0;
+    QString m_sSavedLabel;
+    QString m_sSavedRecordCo;
+    TableStamp m_lastRefresh;
+    LabelSave m_lastResult = LabelSave::Blank; // what the last save answered
+};
