@@ -1,0 +1,597 @@
+#include "reference/frmNotes.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/CatalogueTables.h"
+#include "core/ComboSearch.h"
+#include "core/ErrorBox.h"
+#include "core/PrintHelpers.h"
+#include "core/SharedState.h"
+#include "platform/Shell.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Twips.h"
+
+namespace {
+
+constexpr int kDesignWidthTwips = 7725;
+constexpr int kDesignHeightTwips = 5250;
+constexpr int kArtistHelpTopic = 1026;
+constexpr int kComposerHelpTopic = 1077;
+
+platform::Shell& sh() {
+    return platform::shell();
+}
+
+void stopBox(const QString& text, const QString& title = QStringLiteral("Error!")) {
+    g_sMsg = text;
+    sh().messageBox(g_sMsg, vbOKOnly, vbCritical, title);
+    g_sMsg.clear();
+}
+
+QString noMatchOnEditText() {
+    return QStringLiteral("Serious problems here. ") + g_sLF +
+           QStringLiteral("NoMatch when seeking Notes record changed by edit.'");
+}
+
+bool sameIgnoringCase(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The first entry equal to text (letter case ignored), by a scan over the entries.
+int findEntry(const ui::ComboBox& box, const QString& text) {
+    for (int i = 0; i < box.count(); ++i)
+        if (vdb::textEquals(box.itemText(i), text))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+frmNotes::frmNotes(QWidget* parent) : ui::ModalDialog(parent) {
+    setObjectName(QStringLiteral("frmNotes"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    Frame3D1 = new ui::Frame(QString(), this);
+    txtName = new ui::TextBox(Frame3D1);
+    cmbNoteTitles = new ui::ComboBox(Frame3D1, ui::ComboBox::DropDownCombo, true);
+    txtNotes = new ui::TextBox(Frame3D1, true);
+    QStyle* st = style();
+    btnFirst =
+        new ui::PictureButton(QString(), st->standardIcon(QStyle::SP_MediaSkipBackward), Frame3D1);
+    btnPrev =
+        new ui::PictureButton(QString(), st->standardIcon(QStyle::SP_MediaSeekBackward), Frame3D1);
+    btnNext =
+        new ui::PictureButton(QString(), st->standardIcon(QStyle::SP_MediaSeekForward), Frame3D1);
+    btnLast =
+        new ui::PictureButton(QString(), st->standardIcon(QStyle::SP_MediaSkipForward), Frame3D1);
+    btnNew = new ui::CommandButton(QStringLiteral("&New"), this);
+    btnEdit = new ui::CommandButton(QStringLiteral("&Edit"), this);
+    btnSave = new ui::CommandButton(QStringLiteral("&Save"), this);
+    btnDelete = new ui::CommandButton(QStringLiteral("&Delete"), this);
+    btnCancel = new ui::CommandButton(QStringLiteral("&Cancel"), this);
+    btnClose = new ui::CommandButton(QStringLiteral("Cl&ose"), this);
+    btnPrint = new ui::CommandButton(QStringLiteral("&Print"), this);
+
+    const std::pair<QWidget*, const char*> names[] = {
+        {Frame3D1, "Frame3D1"},   {txtName, "txtName"},   {cmbNoteTitles, "cmbNoteTitles"},
+        {txtNotes, "txtNotes"},   {btnFirst, "btnFirst"}, {btnPrev, "btnPrev"},
+        {btnNext, "btnNext"},     {btnLast, "btnLast"},   {btnNew, "btnNew"},
+        {btnEdit, "btnEdit"},     {btnSave, "btnSave"},   {btnDelete, "btnDelete"},
+        {btnCancel, "btnCancel"}, {btnClose, "btnClose"}, {btnPrint, "btnPrint"}};
+    for (const auto& [w, name] : names)
+        w->setObjectName(QLatin1String(name));
+
+    auto* fields = new QGridLayout(Frame3D1);
+    auto* nameLabel = new ui::Label(QStringLiteral("Name:"), Frame3D1);
+    auto* titleLabel = new ui::Label(QStringLiteral("Title:"), Frame3D1);
+    fields->addWidget(nameLabel, 0, 0);
+    fields->addWidget(txtName, 0, 1);
+    fields->addWidget(titleLabel, 1, 0);
+    fields->addWidget(cmbNoteTitles, 1, 1);
+    fields->addWidget(txtNotes, 2, 0, 1, 2);
+    auto* nav = new QHBoxLayout;
+    for (QWidget* b : {static_cast<QWidget*>(btnFirst), static_cast<QWidget*>(btnPrev),
+                       static_cast<QWidget*>(btnNext), static_cast<QWidget*>(btnLast)})
+        nav->addWidget(b);
+    nav->addStretch();
+    fields->addLayout(nav, 3, 0, 1, 2);
+    fields->setRowStretch(2, 1);
+
+    auto* buttons = new QVBoxLayout;
+    for (QWidget* b : {btnNew, btnEdit, btnSave, btnDelete, btnCancel, btnClose})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(btnPrint);
+    auto* top = new QHBoxLayout(this);
+    top->addWidget(Frame3D1, 1);
+    top->addLayout(buttons);
+
+    txtName->setLocked(true);
+    txtName->setStyleSheet(QStringLiteral("background-color: #C0C0C0;"));
+
+    connect(cmbNoteTitles, &ui::ComboBox::click, this, &frmNotes::onTitleClick);
+    connect(cmbNoteTitles, &ui::ComboBox::keyDown, this, &frmNotes::onTitleKeyDown);
+    connect(cmbNoteTitles, &ui::ComboBox::keyPress, this, &frmNotes::onTitleKeyPress);
+    connect(cmbNoteTitles, &ui::ComboBox::change, this, &frmNotes::onTitleChange);
+    connect(cmbNoteTitles, &ui::ComboBox::gotFocus, this, &frmNotes::onTitleGotFocus);
+    connect(cmbNoteTitles, &ui::ComboBox::lostFocus, this, &frmNotes::onTitleLostFocus);
+    connect(txtNotes, &ui::TextBox::gotFocus, this, [this] {
+        sh().setStatusText(QString());
+        m_sTextAtFocus = txtNotes->text();
+    });
+    connect(txtNotes, &ui::TextBox::keyDown, this, &frmNotes::onNotesKeyDown);
+    connect(txtNotes, &ui::TextBox::keyPress, this, &frmNotes::onNotesKeyPress);
+    connect(txtName, &ui::TextBox::keyDown, this, [](int& keyCode, int) {
+        if (keyCode == ui::vbKeyDelete) {
+            keyCode = 0;
+            sh().beep();
+        }
+    });
+    connect(txtName, &ui::TextBox::keyPress, this, [](int& keyAscii) {
+        keyAscii = 0;
+        sh().beep();
+    });
+    connect(btnFirst, &QAbstractButton::clicked, this, &frmNotes::onFirst);
+    connect(btnPrev, &QAbstractButton::clicked, this, &frmNotes::onPrev);
+    connect(btnNext, &QAbstractButton::clicked, this, &frmNotes::onNext);
+    connect(btnLast, &QAbstractButton::clicked, this, &frmNotes::onLast);
+    connect(btnNew, &QAbstractButton::clicked, this, &frmNotes::onNew);
+    connect(btnEdit, &QAbstractButton::clicked, this, &frmNotes::onEdit);
+    connect(btnSave, &QAbstractButton::clicked, this, [this] {
+        sh().setStatusText(QString());
+        SavePersonNote();
+    });
+    connect(btnDelete, &QAbstractButton::clicked, this, [this] {
+        sh().setStatusText(QString());
+        DeletePersonNote();
+    });
+    connect(btnCancel, &QAbstractButton::clicked, this, &frmNotes::onCancel);
+    connect(btnClose, &QAbstractButton::clicked, this, [this] { unload(); });
+    connect(btnPrint, &QAbstractButton::clicked, this, &frmNotes::onPrint);
+
+    setClientSizeTwips(kDesignWidthTwips, kDesignHeightTwips);
+}
+
+void frmNotes::formLoad() {
+    sh().setStatusText(QString());
+    m_bLoading = true;
+    m_kind = DialogArgs.NotesOwner == 1 ? NotesOwnerKind::Composer : NotesOwnerKind::Artist;
+    if (m_kind == NotesOwnerKind::Artist) {
+        setCaption(QStringLiteral("Artist Notes"));
+        m_helpTopic = kArtistHelpTopic;
+        m_iWindowIndex = RegisterWindow(QStringLiteral("frmArtistNotes"));
+    } else {
+        setCaption(QStringLiteral("Composer Notes"));
+        m_helpTopic = kComposerHelpTopic;
+        m_iWindowIndex = RegisterWindow(QStringLiteral("frmComposerNotes"));
+    }
+    setTag(QString::number(m_iWindowIndex));
+    txtName->setText(DialogArgs.Text1);
+    LoadPersonNoteTitles();
+    SetNotesIdleState();
+    placeDialog();
+    sh().setBusy(false);
+    m_bLoading = false;
+}
+
+void frmNotes::placeDialog() {
+    // Three quarters of the main window's height when that is more than the design, so a
+    // long note shows more lines; the layout gives the gain to the note box.
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect frame = main ? main->geometry() : QRect();
+    if (!main && QGuiApplication::primaryScreen())
+        frame = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize design = ui::twipsToPixels(kDesignWidthTwips, kDesignHeightTwips);
+    const int height = std::max(design.height(), int(frame.height() * 0.75));
+    setFixedSize(design.width(), height);
+    move(frame.left() + (frame.width() - design.width()) / 2,
+         frame.top() + int(frame.height() * 0.1));
+}
+
+void frmNotes::LoadPersonNoteTitles() {
+    m_bSuppressPick = true;
+    cmbNoteTitles->clear();
+    m_bSuppressPick = false;
+    txtNotes->setText(QString());
+    try {
+        for (const QString& title : PersonNoteTitles(m_kind, txtName->text()))
+            cmbNoteTitles->addItem(title);
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+    }
+}
+
+bool frmNotes::LoadNote() {
+    QString text;
+    bool found = false;
+    try {
+        found = FindPersonNote(m_kind, txtName->text(), cmbNoteTitles->text(), &text);
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        return false;
+    }
+    txtNotes->setText(found ? text : QString());
+    btnDelete->setEnabled(found);
+    btnEdit->setEnabled(found);
+    btnPrint->setEnabled(found);
+    if (found) {
+        m_sSavedTitle = cmbNoteTitles->text();
+        m_sSavedText = txtNotes->text();
+    }
+    return found;
+}
+
+void frmNotes::SetNotesIdleState() {
+    m_iEditorState = 0;
+    const bool titled = !cmbNoteTitles->text().isEmpty();
+    btnNew->setEnabled(true);
+    btnEdit->setEnabled(titled);
+    btnSave->setEnabled(false);
+    btnDelete->setEnabled(titled);
+    btnCancel->setEnabled(false);
+    btnPrint->setEnabled(titled);
+}
+
+void frmNotes::setTitleQuietly(const QString& title) {
+    m_bSuppressPick = true;
+    cmbNoteTitles->setText(title);
+    m_bSuppressPick = false;
+}
+
+// ---- the title list -------------------------------------------------------------------
+
+void frmNotes::onTitleClick() {
+    sh().setStatusText(QString());
+    if (m_bSuppressPick)
+        return;
+    if (m_iEditorState != 0) {
+        setTitleQuietly(m_sTitleAtFocus);
+        sh().beep();
+        sh().setStatusText(QStringLiteral("Complete Notes changes before changing Title"));
+        return;
+    }
+    txtNotes->setText(QString());
+    if (!LoadNote())
+        stopBox(QStringLiteral("Serious problems. ") + g_sLF +
+                    QStringLiteral("Did not find Note when we should have!"),
+                QString());
+    m_sSavedText = txtNotes->text();
+}
+
+void frmNotes::onTitleKeyDown(int& keyCode, int) {
+    m_iSelStart = int16_t(cmbNoteTitles->selStart());
+    m_iSelLength = int16_t(cmbNoteTitles->selLength());
+    if (keyCode == ui::vbKeyDelete)
+        m_bTitleTyped = false;
+}
+
+void frmNotes::onTitleKeyPress(int& keyAscii) {
+    sh().setStatusText(QString());
+    if (txtName->text().isEmpty()) {
+        keyAscii = 0;
+        sh().beep();
+        return;
+    }
+    if (keyAscii == ui::vbKeyEscape) {
+        sh().beep();
+        m_bTypeAheadPending = false;
+        setTitleQuietly(m_sTitleAtFocus);
+        cmbNoteTitles->setSelStart(0);
+        cmbNoteTitles->setSelLength(int(m_sTitleAtFocus.size()));
+        keyAscii = 0;
+        return;
+    }
+    if (keyAscii == ui::vbKeyBack) {
+        m_bBackspace = true;
+        return;
+    }
+    if (keyAscii == '\\' || keyAscii == '|' || keyAscii == '"') {
+        keyAscii = 0;
+        sh().setStatusText(QStringLiteral("Invalid character"));
+        sh().beep();
+        return;
+    }
+    const QString text = cmbNoteTitles->text();
+    int size = 0;
+    try {
+        size = NotesTable(m_kind).fieldSize(QStringLiteral("Title"));
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+    }
+    if (size - 1 < text.size() - m_iSelLength) {
+        keyAscii = 0;
+        sh().beep();
+        return;
+    }
+    if (keyAscii == ui::vbKeyReturn) {
+        if (m_iEditorState == 0)
+            LoadNote();
+        keyAscii = 0;
+        return;
+    }
+    TypeAheadText(int16_t(keyAscii), text, m_iSelLength, m_iSelStart);
+    m_bTypeAheadPending = true;
+    const int16_t found = FindInSortedEntries(
+        cmbNoteTitles->count(), [this](int i) { return cmbNoteTitles->itemText(i); }, g_sTypeAhead,
+        SEARCH_PREFIX);
+    if (found >= 0) {
+        const QString entry = cmbNoteTitles->itemText(found);
+        m_iSelLength = int16_t(std::max<qsizetype>(0, entry.size() - g_sTypeAhead.size()));
+        g_sTypeAhead = entry;
+    }
+}
+
+void frmNotes::onTitleChange() {
+    if (!m_bLoading && !txtName->text().isEmpty())
+        m_bTitleTyped = true;
+    if (m_bTypeAheadPending && !m_bBackspace) {
+        m_bTypeAheadPending = false;
+        cmbNoteTitles->setText(g_sTypeAhead);
+        cmbNoteTitles->setSelStart(m_iSelStart);
+        cmbNoteTitles->setSelLength(m_iSelLength);
+    } else {
+        m_bBackspace = false;
+    }
+}
+
+void frmNotes::onTitleGotFocus() {
+    sh().setStatusText(QString());
+    m_sTitleAtFocus = cmbNoteTitles->text();
+}
+
+void frmNotes::onTitleLostFocus() {
+    if (m_bTitleTyped && m_iEditorState == 0)
+        LoadNote();
+    m_sTitleAtFocus = cmbNoteTitles->text();
+    m_bTitleTyped = false;
+}
+
+// ---- the note box ---------------------------------------------------------------------
+
+void frmNotes::onNotesKeyDown(int& keyCode, int) {
+    if (m_iEditorState == 0 && keyCode == ui::vbKeyDelete) {
+        keyCode = 0;
+        sh().beep();
+    }
+}
+
+void frmNotes::onNotesKeyPress(int& keyAscii) {
+    if (m_iEditorState == 0) {
+        keyAscii = 0;
+        sh().beep();
+        return;
+    }
+    if (keyAscii == ui::vbKeyEscape) {
+        txtNotes->setText(m_sTextAtFocus);
+        keyAscii = 0;
+    } else if (keyAscii == ui::vbKeyReturn) {
+        txtNotes->setSelText(QString());
+    }
+}
+
+// ---- navigation -----------------------------------------------------------------------
+
+int frmNotes::currentTitleIndex() const {
+    int index = cmbNoteTitles->listIndex();
+    if (index < 0 && !cmbNoteTitles->text().isEmpty())
+        index = FindInSortedEntries(
+            cmbNoteTitles->count(), [this](int i) { return cmbNoteTitles->itemText(i); },
+            cmbNoteTitles->text(), SEARCH_EXACT);
+    return index;
+}
+
+void frmNotes::selectTitle(int index) {
+    cmbNoteTitles->setListIndex(index); // acts as a pick from the list
+}
+
+void frmNotes::onFirst() {
+    if (cmbNoteTitles->count() == 0)
+        sh().beep();
+    else
+        selectTitle(0);
+}
+
+void frmNotes::onLast() {
+    if (cmbNoteTitles->count() == 0)
+        sh().beep();
+    else
+        selectTitle(cmbNoteTitles->count() - 1);
+}
+
+void frmNotes::onPrev() {
+    const int index = cmbNoteTitles->count() == 0 ? -1 : currentTitleIndex();
+    if (index <= 0)
+        sh().beep();
+    else
+        selectTitle(index - 1);
+}
+
+void frmNotes::onNext() {
+    const int last = cmbNoteTitles->count() - 1;
+    if (last >= 0 && cmbNoteTitles->listIndex() < last) {
+        const int index = currentTitleIndex();
+        if (index + 1 <= last) {
+            selectTitle(index + 1);
+            return;
+        }
+    }
+    sh().beep();
+}
+
+// ---- commands -------------------------------------------------------------------------
+
+void frmNotes::onNew() {
+    sh().setStatusText(QString());
+    m_iEditorState = 2;
+    setTitleQuietly(QString());
+    txtNotes->setText(QString());
+    cmbNoteTitles->setFocus();
+    btnNew->setEnabled(false);
+    btnEdit->setEnabled(false);
+    btnPrint->setEnabled(true);
+    btnSave->setEnabled(true);
+    btnCancel->setEnabled(true);
+    btnDelete->setEnabled(false);
+}
+
+void frmNotes::onEdit() {
+    sh().setStatusText(QString());
+    m_iEditorState = 1;
+    txtNotes->setFocus();
+    btnNew->setEnabled(false);
+    btnEdit->setEnabled(false);
+    btnDelete->setEnabled(false);
+    btnSave->setEnabled(true);
+    btnCancel->setEnabled(true);
+}
+
+void frmNotes::onCancel() {
+    sh().beep();
+    setTitleQuietly(m_sSavedTitle);
+    txtNotes->setText(m_sSavedText);
+    SetNotesIdleState();
+    sh().setStatusText(QStringLiteral("Note changes cancelled"));
+}
+
+void frmNotes::onPrint() {
+    try {
+        PrintNotes(txtName->text(), cmbNoteTitles->text(), txtNotes->text());
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+    }
+}
+
+void frmNotes::SavePersonNote() {
+    sh().setStatusText(QString());
+    sh().setBusy(true);
+    const QString title = cmbNoteTitles->text();
+    const QString text = txtNotes->text();
+    if (title.trimmed().isEmpty()) {
+        sh().setBusy(false);
+        stopBox(QStringLiteral("Notes Title cannot be spaces!"));
+        cmbNoteTitles->setFocus();
+        return;
+    }
+    if (text.trimmed().isEmpty()) {
+        sh().setBusy(false);
+        stopBox(QStringLiteral("Notes cannot be spaces!"));
+        txtNotes->setFocus();
+        return;
+    }
+    const QString stored = title.trimmed();
+    try {
+        if (m_iEditorState == 2) {
+            AddPersonNote(m_kind, txtName->text(), title, text);
+            cmbNoteTitles->addItem(stored);
+        } else if (m_iEditorState == 1) {
+            if (sameIgnoringCase(title, m_sSavedTitle) && sameIgnoringCase(text, m_sSavedText)) {
+                sh().beep();
+                sh().setStatusText(QStringLiteral("No changes to save"));
+                sh().setBusy(false);
+                return;
+            }
+            if (!RewritePersonNote(m_kind, txtName->text(), m_sSavedTitle, title, text)) {
+                sh().setBusy(false);
+                stopBox(noMatchOnEditText());
+                return;
+            }
+            if (!sameIgnoringCase(stored, m_sSavedTitle)) {
+                const int old = findEntry(*cmbNoteTitles, m_sSavedTitle);
+                m_bSuppressPick = true;
+                if (old >= 0)
+                    cmbNoteTitles->removeItem(old);
+                cmbNoteTitles->addItem(stored);
+                m_bSuppressPick = false;
+            }
+        } else {
+            sh().setBusy(false);
+            return;
+        }
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        sh().setBusy(false);
+        return;
+    }
+    // The box, the list and the saved title hold the title as it was stored, so a later
+    // edit or delete seeks the row by its own key.
+    setTitleQuietly(stored);
+    m_sSavedTitle = stored;
+    m_sSavedText = txtNotes->text();
+    sh().beep();
+    sh().setStatusText(QStringLiteral("Notes changes saved"));
+    SetNotesIdleState();
+    sh().setBusy(false);
+}
+
+void frmNotes::DeletePersonNote() {
+    try {
+        if (!::DeletePersonNote(m_kind, txtName->text(), m_sSavedTitle)) {
+            stopBox(noMatchOnEditText());
+            return;
+        }
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        return;
+    }
+    const QString kept = cmbNoteTitles->text();
+    m_bSuppressPick = true;
+    const int index = findEntry(*cmbNoteTitles, kept);
+    if (index >= 0) {
+        cmbNoteTitles->setListIndex(index);
+        cmbNoteTitles->removeItem(index);
+    }
+    cmbNoteTitles->setText(QString());
+    txtNotes->setText(QString());
+    m_bSuppressPick = false;
+    btnEdit->setEnabled(false);
+    btnDelete->setEnabled(false);
+    btnPrint->setEnabled(false);
+    sh().beep();
+    sh().setStatusText(QStringLiteral("Notes deleted"));
+}
+
+bool frmNotes::ConfirmSavePersonNote() {
+    const QString title = cmbNoteTitles->text();
+    const QString text = txtNotes->text();
+    const bool ask = (m_iEditorState == 2 && !title.isEmpty() && !text.isEmpty()) ||
+                     (m_iEditorState == 1 && (!sameIgnoringCase(title, m_sSavedTitle) ||
+                                              !sameIgnoringCase(text, m_sSavedText)));
+    if (!ask)
+        return true;
+    g_sMsg = QStringLiteral("Do you want to save changes?");
+    const int answer =
+        sh().messageBox(g_sMsg, vbYesNoCancel, vbQuestion, QStringLiteral("Varneth"));
+    g_sMsg.clear();
+    if (answer == vbYes) {
+        sh().setStatusText(QString());
+        SavePersonNote(); // whatever its outcome, the dialog may close
+        return true;
+    }
+    return answer == vbNo;
+}
+
+void frmNotes::queryUnload(int& cancel, int) {
+    if (!ConfirmSavePersonNote())
+        cancel = 1;
+}
+
+void frmNotes::formUnload(int&) {
+    MarkWindowClosed(m_iWindowIndex);
+}
+
+void frmNotes::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1) {
+        sh().help(m_helpTopic);
+        return;
+    }
+    ui::ModalDialog::keyPressEvent(e);
+}
