@@ -1,6 +1,8 @@
 #include "reference/PersonRecord.h"
 
 #include "core/Conversions.h"
+#include "core/SharedState.h"
+#include "platform/Shell.h"
 #include "platform/db/Database.h"
 #include "reference/PersonEntryRules.h"
 
@@ -205,4 +207,22 @@ PersonCheck ValidatePersonRecord(PersonKind kind, PersonFields& boxes, const Per
                        PersonDateValue(boxes[pfDiedDay]), PersonDateValue(boxes[pfDiedYr])))
         return StopBox(QStringLiteral("Died Date must occur after Born Date!. "), pfBornMo);
     return PersonCheck::pass();
+}
+
+void ReportPersonCheck(const PersonCheck& check) {
+    platform::Shell& sh = platform::shell();
+    if (check.beep)
+        sh.beep();
+    if (!check.status.isEmpty())
+        sh.setStatusText(check.status);
+    if (check.message.isEmpty())
+        return;
+    int icon = vbNoIcon;
+    if (check.box == PersonCheck::Box::Stop)
+        icon = vbCritical;
+    else if (check.box == PersonCheck::Box::Exclamation)
+        icon = vbExclamation;
+    g_sMsg = check.message;
+    sh.messageBox(g_sMsg, vbOKOnly, icon, QStringLiteral("Error!"));
+    g_sMsg.clear();
 }

@@ -90,6 +90,10 @@ struct PersonCheck {
 PersonCheck ValidatePersonRecord(PersonKind kind, PersonFields& boxes, const PersonFields& snapshot,
                                  int currentYear);
 
+// Tells the user what a failed check says: the beep, the status text, then its box (title
+// "Error!", built in g_sMsg). The focus is the caller's to move.
+void ReportPersonCheck(const PersonCheck& check);
+
 // The whole number a date box spells, or -1 when it is blank or not a number in 16-bit range.
 int PersonDateValue(const QString& text);
 // A box holding nothing but blanks (or nothing at all).

@@ -1,0 +1,754 @@
+#include "reference/PersonEditorBase.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+
+#include "core/CatalogueTables.h"
+#include "core/ComboSearch.h"
+#include "core/ErrorBox.h"
+#include "core/NameCaches.h"
+#include "platform/Shell.h"
+#include "platform/db/Database.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PictureButton.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "reference/PersonDelete.h"
+#include "reference/PersonRename.h"
+
+namespace {
+
+platform::Shell& sh() {
+    return platform::shell();
+}
+
+int CurrentYear() {
+    return sh().now().date().year();
+}
+
+ui::Label* PlaceLabel(QWidget* parent, const QString& caption, int x, int y, int w) {
+    auto* l = new ui::Label(caption, parent);
+    l->setGeometry(ui::twipsRect(x, y + 45, w, 255));
+    return l;
+}
+
+} // namespace
+
+PersonEditorBase::PersonEditorBase(PersonKind kind, QWidget* parent)
+    : ui::MdiForm(parent), m_kind(kind), m_traits(TraitsOf(kind)) {
+    setCaption(m_traits.caption);
+    buildControls();
+}
+
+// ---- layout ---------------------------------------------------------------------------
+
+void PersonEditorBase::buildControls() {
+    const int width = m_kind == PersonKind::Composer ? 7470 : 7335;
+    setClientSizeTwips(width, 4650);
+    setFixedSize(ui::twipsToPixels(width, 4650));
+
+    PlaceLabel(this, m_traits.nameLabel, 120, 60, 3000);
+    m_cmbName = new ui::ComboBox(this, ui::ComboBox::DropDownCombo, true);
+    m_cmbName->setObjectName(m_kind == PersonKind::Composer ? QStringLiteral("cmbComposer")
+                                                            : QStringLiteral("cmbArtistName"));
+    m_cmbName->setGeometry(ui::twipsRect(120, 330, 5640, 315));
+
+    auto makeBox = [this](PersonField f, const char* name, QWidget* parent, int x, int y, int w) {
+        auto* t = new ui::TextBox(parent);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setGeometry(ui::twipsRect(x, y, w, 315));
+        m_txt[f] = t;
+        return t;
+    };
+
+    PlaceLabel(this, QStringLiteral("Short Name:"), 120, 760, 1100);
+    txtShortName = makeBox(pfShortName, "txtShortName", this, 1260, 760, 4500);
+
+    auto* born = new ui::Frame(QStringLiteral("Born"), this);
+    born->setGeometry(ui::twipsRect(120, 1160, 5640, 1330));
+    PlaceLabel(born, QStringLiteral("Month: "), 120, 270, 600);
+    txtBornMo = makeBox(pfBornMo, "txtBornMo", born, 720, 270, 450);
+    PlaceLabel(born, QStringLiteral("Day: "), 1320, 270, 450);
+    txtBornDay = makeBox(pfBornDay, "txtBornDay", born, 1770, 270, 450);
+    PlaceLabel(born, QStringLiteral("Year: "), 2400, 270, 500);
+    txtBornYr = makeBox(pfBornYr, "txtBornYr", born, 2900, 270, 700);
+    PlaceLabel(born, QStringLiteral("City: "), 120, 630, 600);
+    txtBornCity = makeBox(pfBornCity, "txtBornCity", born, 720, 630, 3000);
+    PlaceLabel(born, QStringLiteral("State: "), 3840, 630, 550);
+    txtBornState = makeBox(pfBornState, "txtBornState", born, 4400, 630, 500);
+    PlaceLabel(born, QStringLiteral("Country:"), 120, 990, 600);
+    txtBornCountry = makeBox(pfBornCountry, "txtBornCountry", born, 720, 990, 3000);
+
+    auto* died = new ui::Frame(QStringLiteral("Died"), this);
+    died->setGeometry(ui::twipsRect(120, 2560, 5640, 640));
+    PlaceLabel(died, QStringLiteral("Month: "), 120, 250, 600);
+    txtDiedMo = makeBox(pfDiedMo, "txtDiedMo", died, 720, 250, 450);
+    PlaceLabel(died, QStringLiteral("Day: "), 1320, 250, 450);
+    txtDiedDay = makeBox(pfDiedDay, "txtDiedDay", died, 1770, 250, 450);
+    PlaceLabel(died, QStringLiteral("Year: "), 2400, 250, 500);
+    txtDiedYr = makeBox(pfDiedYr, "txtDiedYr", died, 2900, 250, 700);
+
+    PlaceLabel(this, QStringLiteral("Nationality: "), 120, 3290, 1100);
+    txtNationality = makeBox(pfNationality, "txtNationality", this, 1260, 3290, 4500);
+
+    QStyle* st = style();
+    auto makeNav = [this](const char* name, const QIcon& icon, int x) {
+        auto* b = new ui::PictureButton(QString(), icon, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(ui::twipsRect(x, 3800, 600, 480));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    btnFirst = makeNav("btnFirst", st->standardIcon(QStyle::SP_MediaSkipBackward), 1860);
+    btnPrev = makeNav("btnPrev", st->standardIcon(QStyle::SP_MediaSeekBackward), 2520);
+    btnNext = makeNav("btnNext", st->standardIcon(QStyle::SP_MediaSeekForward), 3180);
+    btnLast = makeNav("btnLast", st->standardIcon(QStyle::SP_MediaSkipForward), 3840);
+
+    int y = 330;
+    auto makeButton = [this, &y](const char* name, const QString& caption) {
+        auto* b = new ui::CommandButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(ui::twipsRect(6000, y, 1215, 390));
+        y += 480;
+        return b;
+    };
+    btnNew = makeButton("btnNew", QStringLiteral("&New"));
+    btnEdit = makeButton("btnEdit", QStringLiteral("&Edit"));
+    btnSave = makeButton("btnSave", QStringLiteral("&Save"));
+    btnDelete = makeButton("btnDelete", QStringLiteral("&Delete"));
+    btnCancel = makeButton("btnCancel", QStringLiteral("&Cancel"));
+    btnClose = makeButton("btnClose", QStringLiteral("Cl&ose"));
+    y += 240;
+    btnNotes = makeButton("btnNotes", QStringLiteral("No&tes..."));
+
+    setTabOrder(m_cmbName, txtShortName);
+    QWidget* prev = txtShortName;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             txtBornMo, txtBornDay, txtBornYr, txtBornCity, txtBornState, txtBornCountry, txtDiedMo,
+             txtDiedDay, txtDiedYr, txtNationality, btnNew, btnEdit, btnSave, btnDelete, btnCancel,
+             btnClose, btnNotes}) {
+        setTabOrder(prev, w);
+        prev = w;
+    }
+
+    connect(m_cmbName, &ui::ComboBox::gotFocus, this, [this] { cmbName_GotFocus(); });
+    connect(m_cmbName, &ui::ComboBox::keyDown, this,
+            [this](int& k, int s) { cmbName_KeyDown(k, s); });
+    connect(m_cmbName, &ui::ComboBox::keyPress, this, [this](int& k) { cmbName_KeyPress(k); });
+    connect(m_cmbName, &ui::ComboBox::change, this, [this] { cmbName_Change(); });
+    connect(m_cmbName, &ui::ComboBox::click, this, [this] { cmbName_Click(); });
+    connect(m_cmbName, &ui::ComboBox::lostFocus, this, [this] { cmbName_LostFocus(); });
+    for (int f = pfShortName; f < PersonFieldCount; ++f)
+        wireBox(PersonField(f));
+
+    connect(btnFirst, &QAbstractButton::clicked, this, [this] { btnFirst_Click(); });
+    connect(btnPrev, &QAbstractButton::clicked, this, [this] { btnPrev_Click(); });
+    connect(btnNext, &QAbstractButton::clicked, this, [this] { btnNext_Click(); });
+    connect(btnLast, &QAbstractButton::clicked, this, [this] { btnLast_Click(); });
+    connect(btnNew, &QAbstractButton::clicked, this, [this] { btnNew_Click(); });
+    connect(btnEdit, &QAbstractButton::clicked, this, [this] { btnEdit_Click(); });
+    connect(btnSave, &QAbstractButton::clicked, this, [this] { SavePersonRecord(); });
+    connect(btnCancel, &QAbstractButton::clicked, this, [this] { btnCancel_Click(); });
+    connect(btnDelete, &QAbstractButton::clicked, this, [this] { btnDelete_Click(); });
+    connect(btnClose, &QAbstractButton::clicked, this, [this] { unload(ui::vbFormCode); });
+    connect(btnNotes, &QAbstractButton::clicked, this, [this] { btnNotes_Click(); });
+    for (ui::CommandButton* b : {btnEdit, btnSave, btnDelete, btnCancel, btnClose})
+        connect(b, &ui::CommandButton::mouseMove, this,
+                [this](int, int, int, int) { clearStatus(); });
+    if (m_kind == PersonKind::Composer)
+        connect(btnNew, &ui::CommandButton::mouseMove, this,
+                [this](int, int, int, int) { clearStatus(); });
+}
+
+void PersonEditorBase::wireBox(PersonField f) {
+    ui::TextBox* t = m_txt[f];
+    connect(t, &ui::TextBox::gotFocus, this, [this, f] { box_GotFocus(f); });
+    connect(t, &ui::TextBox::keyDown, this, [this, f](int& k, int s) { box_KeyDown(f, k, s); });
+    connect(t, &ui::TextBox::keyPress, this, [this, f](int& k) { box_KeyPress(f, k); });
+    connect(t, &ui::TextBox::lostFocus, this, [this, f] { box_LostFocus(f); });
+}
+
+// ---- shared state bound to the kind -----------------------------------------------------
+
+vdb::Recordset& PersonEditorBase::table() const {
+    return m_kind == PersonKind::Composer ? g_tblComposers : g_tblArtists;
+}
+
+NameCache& PersonEditorBase::cache() const {
+    return m_kind == PersonKind::Composer ? ComposerNames : ArtistNames;
+}
+
+TableStamp& PersonEditorBase::stamp() const {
+    return m_kind == PersonKind::Composer ? TableChangeStamps.Composers : TableChangeStamps.Artists;
+}
+
+void PersonEditorBase::fillNames() {
+    const QString text = m_cmbName->text();
+    m_cmbName->clear();
+    for (const QString& n : NamesForFill(cache()))
+        m_cmbName->addItem(n);
+    m_cmbName->setText(text);
+}
+
+void PersonEditorBase::addName(const QString& name) {
+    m_cmbName->addItem(name);
+    AppendName(name, cache());
+}
+
+void PersonEditorBase::removeName(const QString& name) {
+    int index = m_cmbName->listIndex();
+    if (index < 0 || !vdb::textEquals(m_cmbName->itemText(index).trimmed(), name.trimmed()))
+        index = FindInSortedEntries(
+            m_cmbName->count(), [this](int i) { return m_cmbName->itemText(i); }, name,
+            SEARCH_EXACT);
+    if (index >= 0)
+        m_cmbName->removeItem(index);
+    RemoveName(name, cache());
+}
+
+int PersonEditorBase::columnSize(PersonField f) const {
+    return table().fieldSize(PersonColumn(m_kind, f));
+}
+
+void PersonEditorBase::clearStatus() {
+    sh().setStatusText(QString());
+}
+
+// ---- life cycle --------------------------------------------------------------------------
+
+void PersonEditorBase::formLoad() {
+    try {
+        setTag(QString::number(RegisterWindow(m_traits.windowKey)));
+        m_bLoading = true;
+        fillNames();
+        ClearPersonFields();
+        if (QMdiSubWindow* sub = subWindow()) {
+            if (QMdiArea* area = sub->mdiArea()) {
+                const int top = int(area->height() * 0.01);
+                moveOuter(qMax(0, (area->width() - sub->width()) / 2), top);
+            }
+        }
+        SetPersonBrowseState();
+        m_bLoading = false;
+        sh().setBusy(false);
+        m_lastRefresh = StampNow();
+    } catch (const std::bad_alloc&) {
+        m_bLoading = false;
+        sh().beep();
+        ShowOutOfMemoryBox();
+    } catch (const std::exception& e) {
+        m_bLoading = false;
+        ShowErrorBox(e);
+    }
+}
+
+void PersonEditorBase::formActivate() {
+    try {
+        if (stamp() > m_lastRefresh) {
+            fillNames();
+            m_lastRefresh = StampNow();
+        }
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+    }
+}
+
+void PersonEditorBase::queryUnload(int& cancel, int /*unloadMode*/) {
+    if (!ConfirmSavePerson()) {
+        cancel = 1;
+        if (g_iExiting)
+            g_iExitRefused = -1;
+    }
+}
+
+void PersonEditorBase::formUnload(int& /*cancel*/) {
+    MarkWindowClosed(tag());
+}
+
+// ---- states ------------------------------------------------------------------------------
+
+void PersonEditorBase::setNavigation(bool on) {
+    for (QWidget* b : std::initializer_list<QWidget*>{btnFirst, btnPrev, btnNext, btnLast})
+        b->setEnabled(on);
+}
+
+void PersonEditorBase::setEditingButtons() {
+    btnCancel->setEnabled(true);
+    btnDelete->setEnabled(false);
+    btnEdit->setEnabled(false);
+    btnNew->setEnabled(false);
+    btnSave->setEnabled(true);
+    setNavigation(false);
+    btnSave->setDefaultButton(true);
+    btnNotes->setEnabled(false);
+}
+
+void PersonEditorBase::SetPersonBrowseState() {
+    btnCancel->setEnabled(false);
+    btnNew->setEnabled(true);
+    btnNew->setDefaultButton(true);
+    btnSave->setEnabled(false);
+    if (!m_bLoading)
+        m_cmbName->setFocus();
+    m_iState = Browse;
+    const bool shown = !m_cmbName->text().isEmpty();
+    if (m_cmbName->count() == 0) {
+        btnDelete->setEnabled(false);
+        btnEdit->setEnabled(false);
+        setNavigation(false);
+        btnNotes->setEnabled(false);
+    } else {
+        setNavigation(true);
+        btnEdit->setEnabled(shown);
+        btnDelete->setEnabled(shown);
+        btnNotes->setEnabled(shown);
+    }
+}
+
+// ---- record procedures on the boxes -----------------------------------------------------
+
+PersonFields PersonEditorBase::boxTexts() const {
+    PersonFields f;
+    f[pfName] = m_cmbName->text();
+    for (int i = pfShortName; i < PersonFieldCount; ++i)
+        f[i] = m_txt[i]->text();
+    return f;
+}
+
+void PersonEditorBase::setBoxTexts(const PersonFields& fields) {
+    m_cmbName->setText(fields[pfName]);
+    for (int i = pfShortName; i < PersonFieldCount; ++i)
+        m_txt[i]->setText(fields[i]);
+}
+
+void PersonEditorBase::ShowPersonFields() {
+    setBoxTexts(ReadPersonFields(table(), m_kind));
+    SnapshotPersonFields();
+    m_sNameEntryText = m_cmbName->text();
+}
+
+void PersonEditorBase::SnapshotPersonFields() {
+    m_snapshot = ::SnapshotPersonFields(boxTexts(), m_kind);
+}
+
+bool PersonEditorBase::PersonFieldsChanged() const {
+    return ::PersonFieldsChanged(boxTexts(), m_snapshot);
+}
+
+void PersonEditorBase::RestorePersonFields() {
+    setBoxTexts(m_snapshot);
+}
+
+void PersonEditorBase::ClearPersonFields() {
+    setBoxTexts(PersonFields{});
+}
+
+bool PersonEditorBase::FindPersonRecord() {
+    bool found = false;
+    try {
+        found = ::FindPersonRecord(table(), m_cmbName->text());
+        if (found && m_iState == Browse) {
+            btnEdit->setEnabled(true);
+            btnDelete->setEnabled(true);
+            btnNotes->setEnabled(true);
+            ShowPersonFields();
+        }
+        m_bNameTyped = false;
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        return false;
+    }
+    return found;
+}
+
+// ---- the name box -----------------------------------------------------------------------
+
+void PersonEditorBase::cmbName_GotFocus() {
+    clearStatus();
+    m_sNameEntryText = m_cmbName->text();
+}
+
+void PersonEditorBase::cmbName_KeyDown(int& keyCode, int /*shift*/) {
+    m_iSelStart = int16_t(m_cmbName->selStart());
+    m_iSelLength = int16_t(m_cmbName->selLength());
+    if (keyCode == ui::vbKeyDelete)
+        m_bNameTyped = false;
+}
+
+int PersonEditorBase::currentNamePosition() const {
+    int pos = m_cmbName->listIndex();
+    if (pos < 0 && !m_cmbName->text().isEmpty())
+        pos = FindInSortedEntries(
+            m_cmbName->count(), [this](int i) { return m_cmbName->itemText(i); }, m_cmbName->text(),
+            SEARCH_EXACT);
+    return pos;
+}
+
+void PersonEditorBase::cmbName_KeyPress(int& keyAscii) {
+    clearStatus();
+    NameKeyInput in;
+    in.code = keyAscii;
+    in.browse = m_iState == Browse;
+    in.text = m_cmbName->text();
+    in.selStart = m_iSelStart;
+    in.selLength = m_iSelLength;
+    in.entryText = m_sNameEntryText;
+    try {
+        in.columnSize = columnSize(pfName);
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        keyAscii = 0;
+        return;
+    }
+    auto entryAt = [this](int i) { return m_cmbName->itemText(i); };
+    in.entryAt = entryAt;
+    in.findPrefix = [this, entryAt](const QString& t) {
+        return int(FindInSortedEntries(m_cmbName->count(), entryAt, t, SEARCH_PREFIX));
+    };
+    const NameKeyResult r = NameBoxKeyPress(in);
+    keyAscii = r.code;
+    if (r.clearPending)
+        m_bCompletionPending = false;
+    if (r.skipCompletion)
+        m_bSkipCompletion = true;
+    if (r.completionPending) {
+        g_sTypeAhead = r.typeAhead;
+        m_iSelStart = int16_t(r.selStart);
+        m_iSelLength = int16_t(r.selLength);
+        m_bCompletionPending = true;
+    }
+    if (r.beep)
+        sh().beep();
+    if (r.setStatus)
+        sh().setStatusText(r.status);
+    if (r.textChanged) {
+        m_cmbName->setText(r.text);
+        if (r.selectAll) {
+            m_cmbName->setSelStart(0);
+            m_cmbName->setSelLength(int(r.text.size()));
+        }
+    }
+}
+
+void PersonEditorBase::cmbName_Change() {
+    clearStatus();
+    m_sNameText = m_cmbName->text();
+    if (!m_bLoading && !m_sNameText.isEmpty())
+        m_bNameTyped = true;
+    if (m_bCompletionPending && !m_bSkipCompletion) {
+        m_bCompletionPending = false;
+        m_cmbName->setText(g_sTypeAhead);
+        m_cmbName->setSelStart(m_iSelStart);
+        m_cmbName->setSelLength(m_iSelLength);
+    } else {
+        m_bSkipCompletion = false;
+    }
+}
+
+void PersonEditorBase::cmbName_Click() {
+    clearStatus();
+    if (m_iState == Deleting)
+        return;
+    if (m_iState != Browse) {
+        // A pick would put the edited boxes under another person's name; keep the name.
+        m_cmbName->setText(m_sNameText);
+        sh().beep();
+        return;
+    }
+    m_cmbName->setText(m_cmbName->text());
+    FindPersonRecord();
+    SetPersonBrowseState();
+}
+
+void PersonEditorBase::cmbName_LostFocus() {
+    if (m_iState != Browse || !m_bNameTyped || m_cmbName->text().isEmpty() || m_bReportingExit)
+        return;
+    if (FindPersonRecord()) {
+        btnEdit->setEnabled(true);
+        btnDelete->setEnabled(true);
+        btnNew->setEnabled(true);
+        btnNew->setDefaultButton(true);
+        btnNotes->setEnabled(true);
+    } else {
+        sh().beep();
+        g_sMsg = QStringLiteral("No matching ") + m_traits.noun +
+                 QStringLiteral(" Name. Create new record?");
+        const int answer = sh().messageBox(g_sMsg, vbYesNo, vbQuestion, QStringLiteral("Varneth"));
+        g_sMsg.clear();
+        if (answer == vbYes) {
+            const QString typed = m_cmbName->text();
+            btnNew_Click();
+            m_cmbName->setText(typed);
+            m_bNameTyped = false;
+            return;
+        }
+        ClearPersonFields();
+        btnCancel->setEnabled(false);
+        btnNew->setEnabled(true);
+        btnNew->setDefaultButton(true);
+        btnSave->setEnabled(false);
+        btnEdit->setEnabled(false);
+        btnNotes->setEnabled(false);
+        btnDelete->setEnabled(false);
+        if (m_cmbName->count() == 0)
+            setNavigation(false);
+        m_cmbName->setFocus();
+    }
+    m_bNameTyped = false;
+}
+
+// ---- the eleven boxes -------------------------------------------------------------------
+
+void PersonEditorBase::box_GotFocus(PersonField f) {
+    clearStatus();
+    ui::TextBox* t = m_txt[f];
+    m_entryText[f] = t->text();
+    t->selectAllText();
+}
+
+void PersonEditorBase::box_KeyDown(PersonField f, int& keyCode, int /*shift*/) {
+    const PersonKeyDownResult r =
+        PersonKeyDown(f, PersonWindowKind::Editor, m_iState == Browse, keyCode);
+    if (r.swallow)
+        keyCode = 0;
+    if (r.beep)
+        sh().beep();
+}
+
+void PersonEditorBase::box_KeyPress(PersonField f, int& keyAscii) {
+    // Enter answers the default button; the box never sees it.
+    if (keyAscii == ui::vbKeyReturn) {
+        clearStatus();
+        return;
+    }
+    ui::TextBox* t = m_txt[f];
+    PersonKeyInput in;
+    in.code = keyAscii;
+    in.box = f;
+    in.window = PersonWindowKind::Editor;
+    in.browse = m_iState == Browse;
+    in.text = t->text();
+    in.selStart = t->selStart();
+    in.selLength = t->selLength();
+    in.entryText = m_entryText[f];
+    try {
+        if (BoxKindOf(f) == PersonBoxKind::Text || BoxKindOf(f) == PersonBoxKind::State)
+            in.columnSize = columnSize(f);
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        keyAscii = 0;
+        return;
+    }
+    const PersonKeyResult r = PersonKeyChar(in);
+    if (r.clearStatus)
+        clearStatus();
+    if (r.textChanged) {
+        t->setText(r.text);
+        t->setSelStart(r.selStart);
+    }
+    keyAscii = r.code;
+    if (r.beep)
+        sh().beep();
+    if (r.setStatus)
+        sh().setStatusText(r.status);
+    if (!r.message.isEmpty()) {
+        g_sMsg = r.message;
+        sh().messageBox(g_sMsg, vbOKOnly, vbExclamation, platform::programTitle());
+        g_sMsg.clear();
+    }
+}
+
+void PersonEditorBase::box_LostFocus(PersonField f) {
+    if (m_bReportingExit)
+        return;
+    const PersonCheck c = PersonFieldExitCheck(f, boxTexts(), CurrentYear());
+    if (c.ok)
+        return;
+    m_bReportingExit = true;
+    ReportPersonCheck(c);
+    ui::TextBox* t = m_txt[f];
+    t->setFocus();
+    if (c.selectAll)
+        t->selectAllText();
+    m_bReportingExit = false;
+}
+
+// ---- commands ------------------------------------------------------------------------------
+
+void PersonEditorBase::btnFirst_Click() {
+    if (m_cmbName->count() == 0)
+        sh().beep();
+    else
+        m_cmbName->setListIndex(0);
+}
+
+void PersonEditorBase::btnLast_Click() {
+    if (m_cmbName->count() == 0)
+        sh().beep();
+    else
+        m_cmbName->setListIndex(m_cmbName->count() - 1);
+}
+
+void PersonEditorBase::btnPrev_Click() {
+    const int pos = currentNamePosition();
+    if (m_cmbName->count() == 0 || pos <= 0)
+        sh().beep();
+    else
+        m_cmbName->setListIndex(pos - 1);
+}
+
+void PersonEditorBase::btnNext_Click() {
+    const int count = m_cmbName->count();
+    if (count == 0 || m_cmbName->listIndex() == count - 1) {
+        sh().beep();
+        return;
+    }
+    const int pos = currentNamePosition();
+    if (pos <= count - 2)
+        m_cmbName->setListIndex(pos + 1);
+    else
+        sh().beep();
+}
+
+void PersonEditorBase::btnNew_Click() {
+    clearStatus();
+    m_iState = New;
+    ClearPersonFields();
+    setEditingButtons();
+    m_cmbName->setFocus();
+}
+
+void PersonEditorBase::btnEdit_Click() {
+    clearStatus();
+    setEditingButtons();
+    m_cmbName->setFocus();
+    m_iState = Edit;
+}
+
+void PersonEditorBase::btnCancel_Click() {
+    m_bCompletionPending = false;
+    if (m_iState == New)
+        ClearPersonFields();
+    else
+        RestorePersonFields();
+    m_bNameTyped = false;
+    SetPersonBrowseState();
+    sh().beep();
+    sh().setStatusText(QStringLiteral("Changes cancelled"));
+}
+
+bool PersonEditorBase::SavePersonRecord() {
+    clearStatus();
+    platform::BusyPointer busy;
+    m_cmbName->setText(m_cmbName->text().trimmed());
+    PersonFields boxes = boxTexts();
+    const PersonCheck check = ValidatePersonRecord(m_kind, boxes, m_snapshot, CurrentYear());
+    if (!check.ok) {
+        ReportPersonCheck(check);
+        if (check.focus == pfName)
+            m_cmbName->setFocus();
+        else if (check.focus > pfName)
+            m_txt[check.focus]->setFocus();
+        return false;
+    }
+    const QString oldName = m_snapshot[pfName];
+    const QString newName = boxes[pfName];
+    const bool editing = m_iState == Edit;
+    const bool rename = editing && !vdb::textEquals(oldName, newName);
+    try {
+        SavePersonRow(m_kind, editing ? PersonSaveMode::Edit : PersonSaveMode::New, oldName, boxes,
+                      rename);
+    } catch (const vdb::Error& e) {
+        sh().beep();
+        if (e.number() == vdb::ErrDuplicateKey) {
+            g_sMsg = QStringLiteral("Duplicate key: Save not allowed. ") + g_sLF +
+                     m_traits.duplicateHint;
+            sh().messageBox(g_sMsg, vbOKOnly, vbCritical, QStringLiteral("Error!"));
+            g_sMsg.clear();
+            m_cmbName->setFocus();
+            return false;
+        }
+        ShowErrorBox(e);
+        btnCancel->setEnabled(true);
+        for (QWidget* b :
+             std::initializer_list<QWidget*>{btnDelete, btnEdit, btnSave, btnNew, btnNotes})
+            b->setEnabled(false);
+        return false;
+    } catch (const std::exception& e) {
+        sh().beep();
+        ShowErrorBox(e);
+        btnCancel->setEnabled(true);
+        for (QWidget* b :
+             std::initializer_list<QWidget*>{btnDelete, btnEdit, btnSave, btnNew, btnNotes})
+            b->setEnabled(false);
+        return false;
+    }
+    // Committed: only now do the list, the cache and the stamp follow.
+    if (rename) {
+        removeName(oldName);
+        addName(newName);
+        m_cmbName->setText(newName);
+        stamp() = StampNow();
+    } else if (!editing) {
+        addName(newName);
+        m_cmbName->setText(newName);
+        stamp() = StampNow();
+    }
+    m_lastRefresh = StampNow();
+    SetPersonBrowseState();
+    sh().beep();
+    sh().setStatusText(QStringLiteral("Changes saved"));
+    SnapshotPersonFields();
+    m_sNameEntryText = m_cmbName->text();
+    return true;
+}
+
+bool PersonEditorBase::ConfirmSavePerson() {
+    try {
+        g_sMsg = QStringLiteral("Do you want to save changes to ") + m_cmbName->text() +
+                 QStringLiteral("?");
+        const bool ask = (m_iState == New && !m_cmbName->text().isEmpty()) ||
+                         (m_iState == Edit && PersonFieldsChanged());
+        if (!ask) {
+            g_sMsg.clear();
+            return true;
+        }
+        const int answer =
+            sh().messageBox(g_sMsg, vbYesNoCancel, vbQuestion, QStringLiteral("Varneth"));
+        g_sMsg.clear();
+        if (answer == vbCancel)
+            return false;
+        if (answer == vbYes)
+            return SavePersonRecord(); // a refused or failed save keeps the window open
+        return true;
+    } catch (const std::exception& e) {
+        g_sMsg.clear();
+        ShowErrorBox(e);
+        return true;
+    }
+}
+
+void PersonEditorBase::btnDelete_Click() {
+    PersonDeleteHooks hooks;
+    const QString name = m_cmbName->text();
+    if (m_kind == PersonKind::Artist)
+        hooks.deleting = [this] { m_iState = Deleting; };
+    hooks.deleted = [this, name] {
+        m_lastRefresh = StampNow();
+        removeName(name);
+        ClearPersonFields();
+        SetPersonBrowseState();
+    };
+    const PersonDeleteOutcome outcome =
+        m_kind == PersonKind::Composer ? DeleteComposer(name, hooks) : DeleteArtist(name, hooks);
+    if (outcome != PersonDeleteOutcome::Deleted && m_iState == Deleting)
+        SetPersonBrowseState();
+}
+
+void PersonEditorBase::btnNotes_Click() {}
