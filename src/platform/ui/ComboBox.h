@@ -1,0 +1,104 @@
+#pragma once
+// A combo box with the events of the catalogue's windows: an editable drop-down (a text
+// part over a list) or a drop-down list (a pick from the list only), sorted or not.
+//
+// The text part raises keyDown/keyPress/keyUp exactly as a TextBox does (swallow with 0,
+// replace with another character). change() is raised by typing and by setText, never by
+// a pick; click() by a pick from the list (mouse or arrow keys) and by setListIndex, never
+// by typing. listIndex() is -1 once the user types. A sorted box keeps its entries in the
+// catalogue's text order (vdb::compareText). Qt's completion and insertion are off.
+
+#include <QComboBox>
+#include <QString>
+#include <cstdint>
+
+namespace ui {
+
+class ComboLineEdit;
+
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    enum Style { DropDownCombo, DropDownList };
+
+    explicit ComboBox(QWidget* parent = nullptr, Style style = DropDownCombo, bool sorted = false);
+
+    Style style() const { return m_style; }
+    bool sorted() const { return m_sorted; }
+    void setSorted(bool sorted); // sorts the entries already there
+
+    // Entries. addItem answers the index the entry went to (its sorted place, or the end;
+    // index -1 means the end of an unsorted box).
+    int addItem(const QString& text, int index = -1);
+    void removeItem(int index);
+    void clear();
+    int count() const { return QComboBox::count(); }
+    QString itemText(int index) const; // "" beyond the entries
+    std::int32_t itemData(int index) const;
+    void setItemData(int index, std::int32_t data);
+
+    int listIndex() const;        // -1: no entry chosen (the user typed)
+    void setListIndex(int index); // raises click (-1 empties a drop-down list's choice)
+
+    QString text() const;
+    void setText(const QString& text); // raises change; chooses an equal entry when listed
+    int selStart() const;
+    void setSelStart(int start);
+    int selLength() const;
+    void setSelLength(int length);
+    QString selText() const;
+    void setSelText(const QString& text);
+
+    int maxLength() const { return m_maxLength; } // typed characters only; 0: no limit
+    void setMaxLength(int length) { m_maxLength = length; }
+    bool locked() const { return m_locked; }
+    void setLocked(bool locked) { m_locked = locked; }
+
+    void dropDown(); // opens the list
+    void cut();
+    void copy() const;
+    void paste();
+
+signals:
+    void keyDown(int& keyCode, int shift);
+    void keyPress(int& keyAscii);
+    void keyUp(int& keyCode, int shift);
+    void change();
+    void click();
+    void dblClick();
+    void gotFocus();
+    void lostFocus();
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    friend class ComboLineEdit;
+    void handleKeyPress(QKeyEvent* e);
+    void handleKeyRelease(QKeyEvent* e);
+    void handleCommit(const QString& text);
+    bool typeCharacter(int keyAscii);
+    void replaceSelection(const QString& text);
+    void onEditTextChanged();
+    void onActivated(int index);
+    void chooseQuietly(int index); // the list's current entry without any event
+    int sortedPlace(const QString& text) const;
+
+    Style m_style;
+    bool m_sorted;
+    bool m_locked = false;
+    int m_maxLength = 0;
+    int m_ownEdit = 0;    // text changes made by this class itself
+    int m_lastIndex = -1; // the list's current entry as last seen
+    bool m_inBaseKey = false;
+    QKeyEvent* m_routed = nullptr;
+    ComboLineEdit* m_edit = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,80 @@
+#pragma once
+// How a key on an edit box becomes the box's events, shared by TextBox and the text part
+// of ComboBox: keyDown first (a code set to 0 swallows the whole key), then keyPress for a
+// key that types a character (0 swallows it, another code replaces it), then the box types
+// the character. What is left (Delete, the arrows, ...) the box handles itself.
+
+#include <QKeyEvent>
+#include <QString>
+
+#include "platform/ui/KeyCodes.h"
+
+namespace ui::detail {
+
+enum class KeyRoute {
+    Done,   // the key was used or swallowed
+    Box,    // no character: the box's own handling (Delete, movement)
+    Window, // the key goes on to the window (Tab, Enter on a single line, Esc, F-keys)
+};
+
+template <class RaiseDown, class RaisePress, class Type>
+KeyRoute routeKey(QKeyEvent* e, RaiseDown&& raiseDown, RaisePress&& raisePress, Type&& type) {
+    const int key = e->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return KeyRoute::Window;
+    int code = keyCodeOf(e);
+    if (code != 0) {
+        raiseDown(code, shiftState(e->modifiers()));
+        if (code == 0)
+            return KeyRoute::Done;
+    }
+    const int ascii = keyAsciiOf(e);
+    if (ascii == 0) {
+        if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+            key == Qt::Key_Meta || key == Qt::Key_AltGr)
+            return KeyRoute::Done;
+        return KeyRoute::Box;
+    }
+    // A key may carry more than one character (dead keys, composed input): each is judged.
+    const QString text = e->text();
+    const int n = (ascii >= 32 && text.size() > 1) ? int(text.size()) : 1;
+    bool toWindow = false;
+    for (int i = 0; i < n; ++i) {
+        int c = n > 1 ? int(text.at(i).unicode()) : ascii;
+        raisePress(c);
+        if (c != 0 && !type(c))
+            toWindow = true;
+    }
+    return toWindow ? KeyRoute::Window : KeyRoute::Done;
+}
+
+// Movement keys that the box's base class may handle (selection with Shift included).
+inline bool isMovementKey(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a key press must stay with the box rather than trigger a window shortcut:
+// typing and editing keys do; Ctrl and Alt combinations go to the shortcuts (the Edit
+// menu's Ctrl+X/C/V among them) and reach the box only when no shortcut takes them.
+inline bool keepsShortcutOverride(const QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const int key = e->key();
+    if (isMovementKey(key) || key == Qt::Key_Delete || key == Qt::Key_Backspace)
+        return true;
+    return !e->text().isEmpty() && e->text().at(0).unicode() >= 32;
+}
+
+} // namespace ui::detail

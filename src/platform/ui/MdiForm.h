@@ -1,0 +1,91 @@
+#pragma once
+// The base of every child window of the main frame. The main window hosts it in a
+// QMdiSubWindow; a test may show it alone.
+//
+// The hooks are those of the windows' own life cycle: formLoad once before the first
+// showing (or on load()), formActivate whenever the window becomes the active child (or,
+// shown alone, the active window), queryUnload and formUnload on every close, whatever
+// its path: the close box, the sub-window's close, QMdiArea::closeAllSubWindows or
+// unload() from code. A hook that sets cancel to a non-zero value refuses the close and
+// the window stays as it was. After an accepted close unloaded() is emitted once.
+// Enter presses the window's default CommandButton, Esc its cancel button.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QMdiSubWindow;
+
+namespace ui {
+
+enum UnloadMode : int {
+    vbFormControlMenu = 0, // the user closed the window
+    vbFormCode = 1,        // unload() from code
+    vbAppWindows = 2,      // the session ends
+    vbAppTaskManager = 3,
+    vbFormMDIForm = 4, // the main frame is closing
+};
+
+class MdiForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit MdiForm(QWidget* parent = nullptr);
+    ~MdiForm() override;
+
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    QString tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+
+    void load(); // runs formLoad unless it already ran
+    bool isLoaded() const { return m_loaded; }
+    // Closes the window (and its sub-window) through queryUnload and formUnload; true when
+    // it went, false when a hook refused. mode is what queryUnload is told.
+    bool unload(int mode = vbFormCode);
+    bool isUnloaded() const { return m_unloaded; }
+
+    QMdiSubWindow* subWindow() const; // the hosting sub-window, or nullptr
+    QWidget* outerWindow();           // what moves on screen: the sub-window or this
+    // Sets the window's size from twips (the client area) and its outer position in pixels.
+    void setClientSizeTwips(int widthTwips, int heightTwips);
+    void moveOuter(int x, int y);
+
+signals:
+    void activated();
+    void unloaded();
+
+protected:
+    virtual void formLoad() {}
+    virtual void formActivate() {}
+    virtual void formResize() {}
+    virtual void queryUnload(int& cancel, int unloadMode) {
+        (void)cancel;
+        (void)unloadMode;
+    }
+    virtual void formUnload(int& cancel) { (void)cancel; }
+    virtual void formMouseMove(int button, int shift, int x, int y) {
+        (void)button, (void)shift, (void)x, (void)y;
+    }
+
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void watchSubWindow();
+    void raiseActivate();
+    bool runCloseHooks(int mode);
+
+    QString m_tag;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    int m_closeMode = vbFormControlMenu;
+    bool m_hostClosing = false;
+    QPointer<QMdiSubWindow> m_watched;
+};
+
+} // namespace ui

@@ -1,0 +1,94 @@
+#include "platform/ui/ModalDialog.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/MdiForm.h"
+#include "platform/ui/Twips.h"
+
+namespace ui {
+
+ModalDialog::ModalDialog(QWidget* parent) : QDialog(parent) {
+    setModal(true);
+    setMouseTracking(true);
+    m_closeMode = vbFormControlMenu;
+}
+
+void ModalDialog::load() {
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    formLoad();
+}
+
+int ModalDialog::showModal() {
+    load();
+    if (m_closed) // the load itself closed the dialog
+        return result();
+    return exec();
+}
+
+bool ModalDialog::unload(int mode) {
+    if (m_closed)
+        return true;
+    m_closeMode = mode;
+    done(QDialog::Rejected);
+    m_closeMode = vbFormControlMenu;
+    return m_closed;
+}
+
+void ModalDialog::setClientSizeTwips(int widthTwips, int heightTwips) {
+    resize(twipsToPixels(widthTwips, heightTwips));
+}
+
+void ModalDialog::done(int result) {
+    if (!m_closed) {
+        const int mode = m_closeMode;
+        m_closeMode = vbFormControlMenu;
+        int cancel = 0;
+        queryUnload(cancel, mode);
+        if (cancel != 0)
+            return;
+        formUnload(cancel);
+        if (cancel != 0)
+            return;
+        m_closed = true;
+        emit unloaded();
+    }
+    QDialog::done(result);
+}
+
+bool ModalDialog::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && !m_closed)
+        formActivate();
+    return QDialog::event(e);
+}
+
+void ModalDialog::showEvent(QShowEvent* e) {
+    load();
+    QDialog::showEvent(e);
+}
+
+void ModalDialog::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == 0) {
+        pressDefaultButton(this);
+        return e->accept();
+    }
+    if (key == Qt::Key_Escape && mods == 0) {
+        pressCancelButton(this); // without a cancel button Esc does not close the dialog
+        return e->accept();
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void ModalDialog::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    formMouseMove(mouseButtons(e->buttons()), shiftState(e->modifiers()), p.x(), p.y());
+    QDialog::mouseMoveEvent(e);
+}
+
+} // namespace ui

@@ -1,0 +1,84 @@
+#pragma once
+// A single- or multi-line text box with the key events of the catalogue's windows.
+//
+// Every key first raises keyDown (key code, shift mask); a handler that sets the code to 0
+// cancels the key's own action (Delete, the arrows). A key that types a character then
+// raises keyPress with its code: Backspace 8, Enter 13, Esc 27, Ctrl+A..Z 1..26, or the
+// character. A handler swallows it by setting the code to 0 or replaces it by another
+// character, which is then inserted at the selection. Delete and the arrows reach keyDown
+// only. Unswallowed Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste; Enter in a single-line
+// box and Esc go on to the window (default and cancel buttons). Qt's own undo, context
+// menu, drag and drop and completion are off, so no text reaches the box around these
+// events. maxLength limits typed characters only: setText, setSelText and paste() are not
+// limited, as the Edit menu's commands must not be.
+
+#include <QPlainTextEdit>
+#include <QString>
+
+namespace ui {
+
+class TextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr, bool multiLine = false);
+
+    bool isMultiLine() const { return m_multiLine; }
+    void setMultiLine(bool multiLine);
+
+    QString text() const;
+    void setText(const QString& text); // raises change, caret at 0
+
+    int selStart() const;
+    void setSelStart(int start); // caret there, nothing selected
+    int selLength() const;
+    void setSelLength(int length); // selects from selStart
+    QString selText() const;
+    void setSelText(const QString& text); // replaces the selection; raises change
+    void selectAllText();
+
+    int maxLength() const { return m_maxLength; } // 0: no limit
+    void setMaxLength(int length) { m_maxLength = length; }
+    bool locked() const { return m_locked; } // keys are raised but change nothing
+    void setLocked(bool locked) { m_locked = locked; }
+
+    // The Edit menu's commands on this box.
+    void cut();
+    void copy() const;
+    void paste();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void keyDown(int& keyCode, int shift);
+    void keyPress(int& keyAscii);
+    void keyUp(int& keyCode, int shift);
+    void change();
+    void gotFocus();
+    void lostFocus();
+    void click();
+    void dblClick();
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    bool typeCharacter(int keyAscii); // false when the key goes on to the window
+    void replaceSelection(const QString& text);
+    QString fitToLines(const QString& text) const;
+
+    bool m_multiLine = false;
+    bool m_locked = false;
+    int m_maxLength = 0;
+};
+
+} // namespace ui
