@@ -1,0 +1,404 @@
+#include "reference/PersonModalDialog.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "core/CatalogueTables.h"
+#include "core/ErrorBox.h"
+#include "core/NameCaches.h"
+#include "core/SharedState.h"
+#include "platform/Shell.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Twips.h"
+#include "reference/PersonEntryRules.h"
+#include "reference/PersonRename.h"
+
+namespace {
+
+platform::Shell& sh() {
+    return platform::shell();
+}
+
+// Where the composer and artist dialogs differ.
+struct DialogTraits {
+    QString addCaption;
+    QString editCaption;
+    QString nameBoxName;
+    QString nameLabel;
+    QString notFoundStatus;
+    QString blankName;
+    QString duplicateName;
+    int widthTwips;
+    int heightTwips;
+    double topShare; // of the main window's height; < 0 centres the dialog vertically
+    PersonWindowKind window;
+};
+
+const DialogTraits& dialogTraits(PersonKind kind) {
+    static const DialogTraits composer{QStringLiteral("Add Composer"),
+                                       QStringLiteral("Edit Composer"),
+                                       QStringLiteral("txtComposer"),
+                                       QStringLiteral("Composer:  (Required)  "),
+                                       QStringLiteral("Composer not found"),
+                                       QStringLiteral("Composer name cannot be blank! "),
+                                       QStringLiteral("Duplicate key: Save not allowed. ") +
+                                           QChar(u'\n') +
+                                           QStringLiteral("Change composer name or cancel."),
+                                       6060,
+                                       4785,
+                                       -1.0,
+                                       PersonWindowKind::ComposerDialog};
+    static const DialogTraits artist{QStringLiteral("Add Artist"),
+                                     QStringLiteral("Edit Artist"),
+                                     QStringLiteral("txtArtist"),
+                                     QStringLiteral("Artist Name: (Required)"),
+                                     QStringLiteral("Artist not found"),
+                                     QStringLiteral("Artist name must be filled in! "),
+                                     QStringLiteral("Duplicate Artist Name: Save not allowed. ") +
+                                         QChar(u'\n') +
+                                         QStringLiteral("Change Artist Name or cancel."),
+                                     6132,
+                                     5232,
+                                     0.21,
+                                     PersonWindowKind::ArtistDialog};
+    return kind == PersonKind::Composer ? composer : artist;
+}
+
+vdb::Recordset& personTable(PersonKind kind) {
+    return kind == PersonKind::Composer ? g_tblComposers : g_tblArtists;
+}
+
+int currentYear() {
+    return sh().now().date().year();
+}
+
+int iconOf(PersonCheck::Box box) {
+    switch (box) {
+    case PersonCheck::Box::Stop:
+        return vbCritical;
+    case PersonCheck::Box::Exclamation:
+        return vbExclamation;
+    default:
+        return vbNoIcon;
+    }
+}
+
+void stopBox(const QString& text) {
+    g_sMsg = text;
+    sh().messageBox(g_sMsg, vbOKOnly, vbCritical, QStringLiteral("Error!"));
+    g_sMsg.clear();
+}
+
+} // namespace
+
+PersonCheck ValidateDialogPerson(PersonKind kind, const PersonFields& boxes, int year) {
+    // The dialogs save an unchanged record too: a snapshot no box can equal keeps the
+    // artist side's "No changes to save" from answering. The boxes are checked on a copy,
+    // so the name box keeps its text as typed.
+    PersonFields checked = boxes;
+    PersonFields never;
+    never[pfName] = QString(QChar(0xFFFF));
+    PersonCheck c = ValidatePersonRecord(kind, checked, never, year);
+    if (c.ok)
+        return c;
+    if (c.focus == pfName && c.message == TraitsOf(kind).blankName)
+        c.message = dialogTraits(kind).blankName;
+    else if (c.message == QStringLiteral("Died Date must occur after Born Date!. "))
+        c.message = QStringLiteral("Died Date must occur after Born Date! ");
+    return c;
+}
+
+PersonModalDialog::PersonModalDialog(PersonKind kind, QWidget* parent)
+    : ui::ModalDialog(parent), m_kind(kind) {
+    const DialogTraits& t = dialogTraits(kind);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setCaption(t.addCaption);
+    QFont f = font();
+    f.setBold(true);
+    setFont(f);
+
+    fraBorn = new ui::Frame(QStringLiteral("Born"), this);
+    fraDied = new ui::Frame(QStringLiteral("Died"), this);
+    txtName = new ui::TextBox(this);
+    txtShortName = new ui::TextBox(this);
+    txtBornMo = new ui::TextBox(fraBorn);
+    txtBornDay = new ui::TextBox(fraBorn);
+    txtBornYr = new ui::TextBox(fraBorn);
+    txtBornCity = new ui::TextBox(fraBorn);
+    txtBornState = new ui::TextBox(fraBorn);
+    txtBornCountry = new ui::TextBox(fraBorn);
+    txtDiedMo = new ui::TextBox(fraDied);
+    txtDiedDay = new ui::TextBox(fraDied);
+    txtDiedYr = new ui::TextBox(fraDied);
+    txtNationality = new ui::TextBox(this);
+    btnSave = new ui::CommandButton(QStringLiteral("&Save"), this);
+    btnCancel = new ui::CommandButton(QStringLiteral("&Cancel"), this);
+
+    m_boxes = {txtName,    txtShortName, txtBornCity, txtBornState, txtBornCountry, txtBornMo,
+               txtBornDay, txtBornYr,    txtDiedMo,   txtDiedDay,   txtDiedYr,      txtNationality};
+    static const char* const names[PersonFieldCount] = {
+        "",          "txtShortName",  "txtBornCity", "txtBornState", "txtBornCountry",
+        "txtBornMo", "txtBornDay",    "txtBornYr",   "txtDiedMo",    "txtDiedDay",
+        "txtDiedYr", "txtNationality"};
+    txtName->setObjectName(t.nameBoxName);
+    for (int i = pfShortName; i < PersonFieldCount; ++i)
+        m_boxes[i]->setObjectName(QLatin1String(names[i]));
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (int i = 0; i < PersonFieldCount; ++i)
+        wireBox(PersonField(i));
+
+    auto label = [this](const QString& caption, QWidget* parentWidget) {
+        return new ui::Label(caption, parentWidget ? parentWidget : this);
+    };
+    auto* born = new QGridLayout(fraBorn);
+    born->addWidget(label(QStringLiteral("Month: "), fraBorn), 0, 0);
+    born->addWidget(txtBornMo, 0, 1);
+    born->addWidget(label(QStringLiteral("Day: "), fraBorn), 0, 2);
+    born->addWidget(txtBornDay, 0, 3);
+    born->addWidget(label(QStringLiteral("Year: "), fraBorn), 0, 4);
+    born->addWidget(txtBornYr, 0, 5);
+    born->addWidget(label(QStringLiteral("City: "), fraBorn), 1, 0);
+    born->addWidget(txtBornCity, 1, 1, 1, 3);
+    born->addWidget(label(QStringLiteral("State: "), fraBorn), 1, 4);
+    born->addWidget(txtBornState, 1, 5);
+    born->addWidget(label(QStringLiteral("Country:"), fraBorn), 2, 0);
+    born->addWidget(txtBornCountry, 2, 1, 1, 5);
+    auto* died = new QGridLayout(fraDied);
+    died->addWidget(label(QStringLiteral("Month: "), fraDied), 0, 0);
+    died->addWidget(txtDiedMo, 0, 1);
+    died->addWidget(label(QStringLiteral("Day: "), fraDied), 0, 2);
+    died->addWidget(txtDiedDay, 0, 3);
+    died->addWidget(label(QStringLiteral("Year: "), fraDied), 0, 4);
+    died->addWidget(txtDiedYr, 0, 5);
+
+    auto* top = new QGridLayout;
+    top->addWidget(label(t.nameLabel, nullptr), 0, 0);
+    top->addWidget(txtName, 0, 1);
+    top->addWidget(label(QStringLiteral("Short Name:"), nullptr), 1, 0);
+    top->addWidget(txtShortName, 1, 1);
+    auto* nationality = new QHBoxLayout;
+    nationality->addWidget(label(QStringLiteral("Nationality: "), nullptr));
+    nationality->addWidget(txtNationality, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnCancel);
+    buttons->addStretch();
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addWidget(fraBorn);
+    all->addWidget(fraDied);
+    all->addLayout(nationality);
+    all->addLayout(buttons);
+
+    connect(btnSave, &QAbstractButton::clicked, this, &PersonModalDialog::SaveDialogPerson);
+    connect(btnCancel, &QAbstractButton::clicked, this, [this] {
+        DialogArgs.Text1.clear();
+        unload();
+    });
+    setClientSizeTwips(t.widthTwips, t.heightTwips);
+}
+
+void PersonModalDialog::wireBox(PersonField field) {
+    ui::TextBox* b = m_boxes[field];
+    const PersonWindowKind window = dialogTraits(m_kind).window;
+    connect(b, &ui::TextBox::gotFocus, this, [this, b, field] {
+        sh().setStatusText(QString());
+        m_entryText[field] = b->text();
+        b->selectAllText();
+    });
+    connect(b, &ui::TextBox::keyDown, this, [field, window](int& keyCode, int) {
+        const PersonKeyDownResult r = PersonKeyDown(field, window, false, keyCode);
+        if (r.clearStatus)
+            sh().setStatusText(QString());
+        if (r.swallow)
+            keyCode = 0;
+        if (r.beep)
+            sh().beep();
+    });
+    connect(b, &ui::TextBox::keyPress, this, [this, b, field, window](int& keyAscii) {
+        PersonKeyInput in;
+        in.code = keyAscii;
+        in.box = field;
+        in.window = window;
+        in.text = b->text();
+        in.selStart = b->selStart();
+        in.selLength = b->selLength();
+        in.entryText = m_entryText[field];
+        try {
+            in.columnSize = personTable(m_kind).fieldSize(PersonColumn(m_kind, field));
+        } catch (const std::exception& e) {
+            ShowErrorBox(e);
+        }
+        const PersonKeyResult r = PersonKeyChar(in);
+        if (r.clearStatus)
+            sh().setStatusText(QString());
+        if (r.textChanged) {
+            b->setText(r.text);
+            b->setSelStart(r.selStart);
+            b->setSelLength(r.selLength);
+        }
+        if (r.setStatus)
+            sh().setStatusText(r.status);
+        if (r.beep)
+            sh().beep();
+        if (!r.message.isEmpty()) {
+            g_sMsg = r.message;
+            sh().messageBox(g_sMsg, vbOKOnly, vbExclamation, QString());
+            g_sMsg.clear();
+        }
+        keyAscii = r.code;
+    });
+    connect(b, &ui::TextBox::lostFocus, this, [this, field] {
+        if (!isVisible())
+            return;
+        const PersonCheck c = PersonFieldExitCheck(field, boxTexts(), currentYear());
+        if (!c.ok)
+            applyCheck(c);
+    });
+}
+
+void PersonModalDialog::applyCheck(const PersonCheck& c) {
+    if (c.beep)
+        sh().beep();
+    if (!c.status.isEmpty())
+        sh().setStatusText(c.status);
+    if (!c.message.isEmpty()) {
+        g_sMsg = c.message;
+        sh().messageBox(g_sMsg, vbOKOnly, iconOf(c.box), QStringLiteral("Error!"));
+        g_sMsg.clear();
+    }
+    if (c.focus >= 0 && c.focus < PersonFieldCount) {
+        ui::TextBox* b = m_boxes[c.focus];
+        b->setFocus();
+        if (c.selectAll)
+            b->selectAllText();
+    }
+}
+
+PersonFields PersonModalDialog::boxTexts() const {
+    PersonFields f;
+    for (int i = 0; i < PersonFieldCount; ++i)
+        f[i] = m_boxes[i]->text();
+    return f;
+}
+
+void PersonModalDialog::formLoad() {
+    const DialogTraits& t = dialogTraits(m_kind);
+    try {
+        txtName->setText(DialogArgs.Text1);
+        m_sLoadedName.clear();
+        m_iMode = 2;
+        if (DialogArgs.Text2.compare(QStringLiteral("Edit"), Qt::CaseInsensitive) == 0) {
+            if (FindDialogPerson()) {
+                m_iMode = 1;
+                setCaption(t.editCaption);
+            } else {
+                sh().setStatusText(t.notFoundStatus);
+                sh().beep();
+                txtName->setText(QString());
+            }
+        }
+        placeDialog();
+    } catch (const std::exception& e) {
+        if (m_kind == PersonKind::Artist)
+            sh().beep();
+        if (m_kind == PersonKind::Artist && ErrorNumberOf(e) == 7)
+            ShowOutOfMemoryBox();
+        else
+            ShowErrorBox(e);
+    }
+    sh().setBusy(false);
+}
+
+void PersonModalDialog::placeDialog() {
+    const DialogTraits& t = dialogTraits(m_kind);
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect frame = main ? main->geometry() : QRect();
+    if (!main && QGuiApplication::primaryScreen())
+        frame = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size = ui::twipsToPixels(t.widthTwips, t.heightTwips);
+    const int top =
+        t.topShare < 0 ? (frame.height() - size.height()) / 2 : int(frame.height() * t.topShare);
+    move(frame.left() + (frame.width() - size.width()) / 2, frame.top() + top);
+}
+
+bool PersonModalDialog::FindDialogPerson() {
+    vdb::Recordset& table = personTable(m_kind);
+    if (!FindPersonRecord(table, DialogArgs.Text1))
+        return false;
+    ShowDialogPersonFields();
+    m_sLoadedName = m_kind == PersonKind::Artist ? DialogArgs.Text1.trimmed() : DialogArgs.Text1;
+    return true;
+}
+
+void PersonModalDialog::ShowDialogPersonFields() {
+    const PersonFields row = ReadPersonFields(personTable(m_kind), m_kind);
+    for (int i = pfShortName; i < PersonFieldCount; ++i) {
+        QString text = row[i];
+        // A stored 0 (or any number not above 0) shows as an empty date box here.
+        if (IsPersonDateField(PersonField(i)) && !(PersonDateValue(text) > 0))
+            text.clear();
+        m_boxes[i]->setText(text);
+    }
+}
+
+void PersonModalDialog::SaveDialogPerson() {
+    sh().setBusy(true);
+    const PersonFields boxes = boxTexts();
+    const PersonCheck check = ValidateDialogPerson(m_kind, boxes, currentYear());
+    if (!check.ok) {
+        sh().setBusy(false);
+        applyCheck(check);
+        return;
+    }
+    const DialogTraits& t = dialogTraits(m_kind);
+    const QString typed = txtName->text();
+    const QString saved = typed.trimmed();
+    const bool cascade = m_iMode == 1 && typed.compare(m_sLoadedName, Qt::CaseInsensitive) != 0;
+    try {
+        SavePersonRow(m_kind, m_iMode == 1 ? PersonSaveMode::Edit : PersonSaveMode::New,
+                      m_sLoadedName, boxes, cascade);
+    } catch (const std::exception& e) {
+        const int number = ErrorNumberOf(e);
+        if (number == vdb::ErrDuplicateKey) {
+            sh().beep();
+            stopBox(t.duplicateName);
+            txtName->setFocus();
+        } else if (number != 444) {
+            sh().beep();
+            ShowErrorBox(e);
+        }
+        DialogArgs.Text1.clear();
+        sh().setBusy(false);
+        return;
+    }
+
+    // Both dialogs keep their name cache in step with a rename; a new artist joins the
+    // artist cache, while a new composer is added by the caller.
+    NameCache& cache = m_kind == PersonKind::Composer ? ComposerNames : ArtistNames;
+    if (cascade && saved.compare(m_sLoadedName, Qt::CaseInsensitive) != 0) {
+        RemoveName(m_sLoadedName, cache);
+        AppendName(saved, cache);
+    } else if (m_iMode == 2 && m_kind == PersonKind::Artist) {
+        AppendName(saved, cache);
+    }
+    (m_kind == PersonKind::Composer ? TableChangeStamps.Composers : TableChangeStamps.Artists) =
+        StampNow();
+
+    // The caller gets the name exactly as the row holds it.
+    DialogArgs.Text1 = saved;
+    m_bSaved = true;
+    unload();
+    sh().setBusy(false);
+}
+
+void PersonModalDialog::formUnload(int&) {
+    if (!m_bSaved)
+        DialogArgs.Text1.clear();
+}
