@@ -1,0 +1,48 @@
+#pragma once
+// The catalogue connection: open the file beside the program, test its version, apply
+// the compaction policy, open the shared table handles, and close it all again. Also
+// the compaction of the file and the recording count.
+
+#include <QString>
+#include <functional>
+
+// Opens g_db on the program folder's "Varneth32.mdb", tests the version, applies the
+// compaction policy, enables the Forms menu and opens the table handles. True when the
+// database and all nineteen handles are open.
+bool OpenDatabaseSession();
+// Fills the fixed lists and opens the nineteen table handles in their fixed order,
+// stopping at the first one that fails. True when all are open.
+bool OpenTables();
+// Opens one table of g_db into its shared handle with the index "PrimaryKey"; on failure
+// shows the standard error box and answers false.
+bool OpenTableRecordset(const QString& tableName);
+// The nineteen tables in opening order.
+const QStringList& SessionTableNames();
+
+// Closes every child window, releases the handles, closes g_db, disables the Forms menu.
+// Safe when the database was never opened or is already closed.
+void CloseDatabaseSession();
+// Releases all twenty handles (DBVersion among them); closes nothing else.
+void ReleaseTables();
+
+// Sets RecordingCount from a count query on a second connection.
+void CountRecordings();
+
+// Compacts the closed database file, keeping the old file as "Varneth32.bak", then
+// reopens g_db and g_tblDBVersion and records the new length. All or nothing: on any
+// failure the catalogue and the old backup are put back as they were and it answers false.
+bool CompactDatabaseFile();
+
+// The database path with its ".mdb" extension (any case) replaced by ext (".bak",
+// ".new"); ext is appended when the path has no ".mdb" extension.
+QString CompactionFileName(const QString& dbPath, const QString& ext);
+
+// The main window's Forms menu is switched through this hook, so the connection code
+// needs no window (the main window installs it; empty means no menu to switch).
+void SetFormsMenuHook(std::function<void(bool)> hook);
+void EnableFormsMenu(bool on);
+
+// The open-error numbers handled by name (the engine's own numbering).
+inline constexpr int ErrSkipStep = 3191;    // the failing step is skipped
+inline constexpr int ErrUserCancel = 32755; // the open answers false without a word
+inline constexpr int ErrInvalidUseOfNull = 94;
