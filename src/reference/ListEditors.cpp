@@ -320,12 +320,14 @@ NameKey JudgeNameKey(int keyAscii, int textLength, int selLength, int definedSiz
 
 // ---- standard scores ----------------------------------------------------------------
 
+QString StandardScoreQuery() {
+    return QStringLiteral("SELECT Instrument, Role FROM GenreStandardScores WHERE Genre = ?");
+}
+
 QList<QPair<QString, QString>> StandardScoreRows(const QString& genre) {
     QList<QPair<QString, QString>> rows;
     vdb::Database second = g_db.secondConnection(vdb::OpenMode::ReadOnly);
-    vdb::Recordset rs = second.openDynaset(
-        QStringLiteral("SELECT Instrument, Role FROM GenreStandardScores WHERE Genre = ?"),
-        {genre});
+    vdb::Recordset rs = second.openDynaset(StandardScoreQuery(), {genre});
     while (!rs.eof()) {
         rows.append({rs.field(QStringLiteral("Instrument")).toString(),
                      rs.field(QStringLiteral("Role")).toString()});

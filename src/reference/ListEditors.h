@@ -87,6 +87,9 @@ NameKey JudgeNameKey(int keyAscii, int textLength, int selLength, int definedSiz
 
 enum class ScoreSave { Saved, BlankGenre, BlankInstrument, BlankRole, Duplicate };
 
+// The query of a genre's standard score; the genre is its one parameter.
+QString StandardScoreQuery();
+
 // The (Instrument, Role) rows of the genre's standard score.
 QList<QPair<QString, QString>> StandardScoreRows(const QString& genre);
 
