@@ -39,8 +39,8 @@ public:
 
     bool isOpen() const;
     void close();
-    bool isTable() const;  // table-type (true) or dynaset (false)
-    QString name() const;  // the table's name, or the dynaset's SQL text
+    bool isTable() const; // table-type (true) or dynaset (false)
+    QString name() const; // the table's name, or the dynaset's SQL text
 
     // Table-type only: the current index by name ("PrimaryKey", "idxComposer", ...).
     void setIndex(const QString& indexName);
@@ -73,14 +73,14 @@ public:
 
     void addNew();
     void edit();
-    void update();       // validates sizes, required fields, ranges and keys, then writes
+    void update(); // validates sizes, required fields, ranges and keys, then writes
     void cancelUpdate();
     void deleteRecord(); // deletes the current row; afterwards there is no current row
     EditMode editMode() const;
 
     QByteArray bookmark() const;
     void setBookmark(const QByteArray& bookmark);
-    Recordset clone() const; // same rows and index, own position (at the same row)
+    Recordset clone() const;  // same rows and index, own position (at the same row)
     long recordCount() const; // table: exact; dynaset: rows visited so far, exact after moveLast
 
 private:
@@ -118,9 +118,9 @@ public:
     Recordset openDynaset(const QString& sql, const QList<Value>& params = {});
     int execute(const QString& sql, const QList<Value>& params = {}); // rows changed
 
-    void beginTrans();  // one level: nested begin throws ErrTransaction
+    void beginTrans(); // one level: nested begin throws ErrTransaction
     void commitTrans();
-    void rollback();    // also drops every pending AddNew/Edit buffer
+    void rollback(); // also drops every pending AddNew/Edit buffer
     bool inTransaction() const;
 
     int definedSize(const QString& tableName, const QString& fieldName) const;

@@ -15,25 +15,27 @@ namespace vdb {
 
 // Engine error numbers the windows tell apart, and the layer's own.
 enum ErrorNumber : int {
-    ErrFileNotFound = 53,         // file operations (backup, compaction)
-    ErrObjectNotSet = 91,         // a handle that was never opened
+    ErrFileNotFound = 53, // file operations (backup, compaction)
+    ErrObjectNotSet = 91, // a handle that was never opened
     ErrInvalidArgument = 5,
     ErrUpdateWithoutEdit = 3020,
     ErrNoCurrentRecord = 3021,
     ErrDuplicateKey = 3022,
-    ErrFileMissing = 3024,        // database file not found
+    ErrFileMissing = 3024, // database file not found
     ErrReadOnly = 3027,
-    ErrTransaction = 3034,        // commit/rollback without begin, nested begin
-    ErrNotADatabase = 3049,       // corrupt or not a database
-    ErrNullKey = 3058,            // empty or Null key field
+    ErrTransaction = 3034,  // commit/rollback without begin, nested begin
+    ErrNotADatabase = 3049, // corrupt or not a database
+    ErrNullKey = 3058,      // empty or Null key field
     ErrTableNotFound = 3078,
     ErrIndexNotFound = 3015,
-    ErrFieldTooSmall = 3163,      // text longer than its defined size
+    ErrRecordDeleted = 3167, // the current row was deleted through another handle
+    ErrFieldTooSmall = 3163, // text longer than its defined size
     ErrFileInUse = 3196,
-    ErrItemNotFound = 3265,       // unknown field name
-    ErrRequired = 3314,           // Null in a required field
-    ErrOverflow = 3349,           // number out of range for its field
-    ErrEngine = 3000,             // any other SQLite failure
+    ErrItemNotFound = 3265,   // unknown field name
+    ErrRequired = 3314,       // Null in a required field
+    ErrOverflow = 3349,       // number out of range for its field
+    ErrTypeConversion = 3421, // a value that cannot be stored in its field's kind
+    ErrEngine = 3000,         // any other SQLite failure
 };
 
 class Error : public std::exception {
@@ -55,7 +57,9 @@ enum class FieldType { Integer16, Integer32, Currency, Text, Memo, Double };
 class Currency {
 public:
     constexpr Currency() = default;
-    static constexpr Currency fromUnits(std::int64_t tenThousandths) { return Currency(tenThousandths); }
+    static constexpr Currency fromUnits(std::int64_t tenThousandths) {
+        return Currency(tenThousandths);
+    }
     static Currency fromCents(std::int64_t cents) { return Currency(cents * 100); }
     // "12.50" with the given decimal separator; std::nullopt when not a number.
     static std::optional<Currency> parse(QStringView text, QChar decimalSeparator = u'.');
@@ -104,7 +108,9 @@ private:
 // locale). It is the database collation, the sort of sorted lists and the comparison of
 // every search, so bisection and index order always agree.
 int compareText(QStringView a, QStringView b);
-inline bool textEquals(QStringView a, QStringView b) { return compareText(a, b) == 0; }
+inline bool textEquals(QStringView a, QStringView b) {
+    return compareText(a, b) == 0;
+}
 // True when text begins with prefix under the same comparison.
 bool textStartsWith(QStringView text, QStringView prefix);
 

@@ -1,0 +1,697 @@
+#include "platform/db/Database.h"
+
+#include <QFileInfo>
+
+#include "platform/db/Collation.h"
+#include "platform/db/DbInternal.h"
+
+namespace vdb {
+
+// ---- Errors -----------------------------------------------------------------------------
+
+QString describe(int number, const QString& detail) {
+    QString text;
+    switch (number) {
+    case ErrFileNotFound:
+        text = QStringLiteral("File not found.");
+        break;
+    case ErrObjectNotSet:
+        text = QStringLiteral("Object variable not set.");
+        break;
+    case ErrInvalidArgument:
+        text = QStringLiteral("Invalid procedure call or argument.");
+        break;
+    case ErrUpdateWithoutEdit:
+        text = QStringLiteral("Update or CancelUpdate without AddNew or Edit.");
+        break;
+    case ErrNoCurrentRecord:
+        text = QStringLiteral("No current record.");
+        break;
+    case ErrDuplicateKey:
+        text = QStringLiteral("The change was not made because it would give the table a "
+                              "duplicate value in its primary key or in a unique index.");
+        break;
+    case ErrFileMissing:
+        text = QStringLiteral("Could not find the database file.");
+        break;
+    case ErrReadOnly:
+        text = QStringLiteral("The database or the object is read-only.");
+        break;
+    case ErrTransaction:
+        text = QStringLiteral(
+            "Commit or rollback without a transaction begun, or a transaction already begun.");
+        break;
+    case ErrNotADatabase:
+        text =
+            QStringLiteral("The file is not a database this program recognizes, or it is damaged.");
+        break;
+    case ErrNullKey:
+        text = QStringLiteral("An index or primary key field cannot be empty.");
+        break;
+    case ErrTableNotFound:
+        text = QStringLiteral("Cannot find the table.");
+        break;
+    case ErrIndexNotFound:
+        text = QStringLiteral("That is not an index of this table.");
+        break;
+    case ErrFieldTooSmall:
+        text = QStringLiteral(
+            "The field is too small to accept the amount of data you attempted to add.");
+        break;
+    case ErrRecordDeleted:
+        text = QStringLiteral("The record has been deleted.");
+        break;
+    case ErrFileInUse:
+        text = QStringLiteral("The database is already in use by another process.");
+        break;
+    case ErrItemNotFound:
+        text = QStringLiteral("Item not found in this collection.");
+        break;
+    case ErrRequired:
+        text = QStringLiteral("The field is required and cannot contain a Null value.");
+        break;
+    case ErrOverflow:
+        text = QStringLiteral("Numeric field overflow.");
+        break;
+    case ErrTypeConversion:
+        text = QStringLiteral("Data type conversion error.");
+        break;
+    default:
+        text = QStringLiteral("Database engine error.");
+        break;
+    }
+    if (!detail.isEmpty())
+        text += QStringLiteral(" (") + detail + u')';
+    return text;
+}
+
+void raise(int number, const QString& detail) {
+    throw Error(number, describe(number, detail));
+}
+
+SeekOp seekOpFromText(const QString& op) {
+    const QString t = op.trimmed();
+    if (t == u"=")
+        return SeekOp::Equal;
+    if (t == u">=")
+        return SeekOp::GreaterEqual;
+    if (t == u">")
+        return SeekOp::Greater;
+    if (t == u"<=")
+        return SeekOp::LessEqual;
+    raise(ErrInvalidArgument, QStringLiteral("seek comparison ") + op);
+}
+
+// ---- Fault injection --------------------------------------------------------------------
+
+namespace {
+int g_writesUntilFault = 0;
+int g_faultNumber = 0;
+} // namespace
+
+void failNthWrite(int n, int errorNumber) {
+    g_writesUntilFault = n > 0 ? n : 0;
+    g_faultNumber = errorNumber;
+}
+
+void clearInjectedFaults() {
+    g_writesUntilFault = 0;
+}
+
+namespace detail {
+
+void countWrite() {
+    if (g_writesUntilFault <= 0)
+        return;
+    if (--g_writesUntilFault == 0)
+        raise(g_faultNumber, QStringLiteral("injected"));
+}
+
+// ---- Table descriptions -----------------------------------------------------------------
+
+int TableInfo::findColumn(const QString& n) const {
+    return byName.value(n.toLower(), -1);
+}
+
+const IndexInfo* TableInfo::findIndex(const QString& n) const {
+    for (const IndexInfo& ix : indexes)
+        if (ix.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &ix;
+    return nullptr;
+}
+
+namespace {
+
+QByteArray quoteIdent(const QString& name) {
+    QByteArray n = name.toUtf8();
+    n.replace('"', "\"\"");
+    return '"' + n + '"';
+}
+
+// Kinds and sizes are kept in the declared column types: TEXT(50), LONGTEXT, SMALLINT,
+// INTEGER, CURRENCY, DOUBLE.
+void parseDeclaredType(const QString& declared, Column& c) {
+    const QString t = declared.trimmed().toUpper();
+    if (t.startsWith(u"SMALLINT")) {
+        c.type = FieldType::Integer16;
+    } else if (t.startsWith(u"INT") || (t.startsWith(u"LONG") && !t.startsWith(u"LONGTEXT"))) {
+        c.type = FieldType::Integer32;
+    } else if (t.startsWith(u"CURRENCY")) {
+        c.type = FieldType::Currency;
+    } else if (t.startsWith(u"DOUBLE") || t.startsWith(u"REAL") || t.startsWith(u"FLOAT")) {
+        c.type = FieldType::Double;
+    } else if (t.startsWith(u"LONGTEXT") || t.startsWith(u"MEMO")) {
+        c.type = FieldType::Memo;
+    } else {
+        c.type = FieldType::Text;
+        const qsizetype open = t.indexOf(u'(');
+        const qsizetype close = t.indexOf(u')');
+        if (open > 0 && close > open)
+            c.size = t.mid(open + 1, close - open - 1).trimmed().toInt();
+        if (c.size <= 0)
+            c.size = 255;
+    }
+}
+
+} // namespace
+
+// ---- Values between SQLite and the layer ------------------------------------------------
+
+Raw readRaw(sqlite3_stmt* st, int col) {
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER:
+        return Raw(static_cast<long long>(sqlite3_column_int64(st, col)));
+    case SQLITE_FLOAT:
+        return Raw(sqlite3_column_double(st, col));
+    case SQLITE_NULL:
+        return Raw();
+    default: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        return Raw(QString::fromUtf8(p, sqlite3_column_bytes(st, col)));
+    }
+    }
+}
+
+void bindRaw(sqlite3_stmt* st, int idx, const Raw& v) {
+    if (v.isNull()) {
+        sqlite3_bind_null(st, idx);
+    } else if (v.isInteger()) {
+        sqlite3_bind_int64(st, idx, v.toInt());
+    } else if (v.isCurrency()) {
+        sqlite3_bind_int64(st, idx, v.toCurrency().units());
+    } else if (v.isDouble()) {
+        sqlite3_bind_double(st, idx, v.toDouble());
+    } else {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(st, idx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+}
+
+Value rawToValue(const Raw& raw, FieldType type) {
+    if (raw.isNull())
+        return raw;
+    switch (type) {
+    case FieldType::Currency:
+        return raw.isInteger() ? Value(Currency::fromUnits(raw.toInt())) : Value(raw.toCurrency());
+    case FieldType::Text:
+    case FieldType::Memo:
+        return raw.isText() ? raw : Value(raw.toString());
+    default:
+        return raw;
+    }
+}
+
+Raw valueToRaw(const Value& v, const Column& c) {
+    if (v.isNull())
+        return v;
+    switch (c.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return v.isText() ? v : Value(v.toString());
+    case FieldType::Integer16:
+    case FieldType::Integer32: {
+        if (v.isText()) {
+            bool ok = false;
+            const QString t = v.toString().trimmed();
+            qlonglong n = t.toLongLong(&ok);
+            if (!ok) {
+                double d = t.toDouble(&ok);
+                if (!ok)
+                    raise(ErrTypeConversion, c.name);
+                n = std::llround(d);
+            }
+            return Value(n);
+        }
+        return Value(static_cast<long long>(v.toInt()));
+    }
+    case FieldType::Currency: {
+        if (v.isText()) {
+            auto cur = Currency::parse(v.toString());
+            if (!cur)
+                raise(ErrTypeConversion, c.name);
+            return Value(static_cast<long long>(cur->units()));
+        }
+        return Value(static_cast<long long>(v.toCurrency().units()));
+    }
+    case FieldType::Double: {
+        if (v.isText()) {
+            bool ok = false;
+            double d = v.toString().trimmed().toDouble(&ok);
+            if (!ok)
+                raise(ErrTypeConversion, c.name);
+            return Value(d);
+        }
+        return Value(v.toDouble());
+    }
+    }
+    return v;
+}
+
+} // namespace detail
+
+// ---- The physical connection ------------------------------------------------------------
+
+using namespace detail;
+
+DatabaseImpl::~DatabaseImpl() {
+    close();
+}
+
+void DatabaseImpl::ensureOpen() const {
+    if (!db)
+        raise(ErrObjectNotSet, QStringLiteral("the database is closed"));
+}
+
+sqlite3_stmt* DatabaseImpl::prepare(const QByteArray& sql) {
+    ensureOpen();
+    auto it = m_cache.constFind(sql);
+    if (it != m_cache.constEnd()) {
+        sqlite3_reset(*it);
+        sqlite3_clear_bindings(*it);
+        return *it;
+    }
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        fail(rc);
+    }
+    m_cache.insert(sql, st);
+    return st;
+}
+
+void DatabaseImpl::fail(int rc) const {
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    switch (ext) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        raise(ErrDuplicateKey, msg);
+    case SQLITE_CONSTRAINT_NOTNULL:
+        raise(ErrRequired, msg);
+    default:
+        break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        raise(ErrFileInUse, msg);
+    case SQLITE_READONLY:
+        raise(ErrReadOnly, msg);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        raise(ErrNotADatabase, msg);
+    case SQLITE_CANTOPEN:
+        raise(ErrFileMissing, msg);
+    default:
+        raise(ErrEngine, msg);
+    }
+}
+
+void DatabaseImpl::exec(const char* sql) {
+    ensureOpen();
+    check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
+}
+
+std::shared_ptr<TableInfo> DatabaseImpl::table(const QString& name) {
+    ensureOpen();
+    const QString key = name.toLower();
+    if (auto it = m_tables.constFind(key); it != m_tables.constEnd())
+        return *it;
+
+    // The table's own spelling, and whether it exists at all.
+    sqlite3_stmt* st = prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                               "name = ?1 COLLATE NOCASE AND name NOT LIKE 'sqlite_%'");
+    StmtReset r(st);
+    const QByteArray u = name.toUtf8();
+    sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(st);
+    check(rc);
+    if (rc != SQLITE_ROW)
+        raise(ErrTableNotFound, name);
+    auto t = std::make_shared<TableInfo>();
+    t->name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    t->quoted = quoteIdent(t->name);
+    sqlite3_reset(st);
+
+    sqlite3_stmt* cols = nullptr;
+    check(sqlite3_prepare_v2(db, "PRAGMA table_info(" + t->quoted + ")", -1, &cols, nullptr));
+    t->selectList = "rowid";
+    while ((rc = sqlite3_step(cols)) == SQLITE_ROW) {
+        Column c;
+        c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(cols, 1)));
+        c.quoted = quoteIdent(c.name);
+        parseDeclaredType(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(cols, 2))), c);
+        c.required = sqlite3_column_int(cols, 3) != 0;
+        t->byName.insert(c.name.toLower(), int(t->columns.size()));
+        t->selectList += ", " + c.quoted;
+        t->columns.push_back(std::move(c));
+    }
+    sqlite3_finalize(cols);
+
+    // Indexes are stored as "<Table>__<IndexName>", since SQLite names them per file while
+    // every table here has its own "PrimaryKey".
+    const QString prefix = t->name + QStringLiteral("__");
+    sqlite3_stmt* list = nullptr;
+    check(sqlite3_prepare_v2(db, "PRAGMA index_list(" + t->quoted + ")", -1, &list, nullptr));
+    while (sqlite3_step(list) == SQLITE_ROW) {
+        const QString phys =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+        if (!phys.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        IndexInfo ix;
+        ix.physical = phys;
+        ix.name = phys.mid(prefix.size());
+        ix.unique = sqlite3_column_int(list, 2) != 0;
+        sqlite3_stmt* info = nullptr;
+        check(sqlite3_prepare_v2(db, "PRAGMA index_info(" + quoteIdent(phys) + ")", -1, &info,
+                                 nullptr));
+        while (sqlite3_step(info) == SQLITE_ROW)
+            ix.columns.append(sqlite3_column_int(info, 1));
+        sqlite3_finalize(info);
+        t->indexes.append(std::move(ix));
+    }
+    sqlite3_finalize(list);
+    if (const IndexInfo* pk = t->findIndex(QStringLiteral("PrimaryKey")))
+        for (int c : pk->columns)
+            if (c >= 0)
+                t->columns[size_t(c)].key = true;
+    m_tables.insert(key, t);
+    return t;
+}
+
+void DatabaseImpl::registerRecordset(const std::shared_ptr<RecordsetImpl>& rs) {
+    if (m_recordsets.size() > 64) {
+        std::erase_if(m_recordsets, [](const auto& w) { return w.expired(); });
+    }
+    m_recordsets.push_back(rs);
+}
+
+void DatabaseImpl::forgetSchema() {
+    for (sqlite3_stmt* st : std::as_const(m_cache))
+        sqlite3_finalize(st);
+    m_cache.clear();
+    m_tables.clear();
+    ++generation;
+}
+
+void DatabaseImpl::close() {
+    if (!db)
+        return;
+    for (sqlite3_stmt* st : std::as_const(m_cache))
+        sqlite3_finalize(st);
+    m_cache.clear();
+    m_tables.clear();
+    if (inTrans)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTrans = false;
+    sqlite3_close_v2(db);
+    db = nullptr;
+    ++generation;
+}
+
+// ---- Database ---------------------------------------------------------------------------
+
+Database::Database() = default;
+Database::~Database() = default;
+Database::Database(const Database&) = default;
+Database& Database::operator=(const Database&) = default;
+
+namespace {
+
+std::shared_ptr<DatabaseImpl> openConnection(const QString& path, int flags) {
+    auto impl = std::make_shared<DatabaseImpl>();
+    impl->path = path;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &db, flags,
+                             nullptr);
+    impl->db = db;
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : path;
+        impl->close();
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            raise(ErrFileInUse, path);
+        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+            raise(ErrNotADatabase, path);
+        if (rc == SQLITE_CANTOPEN)
+            raise(ErrFileMissing, path);
+        raise(ErrEngine, msg);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    registerCatalogueCollation(db);
+    return impl;
+}
+
+} // namespace
+
+Database Database::open(const QString& path, OpenMode mode) {
+    QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        raise(ErrFileMissing, path);
+    // SQLite takes an empty file for an empty database; a catalogue is never empty.
+    if (fi.size() == 0)
+        raise(ErrNotADatabase, path);
+    const bool readOnly = mode == OpenMode::ReadOnly;
+    auto impl = openConnection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    impl->fileReadOnly = readOnly;
+    // The first read of the schema tells a damaged file or a foreign one; nothing is written.
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(impl->db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) {
+        const int code = rc & 0xff;
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(impl->db));
+        impl->close();
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            raise(ErrFileInUse, path);
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+            raise(ErrNotADatabase, path);
+        raise(ErrEngine, msg);
+    }
+    Database d;
+    d.d = std::move(impl);
+    d.m_readOnly = readOnly;
+    return d;
+}
+
+Database Database::create(const QString& path) {
+    if (QFileInfo::exists(path))
+        raise(ErrInvalidArgument, QStringLiteral("the file already exists: ") + path);
+    Database d;
+    d.d = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    return d;
+}
+
+bool Database::isOpen() const {
+    return d && d->db;
+}
+
+void Database::close() {
+    if (d)
+        d->close();
+}
+
+QString Database::path() const {
+    return d ? d->path : QString();
+}
+
+bool Database::isReadOnly() const {
+    return m_readOnly;
+}
+
+Database Database::secondConnection(OpenMode mode) const {
+    if (!isOpen())
+        raise(ErrObjectNotSet, QStringLiteral("the database is closed"));
+    Database other(*this);
+    other.m_readOnly = mode == OpenMode::ReadOnly || d->fileReadOnly;
+    return other;
+}
+
+Recordset Database::openTable(const QString& tableName) {
+    if (!d)
+        raise(ErrObjectNotSet);
+    auto rs = detail::makeTableRecordset(d, d->table(tableName), m_readOnly);
+    d->registerRecordset(rs);
+    return Recordset(rs);
+}
+
+Recordset Database::openDynaset(const QString& sql, const QList<Value>& params) {
+    if (!d)
+        raise(ErrObjectNotSet);
+    d->ensureOpen();
+    auto rs = detail::makeDynaset(d, sql, params, m_readOnly);
+    d->registerRecordset(rs);
+    return Recordset(rs);
+}
+
+int Database::execute(const QString& sql, const QList<Value>& params) {
+    if (!d)
+        raise(ErrObjectNotSet);
+    d->ensureOpen();
+    const QByteArray u = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(d->db, u.constData(), int(u.size()), &st, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        d->fail(rc);
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    if (!st)
+        return 0;
+    if (tail && QByteArray(tail).trimmed().size() > 0)
+        raise(ErrInvalidArgument, QStringLiteral("one statement at a time"));
+    if (sqlite3_bind_parameter_count(st) != params.size())
+        raise(ErrInvalidArgument, QStringLiteral("parameter count"));
+    for (int i = 0; i < params.size(); ++i)
+        detail::bindRaw(st, i + 1, params[i]);
+    const bool writes = !sqlite3_stmt_readonly(st);
+    if (writes) {
+        if (m_readOnly)
+            raise(ErrReadOnly);
+        detail::countWrite();
+    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (writes)
+        ++d->generation;
+    if (rc != SQLITE_DONE)
+        d->fail(rc);
+    return writes ? sqlite3_changes(d->db) : 0;
+}
+
+void Database::beginTrans() {
+    if (!d)
+        raise(ErrObjectNotSet);
+    if (d->inTrans)
+        raise(ErrTransaction, QStringLiteral("a transaction is already open"));
+    d->exec("BEGIN");
+    d->inTrans = true;
+}
+
+void Database::commitTrans() {
+    if (!d)
+        raise(ErrObjectNotSet);
+    if (!d->inTrans)
+        raise(ErrTransaction, QStringLiteral("no transaction is open"));
+    d->exec("COMMIT");
+    d->inTrans = false;
+}
+
+void Database::rollback() {
+    if (!d)
+        raise(ErrObjectNotSet);
+    if (!d->inTrans)
+        raise(ErrTransaction, QStringLiteral("no transaction is open"));
+    d->inTrans = false;
+    ++d->generation;
+    d->dropPendingEdits();
+    d->exec("ROLLBACK");
+}
+
+bool Database::inTransaction() const {
+    return d && d->inTrans;
+}
+
+int Database::definedSize(const QString& tableName, const QString& fieldName) const {
+    if (!d)
+        raise(ErrObjectNotSet);
+    auto t = d->table(tableName);
+    int c = t->findColumn(fieldName);
+    if (c < 0)
+        raise(ErrItemNotFound, fieldName);
+    const auto& col = t->columns[size_t(c)];
+    return col.type == FieldType::Text ? col.size : 0;
+}
+
+QStringList Database::tableNames() const {
+    if (!d)
+        raise(ErrObjectNotSet);
+    QStringList names;
+    sqlite3_stmt* st = d->prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                  "name NOT LIKE 'sqlite_%' ORDER BY name");
+    detail::StmtReset r(st);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    return names;
+}
+
+QStringList Database::indexNames(const QString& tableName) const {
+    if (!d)
+        raise(ErrObjectNotSet);
+    QStringList names;
+    for (const auto& ix : d->table(tableName)->indexes)
+        names << ix.name;
+    return names;
+}
+
+bool Database::tableExists(const QString& tableName) const {
+    if (!d)
+        raise(ErrObjectNotSet);
+    try {
+        d->table(tableName);
+        return true;
+    } catch (const Error& e) {
+        if (e.number() == ErrTableNotFound)
+            return false;
+        throw;
+    }
+}
+
+void Database::executeScript(const QString& ddl) {
+    if (!d)
+        raise(ErrObjectNotSet);
+    if (m_readOnly)
+        raise(ErrReadOnly);
+    d->exec(ddl.toUtf8().constData());
+    d->forgetSchema();
+}
+
+// ---- ScopedTransaction ------------------------------------------------------------------
+
+ScopedTransaction::ScopedTransaction(Database& db) : m_db(db) {
+    m_db.beginTrans();
+}
+
+ScopedTransaction::~ScopedTransaction() {
+    if (m_done)
+        return;
+    try {
+        if (m_db.inTransaction())
+            m_db.rollback();
+    } catch (...) {
+        // A destructor must not throw; the connection rolls back when it closes anyway.
+    }
+}
+
+void ScopedTransaction::commit() {
+    m_db.commitTrans();
+    m_done = true;
+}
+
+} // namespace vdb

@@ -1,0 +1,118 @@
+#pragma once
+// Internals of the database layer shared by its source files; nothing outside
+// src/platform/db includes this.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <sqlite3.h>
+#include <vector>
+
+#include "platform/db/Database.h"
+
+namespace vdb {
+
+[[noreturn]] void raise(int number, const QString& detail = QString());
+QString describe(int number, const QString& detail = QString());
+
+namespace detail {
+
+struct Column {
+    QString name;
+    QByteArray quoted; // "Name" ready for SQL text
+    FieldType type = FieldType::Text;
+    int size = 0;
+    bool required = false;
+    bool key = false; // part of PrimaryKey: Null and the empty text are refused
+};
+
+struct IndexInfo {
+    QString name;     // as the windows name it: PrimaryKey, idxComposer, ...
+    QString physical; // the SQLite index name (index names are per file there)
+    QList<int> columns;
+    bool unique = false;
+};
+
+struct TableInfo {
+    QString name;
+    QByteArray quoted;
+    std::vector<Column> columns;
+    QHash<QString, int> byName; // lower-case name -> column
+    QList<IndexInfo> indexes;
+    QByteArray selectList; // rowid, "c1", "c2", ...
+
+    int findColumn(const QString& name) const; // -1 when unknown
+    const IndexInfo* findIndex(const QString& name) const;
+};
+
+// A raw stored value: integers (currency as ten-thousandths), reals, text, Null.
+using Raw = Value;
+
+Raw readRaw(sqlite3_stmt* st, int col);
+void bindRaw(sqlite3_stmt* st, int idx, const Raw& v);
+Value rawToValue(const Raw& raw, FieldType type);
+// Converts a value for storage in a column; throws 3421 when it cannot be stored.
+Raw valueToRaw(const Value& v, const Column& c);
+
+// Counts writes for the fault-injection hook; throws the injected error when its turn comes.
+void countWrite();
+
+} // namespace detail
+
+class DatabaseImpl : public std::enable_shared_from_this<DatabaseImpl> {
+public:
+    ~DatabaseImpl();
+
+    sqlite3* db = nullptr;
+    QString path;
+    bool fileReadOnly = false;
+    bool inTrans = false;
+    quint64 generation = 1; // bumped by every write, so cached rows are read again
+
+    // A cached statement, reset and with its bindings cleared.
+    sqlite3_stmt* prepare(const QByteArray& sql);
+    // Maps an SQLite failure onto the layer's numbers and throws it.
+    [[noreturn]] void fail(int rc) const;
+    void check(int rc) const {
+        if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
+            fail(rc);
+    }
+    std::shared_ptr<detail::TableInfo> table(const QString& name); // throws 3078
+    void exec(const char* sql);
+    void ensureOpen() const;
+    void registerRecordset(const std::shared_ptr<RecordsetImpl>& rs);
+    void dropPendingEdits();
+    void forgetSchema();
+    void close();
+
+private:
+    QHash<QByteArray, sqlite3_stmt*> m_cache;
+    QHash<QString, std::shared_ptr<detail::TableInfo>> m_tables;
+    std::vector<std::weak_ptr<RecordsetImpl>> m_recordsets;
+};
+
+namespace detail {
+
+// Finalises the statement when leaving scope unless it is a cached one (those are reset).
+class StmtReset {
+public:
+    explicit StmtReset(sqlite3_stmt* st) : m_st(st) {}
+    ~StmtReset() {
+        if (m_st)
+            sqlite3_reset(m_st);
+    }
+    StmtReset(const StmtReset&) = delete;
+    StmtReset& operator=(const StmtReset&) = delete;
+
+private:
+    sqlite3_stmt* m_st;
+};
+
+std::shared_ptr<RecordsetImpl> makeTableRecordset(std::shared_ptr<DatabaseImpl> db,
+                                                  std::shared_ptr<TableInfo> table, bool readOnly);
+std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, const QString& sql,
+                                           const QList<Value>& params, bool readOnly);
+
+} // namespace detail
+} // namespace vdb

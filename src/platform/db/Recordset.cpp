@@ -1,0 +1,1118 @@
+// Table-type recordsets and dynasets.
+//
+// A table-type cursor keeps the current row's index key and rowid and moves with keyset
+// queries, "(k1, .., kn, rowid) > (?, .., ?)" in index order, so a row whose key changes
+// or disappears never loses the cursor its place. Rows of a walk are fetched in growing
+// batches; any write through the connection bumps a generation counter that makes cached
+// rows and batches be read again.
+//
+// A dynaset over one table fixes its set of rowids when it opens and reads each row's
+// values when the walk reaches it; any other query (aggregates, GROUP BY, joins) is a
+// read-only snapshot.
+
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "platform/db/DbInternal.h"
+
+namespace vdb {
+namespace detail {
+
+namespace {
+
+enum class Kind { Table, Keyed, Snapshot };
+enum class Pos { Unresolved, BeforeFirst, AfterLast, OnRow, Gap };
+
+struct Row {
+    qint64 rowid = 0;
+    std::vector<Raw> vals; // field order: table columns, or the dynaset's result columns
+};
+
+const char* const kRowidAlias = "\"vdb_rowid_\"";
+
+} // namespace
+} // namespace detail
+
+using namespace detail;
+
+class RecordsetImpl {
+public:
+    std::shared_ptr<DatabaseImpl> db;
+    bool readOnly = false;
+    Kind kind = Kind::Table;
+    QString name;
+    std::shared_ptr<TableInfo> table; // Table and Keyed
+
+    // Fields as the caller sees them.
+    QStringList fieldNames;
+    std::vector<int> fieldColumn; // table column of each field; -1 in a snapshot
+    std::vector<FieldType> fieldTypes;
+    QHash<QString, int> fieldExact;
+    QHash<QString, int> fieldLower;
+
+    // Table cursor.
+    const IndexInfo* index = nullptr;
+    Pos pos = Pos::Unresolved;
+    bool bofFlag = false;
+    bool eofFlag = false;
+    bool noMatch = false;
+    Row cur;
+    quint64 curGen = 0;
+    std::vector<Row> batch;
+    size_t batchIdx = 0;
+    quint64 batchGen = 0;
+    int nextBatch = 4;
+    QByteArray orderAsc, orderDesc, keyCols; // SQL pieces for the current index
+    bool keyNullable = false;
+
+    // Dynaset.
+    std::shared_ptr<std::vector<qint64>> rowids;
+    std::shared_ptr<std::vector<std::vector<Raw>>> openRows; // values as they were at open
+    quint64 openGen = 0;
+    long idx = -1;
+    bool curDeleted = false;
+    long visited = 0;
+    QByteArray liveSql; // Keyed: the fields of one row by rowid
+
+    // AddNew/Edit buffer, in table column order.
+    EditMode mode = EditMode::None;
+    std::vector<Raw> buffer;
+    std::vector<bool> changed;
+    qint64 editRowid = 0;
+
+    // ---- shared helpers ----
+
+    void alive() const { db->ensureOpen(); }
+
+    int fieldIndex(const QString& n) const {
+        auto it = fieldExact.constFind(n);
+        if (it != fieldExact.constEnd())
+            return *it;
+        int i = fieldLower.value(n.toLower(), -1);
+        if (i < 0)
+            raise(ErrItemNotFound, n);
+        return i;
+    }
+
+    void setFields(QStringList names, std::vector<int> cols, std::vector<FieldType> types) {
+        fieldNames = std::move(names);
+        fieldColumn = std::move(cols);
+        fieldTypes = std::move(types);
+        for (int i = 0; i < fieldNames.size(); ++i) {
+            fieldExact.insert(fieldNames[i], i);
+            if (!fieldLower.contains(fieldNames[i].toLower()))
+                fieldLower.insert(fieldNames[i].toLower(), i);
+        }
+    }
+
+    void checkWritable() const {
+        if (readOnly || kind == Kind::Snapshot)
+            raise(ErrReadOnly, name);
+    }
+
+    // ---- table cursor ----
+
+    void setIndex(const IndexInfo* ix) {
+        index = ix;
+        keyCols.clear();
+        orderAsc.clear();
+        orderDesc.clear();
+        keyNullable = false;
+        if (ix) {
+            for (int c : ix->columns) {
+                const Column& col = table->columns[size_t(c)];
+                keyCols += col.quoted + ", ";
+                orderAsc += col.quoted + ", ";
+                orderDesc += col.quoted + " DESC, ";
+                if (!col.required)
+                    keyNullable = true;
+            }
+        }
+        keyCols += "rowid";
+        orderAsc += "rowid";
+        orderDesc += "rowid DESC";
+        batch.clear();
+        cancelEdit();
+        pos = Pos::Unresolved;
+        noMatch = false;
+    }
+
+    int keyCount() const { return index ? int(index->columns.size()) : 0; }
+
+    Raw keyValue(const Row& r, int i) const { return r.vals[size_t(index->columns[i])]; }
+
+    Row readRow(sqlite3_stmt* st) const {
+        Row r;
+        r.rowid = sqlite3_column_int64(st, 0);
+        const int n = int(table->columns.size());
+        r.vals.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            r.vals.push_back(readRaw(st, i + 1));
+        return r;
+    }
+
+    // A comparison of the index fields (a prefix of `count` of them, plus the rowid when
+    // withRowid) against bound values, true for rows after (forward) or before them.
+    // Row values serve when no Null takes part; Null sorts first, so otherwise it is spelt
+    // out field by field.
+    QByteArray comparison(const QList<Raw>& values, int count, bool withRowid, bool forward,
+                          bool inclusive, QList<Raw>& binds) const {
+        bool anyNull = false;
+        for (int i = 0; i < count; ++i)
+            anyNull = anyNull || values[i].isNull();
+        const int n = count + (withRowid ? 1 : 0);
+        auto colName = [&](int i) -> QByteArray {
+            return i < count ? table->columns[size_t(index->columns[i])].quoted
+                             : QByteArray("rowid");
+        };
+        if (!anyNull && (forward || !keyNullable)) {
+            QByteArray l = "(", r = "(";
+            for (int i = 0; i < n; ++i) {
+                if (i) {
+                    l += ", ";
+                    r += ", ";
+                }
+                l += colName(i);
+                binds.append(values[i]);
+                r += '?' + QByteArray::number(binds.size());
+            }
+            return l + ") " + (forward ? ">" : "<") + (inclusive ? "=" : "") + " " + r + ")";
+        }
+        QList<QByteArray> terms;
+        QByteArray equalPrefix;
+        for (int i = 0; i < n; ++i) {
+            const QByteArray c = colName(i);
+            const Raw& v = values[i];
+            QByteArray step;
+            if (v.isNull()) {
+                step = forward ? c + " IS NOT NULL" : QByteArray("0");
+            } else {
+                binds.append(v);
+                const QByteArray p = '?' + QByteArray::number(binds.size());
+                step = forward ? c + " > " + p : "(" + c + " < " + p + " OR " + c + " IS NULL)";
+            }
+            terms.append("(" + equalPrefix + step + ")");
+            if (v.isNull()) {
+                equalPrefix += c + " IS NULL AND ";
+            } else {
+                equalPrefix += c + " = ?" + QByteArray::number(binds.size()) + " AND ";
+            }
+        }
+        if (inclusive) {
+            equalPrefix.chop(5);
+            terms.append("(" + equalPrefix + ")");
+        }
+        QByteArray out = "(";
+        for (int i = 0; i < terms.size(); ++i)
+            out += (i ? " OR " : "") + terms[i];
+        return out + ")";
+    }
+
+    std::vector<Row> query(const QByteArray& where, const QList<Raw>& binds, bool forward,
+                           int limit) {
+        QByteArray sql = "SELECT " + table->selectList + " FROM " + table->quoted;
+        if (!where.isEmpty())
+            sql += " WHERE " + where;
+        sql +=
+            " ORDER BY " + (forward ? orderAsc : orderDesc) + " LIMIT " + QByteArray::number(limit);
+        sqlite3_stmt* st = db->prepare(sql);
+        StmtReset reset(st);
+        for (int i = 0; i < binds.size(); ++i)
+            bindRaw(st, i + 1, binds[i]);
+        std::vector<Row> rows;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            rows.push_back(readRow(st));
+        db->check(rc);
+        return rows;
+    }
+
+    void land(Row&& r) {
+        cur = std::move(r);
+        curGen = db->generation;
+        pos = Pos::OnRow;
+        bofFlag = eofFlag = false;
+    }
+
+    void useBatch(std::vector<Row>&& rows) {
+        batch = std::move(rows);
+        batchIdx = 0;
+        batchGen = db->generation;
+        land(std::move(batch[0]));
+    }
+
+    void tableEnd(bool forward) {
+        if (forward) {
+            pos = Pos::AfterLast;
+            eofFlag = true;
+            bofFlag = false;
+        } else {
+            pos = Pos::BeforeFirst;
+            bofFlag = true;
+            eofFlag = false;
+        }
+        batch.clear();
+    }
+
+    void tableEdge(bool first) {
+        cancelEdit();
+        noMatch = false;
+        auto rows = query(QByteArray(), {}, first, first ? nextBatch : 1);
+        if (rows.empty()) {
+            pos = Pos::AfterLast;
+            bofFlag = eofFlag = true;
+            batch.clear();
+            return;
+        }
+        nextBatch = first ? std::min(nextBatch * 2, 256) : 4;
+        if (!first) {
+            batch.clear();
+            land(std::move(rows[0]));
+            return;
+        }
+        useBatch(std::move(rows));
+    }
+
+    void resolve() {
+        if (pos == Pos::Unresolved)
+            tableEdge(true);
+    }
+
+    void tableStep(bool forward) {
+        resolve();
+        cancelEdit();
+        noMatch = false;
+        if (pos == Pos::AfterLast) {
+            if (forward)
+                raise(ErrNoCurrentRecord);
+            tableEdge(false);
+            return;
+        }
+        if (pos == Pos::BeforeFirst) {
+            if (!forward)
+                raise(ErrNoCurrentRecord);
+            tableEdge(true);
+            return;
+        }
+        if (forward && pos == Pos::OnRow && batchGen == db->generation &&
+            batchIdx + 1 < batch.size()) {
+            ++batchIdx;
+            land(std::move(batch[batchIdx]));
+            return;
+        }
+        if (batchGen != db->generation)
+            nextBatch = 2;
+        QList<Raw> key;
+        for (int i = 0; i < keyCount(); ++i)
+            key.append(keyValue(cur, i));
+        key.append(Raw(static_cast<long long>(cur.rowid)));
+        QList<Raw> binds;
+        const QByteArray where = comparison(key, keyCount(), true, forward, false, binds);
+        auto rows = query(where, binds, forward, forward ? nextBatch : 1);
+        if (rows.empty()) {
+            tableEnd(forward);
+            return;
+        }
+        if (forward) {
+            nextBatch = std::min(nextBatch * 2, 256);
+            useBatch(std::move(rows));
+        } else {
+            batch.clear();
+            land(std::move(rows[0]));
+        }
+    }
+
+    void seek(SeekOp op, const QList<Value>& keyValues) {
+        alive();
+        if (kind != Kind::Table)
+            raise(ErrInvalidArgument, QStringLiteral("Seek needs a table-type recordset"));
+        if (!index)
+            raise(ErrIndexNotFound, QStringLiteral("no current index"));
+        if (keyValues.isEmpty() || keyValues.size() > keyCount())
+            raise(ErrInvalidArgument, QStringLiteral("Seek key values"));
+        cancelEdit();
+        QList<Raw> values;
+        for (int i = 0; i < keyValues.size(); ++i)
+            values.append(valueToRaw(keyValues[i], table->columns[size_t(index->columns[i])]));
+        const int n = int(values.size());
+        QList<Raw> binds;
+        QByteArray where;
+        bool forward = true;
+        switch (op) {
+        case SeekOp::Equal:
+            for (int i = 0; i < n; ++i) {
+                const QByteArray& c = table->columns[size_t(index->columns[i])].quoted;
+                if (i)
+                    where += " AND ";
+                if (values[i].isNull()) {
+                    where += c + " IS NULL";
+                } else {
+                    binds.append(values[i]);
+                    where += c + " = ?" + QByteArray::number(binds.size());
+                }
+            }
+            break;
+        case SeekOp::GreaterEqual:
+            where = comparison(values, n, false, true, true, binds);
+            break;
+        case SeekOp::Greater:
+            where = comparison(values, n, false, true, false, binds);
+            break;
+        case SeekOp::LessEqual:
+            forward = false;
+            where = comparison(values, n, false, false, true, binds);
+            break;
+        }
+        auto rows = query(where, binds, forward, 1);
+        if (rows.empty()) {
+            noMatch = true;
+            tableEnd(op != SeekOp::LessEqual);
+            return;
+        }
+        noMatch = false;
+        nextBatch = 4;
+        batch.clear();
+        land(std::move(rows[0]));
+    }
+
+    // Reads a table row again by rowid; false when it is gone.
+    bool reloadTableRow(qint64 rowid, Row& into) {
+        sqlite3_stmt* st = db->prepare("SELECT " + table->selectList + " FROM " + table->quoted +
+                                       " WHERE rowid = ?1");
+        StmtReset reset(st);
+        sqlite3_bind_int64(st, 1, rowid);
+        int rc = sqlite3_step(st);
+        db->check(rc);
+        if (rc != SQLITE_ROW)
+            return false;
+        into = readRow(st);
+        return true;
+    }
+
+    // ---- dynaset ----
+
+    bool loadDynasetRow(long i, Row& into) {
+        if (kind == Kind::Snapshot) {
+            into.rowid = i;
+            into.vals = (*openRows)[size_t(i)];
+            return true;
+        }
+        into.rowid = (*rowids)[size_t(i)];
+        if (db->generation == openGen && size_t(i) < openRows->size()) {
+            into.vals = (*openRows)[size_t(i)];
+            return true;
+        }
+        sqlite3_stmt* st = db->prepare(liveSql);
+        StmtReset reset(st);
+        sqlite3_bind_int64(st, 1, into.rowid);
+        int rc = sqlite3_step(st);
+        db->check(rc);
+        if (rc != SQLITE_ROW)
+            return false;
+        into.vals.clear();
+        for (int c = 0; c < int(fieldNames.size()); ++c)
+            into.vals.push_back(readRaw(st, c));
+        return true;
+    }
+
+    long dynCount() const {
+        return long(kind == Kind::Snapshot ? openRows->size() : rowids->size());
+    }
+
+    void dynStep(int step) {
+        cancelEdit();
+        const long n = dynCount();
+        for (;;) {
+            idx += step;
+            if (idx < 0) {
+                idx = -1;
+                break;
+            }
+            if (idx >= n) {
+                idx = n;
+                break;
+            }
+            Row r;
+            if (loadDynasetRow(idx, r)) {
+                cur = std::move(r);
+                curGen = db->generation;
+                curDeleted = false;
+                visited = std::max(visited, idx + 1);
+                return;
+            }
+        }
+        curDeleted = false;
+    }
+
+    bool dynOnRow() const { return idx >= 0 && idx < dynCount() && !curDeleted; }
+
+    // ---- common ----
+
+    void move(int how) { // 0 first, 1 next, 2 previous, 3 last
+        alive();
+        if (kind == Kind::Table) {
+            switch (how) {
+            case 0:
+                tableEdge(true);
+                break;
+            case 1:
+                tableStep(true);
+                break;
+            case 2:
+                tableStep(false);
+                break;
+            default:
+                tableEdge(false);
+                break;
+            }
+            return;
+        }
+        const long n = dynCount();
+        switch (how) {
+        case 0:
+            idx = -1;
+            dynStep(1);
+            break;
+        case 1:
+            if (idx >= n)
+                raise(ErrNoCurrentRecord);
+            dynStep(1);
+            break;
+        case 2:
+            if (idx < 0)
+                raise(ErrNoCurrentRecord);
+            dynStep(-1);
+            break;
+        default:
+            idx = n;
+            dynStep(-1);
+            if (idx >= 0)
+                visited = n;
+            break;
+        }
+    }
+
+    bool hasCurrent() {
+        alive();
+        if (kind == Kind::Table) {
+            resolve();
+            return pos == Pos::OnRow;
+        }
+        return dynOnRow();
+    }
+
+    bool bof() {
+        alive();
+        if (kind == Kind::Table) {
+            resolve();
+            return bofFlag;
+        }
+        return idx < 0 || dynCount() == 0;
+    }
+
+    bool eof() {
+        alive();
+        if (kind == Kind::Table) {
+            resolve();
+            return eofFlag;
+        }
+        return idx >= dynCount() || dynCount() == 0;
+    }
+
+    // The current row's values as they are now; throws 3021 without one.
+    const std::vector<Raw>& current() {
+        if (!hasCurrent())
+            raise(ErrNoCurrentRecord);
+        if (curGen != db->generation) {
+            Row r;
+            bool found =
+                kind == Kind::Table ? reloadTableRow(cur.rowid, r) : loadDynasetRow(idx, r);
+            if (!found) {
+                if (kind == Kind::Table)
+                    pos = Pos::Gap;
+                else
+                    curDeleted = true;
+                raise(ErrRecordDeleted);
+            }
+            cur.vals = std::move(r.vals);
+            curGen = db->generation;
+        }
+        return cur.vals;
+    }
+
+    Value field(const QString& n) {
+        alive();
+        const int f = fieldIndex(n);
+        if (mode != EditMode::None && fieldColumn[size_t(f)] >= 0)
+            return rawToValue(buffer[size_t(fieldColumn[size_t(f)])], fieldTypes[size_t(f)]);
+        return rawToValue(current()[size_t(f)], fieldTypes[size_t(f)]);
+    }
+
+    void cancelEdit() {
+        mode = EditMode::None;
+        buffer.clear();
+        changed.clear();
+    }
+
+    void addNew() {
+        alive();
+        checkWritable();
+        cancelEdit();
+        buffer.assign(table->columns.size(), Raw());
+        changed.assign(table->columns.size(), false);
+        mode = EditMode::AddNew;
+    }
+
+    void edit() {
+        alive();
+        checkWritable();
+        cancelEdit();
+        if (!hasCurrent())
+            raise(ErrNoCurrentRecord);
+        Row full;
+        if (!reloadTableRow(cur.rowid, full)) {
+            if (kind == Kind::Table)
+                pos = Pos::Gap;
+            else
+                curDeleted = true;
+            raise(ErrRecordDeleted);
+        }
+        buffer = std::move(full.vals);
+        changed.assign(table->columns.size(), false);
+        editRowid = cur.rowid;
+        mode = EditMode::Edit;
+    }
+
+    void setField(const QString& n, const Value& v) {
+        alive();
+        const int f = fieldIndex(n);
+        if (mode == EditMode::None)
+            raise(ErrUpdateWithoutEdit);
+        const int c = fieldColumn[size_t(f)];
+        if (c < 0)
+            raise(ErrReadOnly, n);
+        buffer[size_t(c)] = valueToRaw(v, table->columns[size_t(c)]);
+        changed[size_t(c)] = true;
+    }
+
+    void validate(const Column& c, const Raw& v) const {
+        const QString what = table->name + u'.' + c.name;
+        if (c.key && (v.isNull() || (v.isText() && v.toString().isEmpty())))
+            raise(ErrNullKey, what);
+        if (v.isNull()) {
+            if (c.required)
+                raise(ErrRequired, what);
+            return;
+        }
+        switch (c.type) {
+        case FieldType::Text:
+            if (v.toString().size() > c.size)
+                raise(ErrFieldTooSmall, what);
+            break;
+        case FieldType::Integer16:
+            if (v.toInt() < -32768 || v.toInt() > 32767)
+                raise(ErrOverflow, what);
+            break;
+        case FieldType::Integer32:
+            if (v.toInt() < -2147483648LL || v.toInt() > 2147483647LL)
+                raise(ErrOverflow, what);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void update() {
+        alive();
+        if (mode == EditMode::None)
+            raise(ErrUpdateWithoutEdit);
+        checkWritable();
+        const auto& cols = table->columns;
+        const bool adding = mode == EditMode::AddNew;
+        QByteArray sql;
+        QList<Raw> binds;
+        if (adding) {
+            QByteArray names, marks;
+            for (size_t i = 0; i < cols.size(); ++i) {
+                validate(cols[i], buffer[i]);
+                names += (i ? ", " : "") + cols[i].quoted;
+                marks += (i ? ", ?" : "?") + QByteArray::number(qsizetype(i) + 1);
+                binds.append(buffer[i]);
+            }
+            sql = "INSERT INTO " + table->quoted + " (" + names + ") VALUES (" + marks + ")";
+        } else {
+            QByteArray sets;
+            for (size_t i = 0; i < cols.size(); ++i) {
+                if (!changed[i])
+                    continue;
+                validate(cols[i], buffer[i]);
+                binds.append(buffer[i]);
+                sets += (sets.isEmpty() ? "" : ", ") + cols[i].quoted + " = ?" +
+                        QByteArray::number(binds.size());
+            }
+            if (binds.isEmpty()) {
+                cancelEdit();
+                return;
+            }
+            binds.append(Raw(static_cast<long long>(editRowid)));
+            sql = "UPDATE " + table->quoted + " SET " + sets + " WHERE rowid = ?" +
+                  QByteArray::number(binds.size());
+        }
+        countWrite();
+        sqlite3_stmt* st = db->prepare(sql);
+        {
+            StmtReset reset(st);
+            for (int i = 0; i < binds.size(); ++i)
+                bindRaw(st, i + 1, binds[i]);
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE)
+                db->fail(rc);
+        }
+        ++db->generation;
+        const qint64 newRowid = adding ? sqlite3_last_insert_rowid(db->db) : editRowid;
+        const qint64 changedRow = editRowid;
+        cancelEdit();
+        if (adding) {
+            // The position stays where it was; a dynaset gains the new row at its end.
+            if (kind == Kind::Keyed)
+                rowids->push_back(newRowid);
+            return;
+        }
+        if (kind == Kind::Table) {
+            // The row stays current at the place its new key gives it.
+            Row r;
+            if (reloadTableRow(changedRow, r))
+                land(std::move(r));
+            batch.clear();
+        }
+    }
+
+    void deleteRecord() {
+        alive();
+        checkWritable();
+        current();
+        cancelEdit();
+        countWrite();
+        sqlite3_stmt* st = db->prepare("DELETE FROM " + table->quoted + " WHERE rowid = ?1");
+        {
+            StmtReset reset(st);
+            sqlite3_bind_int64(st, 1, cur.rowid);
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE)
+                db->fail(rc);
+        }
+        ++db->generation;
+        if (kind == Kind::Table) {
+            pos = Pos::Gap; // cur keeps the deleted key: the next move starts from there
+            batch.clear();
+        } else {
+            curDeleted = true;
+        }
+    }
+
+    QByteArray bookmark() {
+        if (!hasCurrent())
+            raise(ErrNoCurrentRecord);
+        const qint64 v = kind == Kind::Table ? cur.rowid : qint64(idx);
+        return QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+
+    void setBookmark(const QByteArray& b) {
+        alive();
+        if (b.size() != sizeof(qint64))
+            raise(ErrInvalidArgument, QStringLiteral("not a bookmark"));
+        qint64 v;
+        memcpy(&v, b.constData(), sizeof v);
+        cancelEdit();
+        if (kind == Kind::Table) {
+            Row r;
+            if (!reloadTableRow(v, r))
+                raise(ErrRecordDeleted);
+            noMatch = false;
+            batch.clear();
+            land(std::move(r));
+            return;
+        }
+        if (v < 0 || v >= dynCount())
+            raise(ErrInvalidArgument, QStringLiteral("not a bookmark"));
+        Row r;
+        if (!loadDynasetRow(long(v), r))
+            raise(ErrRecordDeleted);
+        idx = long(v);
+        cur = std::move(r);
+        curGen = db->generation;
+        curDeleted = false;
+        visited = std::max(visited, idx + 1);
+    }
+
+    long recordCount() {
+        alive();
+        if (kind != Kind::Table)
+            return visited;
+        sqlite3_stmt* st = db->prepare("SELECT count(*) FROM " + table->quoted);
+        StmtReset reset(st);
+        const int rc = sqlite3_step(st);
+        db->check(rc);
+        return long(sqlite3_column_int64(st, 0));
+    }
+
+    std::shared_ptr<RecordsetImpl> clone() {
+        alive();
+        if (kind == Kind::Table)
+            resolve();
+        auto c = std::make_shared<RecordsetImpl>();
+        c->db = db;
+        c->readOnly = readOnly;
+        c->kind = kind;
+        c->name = name;
+        c->table = table;
+        c->fieldNames = fieldNames;
+        c->fieldColumn = fieldColumn;
+        c->fieldTypes = fieldTypes;
+        c->fieldExact = fieldExact;
+        c->fieldLower = fieldLower;
+        if (kind == Kind::Table)
+            c->setIndex(index);
+        c->pos = pos;
+        c->bofFlag = bofFlag;
+        c->eofFlag = eofFlag;
+        c->cur = cur;
+        c->curGen = curGen;
+        c->rowids = rowids;
+        c->openRows = openRows;
+        c->openGen = openGen;
+        c->idx = idx;
+        c->curDeleted = curDeleted;
+        c->visited = visited;
+        c->liveSql = liveSql;
+        return c;
+    }
+};
+
+namespace detail {
+
+std::shared_ptr<RecordsetImpl> makeTableRecordset(std::shared_ptr<DatabaseImpl> db,
+                                                  std::shared_ptr<TableInfo> table, bool readOnly) {
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->db = std::move(db);
+    rs->readOnly = readOnly;
+    rs->kind = Kind::Table;
+    rs->name = table->name;
+    rs->table = std::move(table);
+    QStringList names;
+    std::vector<int> cols;
+    std::vector<FieldType> types;
+    for (size_t i = 0; i < rs->table->columns.size(); ++i) {
+        names << rs->table->columns[i].name;
+        cols.push_back(int(i));
+        types.push_back(rs->table->columns[i].type);
+    }
+    rs->setFields(std::move(names), std::move(cols), std::move(types));
+    rs->setIndex(nullptr);
+    return rs;
+}
+
+namespace {
+
+FieldType typeOfResult(sqlite3_stmt* st, int col, const Raw& sample) {
+    if (const char* decl = sqlite3_column_decltype(st, col)) {
+        const QString t = QString::fromUtf8(decl).toUpper();
+        if (t.startsWith(u"SMALLINT"))
+            return FieldType::Integer16;
+        if (t.startsWith(u"INT"))
+            return FieldType::Integer32;
+        if (t.startsWith(u"CURRENCY"))
+            return FieldType::Currency;
+        if (t.startsWith(u"LONGTEXT"))
+            return FieldType::Memo;
+        if (t.startsWith(u"DOUBLE"))
+            return FieldType::Double;
+        return FieldType::Text;
+    }
+    if (sample.isInteger())
+        return FieldType::Integer32;
+    if (sample.isDouble())
+        return FieldType::Double;
+    return FieldType::Text;
+}
+
+void bindAll(sqlite3_stmt* st, const QList<Value>& params) {
+    if (sqlite3_bind_parameter_count(st) != params.size())
+        raise(ErrInvalidArgument, QStringLiteral("parameter count"));
+    for (int i = 0; i < params.size(); ++i)
+        bindRaw(st, i + 1, params[i]);
+}
+
+} // namespace
+
+std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, const QString& sql,
+                                           const QList<Value>& params, bool readOnly) {
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->db = db;
+    rs->readOnly = readOnly;
+    rs->name = sql;
+    rs->openGen = db->generation;
+    rs->openRows = std::make_shared<std::vector<std::vector<Raw>>>();
+    rs->rowids = std::make_shared<std::vector<qint64>>();
+
+    const QByteArray text = sql.trimmed().toUtf8();
+    sqlite3_stmt* plain = db->prepare(text);
+    StmtReset resetPlain(plain);
+    if (!sqlite3_stmt_readonly(plain) || sqlite3_column_count(plain) == 0)
+        raise(ErrInvalidArgument, QStringLiteral("a dynaset needs a SELECT statement"));
+    const int n = sqlite3_column_count(plain);
+
+    // A plain SELECT of one table's own columns is kept by rowid and read live.
+    static const QRegularExpression grouped(
+        QStringLiteral("\\b(GROUP\\s+BY|DISTINCT|UNION|INTERSECT|EXCEPT|JOIN|HAVING)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression leadingSelect(QStringLiteral("^\\s*SELECT\\s+"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    QString origin;
+    bool keyed = !grouped.match(sql).hasMatch() && leadingSelect.match(sql).hasMatch();
+    for (int c = 0; keyed && c < n; ++c) {
+        const char* t = sqlite3_column_table_name(plain, c);
+        const char* o = sqlite3_column_origin_name(plain, c);
+        if (!t || !o) {
+            keyed = false;
+            break;
+        }
+        const QString tn = QString::fromUtf8(t);
+        if (origin.isEmpty())
+            origin = tn;
+        else if (origin.compare(tn, Qt::CaseInsensitive) != 0)
+            keyed = false;
+    }
+    sqlite3_stmt* withRowid = nullptr;
+    QByteArray rowidSql;
+    if (keyed) {
+        rs->table = db->table(origin);
+        const QRegularExpressionMatch m = leadingSelect.match(sql);
+        rowidSql = "SELECT rowid AS " + QByteArray(kRowidAlias) + ", " +
+                   sql.mid(m.capturedEnd()).trimmed().toUtf8();
+        sqlite3_stmt* probe = nullptr;
+        if (sqlite3_prepare_v2(db->db, rowidSql.constData(), int(rowidSql.size()), &probe,
+                               nullptr) == SQLITE_OK &&
+            probe && sqlite3_column_count(probe) == n + 1)
+            withRowid = db->prepare(rowidSql);
+        sqlite3_finalize(probe);
+        keyed = withRowid != nullptr;
+    }
+
+    QStringList names;
+    std::vector<int> cols;
+    std::vector<FieldType> types;
+    if (keyed) {
+        rs->kind = Kind::Keyed;
+        QByteArray live = "SELECT ";
+        for (int c = 0; c < n; ++c) {
+            names << QString::fromUtf8(sqlite3_column_name(plain, c));
+            const int tc =
+                rs->table->findColumn(QString::fromUtf8(sqlite3_column_origin_name(plain, c)));
+            if (tc < 0)
+                raise(ErrItemNotFound, names.last());
+            cols.push_back(tc);
+            types.push_back(rs->table->columns[size_t(tc)].type);
+            live += (c ? ", " : "") + rs->table->columns[size_t(tc)].quoted;
+        }
+        rs->liveSql = live + " FROM " + rs->table->quoted + " WHERE rowid = ?1";
+        StmtReset resetRowid(withRowid);
+        bindAll(withRowid, params);
+        int rc;
+        while ((rc = sqlite3_step(withRowid)) == SQLITE_ROW) {
+            rs->rowids->push_back(sqlite3_column_int64(withRowid, 0));
+            std::vector<Raw> vals;
+            vals.reserve(size_t(n));
+            for (int c = 0; c < n; ++c)
+                vals.push_back(readRaw(withRowid, c + 1));
+            rs->openRows->push_back(std::move(vals));
+        }
+        db->check(rc);
+    } else {
+        rs->kind = Kind::Snapshot;
+        bindAll(plain, params);
+        int rc;
+        while ((rc = sqlite3_step(plain)) == SQLITE_ROW) {
+            std::vector<Raw> vals;
+            vals.reserve(size_t(n));
+            for (int c = 0; c < n; ++c)
+                vals.push_back(readRaw(plain, c));
+            if (types.empty())
+                for (int c = 0; c < n; ++c)
+                    types.push_back(typeOfResult(plain, c, vals[size_t(c)]));
+            rs->openRows->push_back(std::move(vals));
+        }
+        db->check(rc);
+        for (int c = 0; c < n; ++c) {
+            names << QString::fromUtf8(sqlite3_column_name(plain, c));
+            cols.push_back(-1);
+            if (int(types.size()) < n)
+                types.push_back(typeOfResult(plain, c, Raw()));
+        }
+    }
+    rs->setFields(std::move(names), std::move(cols), std::move(types));
+    rs->idx = -1;
+    rs->dynStep(1);
+    return rs;
+}
+
+} // namespace detail
+
+void DatabaseImpl::dropPendingEdits() {
+    for (auto& w : m_recordsets)
+        if (auto rs = w.lock())
+            rs->cancelEdit();
+}
+
+// ---- Recordset --------------------------------------------------------------------------
+
+namespace {
+RecordsetImpl& need(const std::shared_ptr<RecordsetImpl>& d) {
+    if (!d)
+        raise(ErrObjectNotSet, QStringLiteral("the recordset is not open"));
+    return *d;
+}
+} // namespace
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+Recordset::Recordset(std::shared_ptr<RecordsetImpl> impl) : d(std::move(impl)) {}
+
+bool Recordset::isOpen() const {
+    return d && d->db && d->db->db;
+}
+void Recordset::close() {
+    d.reset();
+}
+bool Recordset::isTable() const {
+    return need(d).kind == detail::Kind::Table;
+}
+QString Recordset::name() const {
+    return need(d).name;
+}
+
+void Recordset::setIndex(const QString& indexName) {
+    RecordsetImpl& r = need(d);
+    r.alive();
+    if (r.kind != detail::Kind::Table)
+        raise(ErrInvalidArgument, QStringLiteral("only a table-type recordset has an index"));
+    const detail::IndexInfo* ix = r.table->findIndex(indexName);
+    if (!ix)
+        raise(ErrIndexNotFound, indexName);
+    r.setIndex(ix);
+}
+
+QString Recordset::index() const {
+    const RecordsetImpl& r = need(d);
+    return r.index ? r.index->name : QString();
+}
+
+QStringList Recordset::indexFields() const {
+    const RecordsetImpl& r = need(d);
+    QStringList out;
+    if (r.index)
+        for (int c : r.index->columns)
+            out << r.table->columns[size_t(c)].name;
+    return out;
+}
+
+void Recordset::seek(SeekOp op, const QList<Value>& keyValues) {
+    need(d).seek(op, keyValues);
+}
+void Recordset::seek(const QString& op, const QList<Value>& keyValues) {
+    need(d).seek(seekOpFromText(op), keyValues);
+}
+bool Recordset::noMatch() const {
+    return need(d).noMatch;
+}
+
+void Recordset::moveFirst() {
+    need(d).move(0);
+}
+void Recordset::moveNext() {
+    need(d).move(1);
+}
+void Recordset::movePrevious() {
+    need(d).move(2);
+}
+void Recordset::moveLast() {
+    need(d).move(3);
+}
+bool Recordset::bof() const {
+    return need(d).bof();
+}
+bool Recordset::eof() const {
+    return need(d).eof();
+}
+bool Recordset::hasCurrent() const {
+    return need(d).hasCurrent();
+}
+
+Value Recordset::field(const QString& fieldName) const {
+    return need(d).field(fieldName);
+}
+void Recordset::setField(const QString& fieldName, const Value& v) {
+    need(d).setField(fieldName, v);
+}
+QStringList Recordset::fieldNames() const {
+    return need(d).fieldNames;
+}
+
+FieldType Recordset::fieldType(const QString& fieldName) const {
+    RecordsetImpl& r = need(d);
+    return r.fieldTypes[size_t(r.fieldIndex(fieldName))];
+}
+
+int Recordset::fieldSize(const QString& fieldName) const {
+    RecordsetImpl& r = need(d);
+    const int c = r.fieldColumn[size_t(r.fieldIndex(fieldName))];
+    if (c < 0 || r.table->columns[size_t(c)].type != FieldType::Text)
+        return 0;
+    return r.table->columns[size_t(c)].size;
+}
+
+bool Recordset::fieldRequired(const QString& fieldName) const {
+    RecordsetImpl& r = need(d);
+    const int c = r.fieldColumn[size_t(r.fieldIndex(fieldName))];
+    return c >= 0 && (r.table->columns[size_t(c)].required || r.table->columns[size_t(c)].key);
+}
+
+void Recordset::addNew() {
+    need(d).addNew();
+}
+void Recordset::edit() {
+    need(d).edit();
+}
+void Recordset::update() {
+    need(d).update();
+}
+void Recordset::cancelUpdate() {
+    need(d).cancelEdit();
+}
+void Recordset::deleteRecord() {
+    need(d).deleteRecord();
+}
+EditMode Recordset::editMode() const {
+    return d ? d->mode : EditMode::None;
+}
+
+QByteArray Recordset::bookmark() const {
+    return need(d).bookmark();
+}
+void Recordset::setBookmark(const QByteArray& bookmark) {
+    need(d).setBookmark(bookmark);
+}
+
+Recordset Recordset::clone() const {
+    auto c = need(d).clone();
+    d->db->registerRecordset(c);
+    return Recordset(c);
+}
+
+long Recordset::recordCount() const {
+    return need(d).recordCount();
+}
+
+} // namespace vdb

@@ -1,0 +1,259 @@
+// Cursor rules of table-type recordsets that the cascades and editors depend on.
+#include <QList>
+#include <gtest/gtest.h>
+
+#include "support/CatalogueFixture.h"
+
+using namespace vdb;
+
+namespace {
+
+class DbCursor : public vtest::CatalogueFixture {
+protected:
+    void addSelection(Recordset& rs, const QString& label, const QString& id, int seq,
+                      const QString& composer = QStringLiteral("Bach"),
+                      const QString& title = QStringLiteral("Mass")) {
+        rs.addNew();
+        rs.setField("Label", label);
+        rs.setField("ID", id);
+        rs.setField("WorkSequence", seq);
+        rs.setField("Composer", composer);
+        rs.setField("Title", title);
+        rs.update();
+    }
+
+    // The WorkSequence values of one recording, walked on PrimaryKey.
+    QList<int> sequences(const QString& label, const QString& id) {
+        Recordset rs = db.openTable("RecordingSelections");
+        rs.setIndex("PrimaryKey");
+        QList<int> out;
+        rs.seek(">=", {label, id});
+        while (!rs.noMatch() && !rs.eof() && textEquals(rs["Label"].toString(), label) &&
+               textEquals(rs["ID"].toString(), id)) {
+            out << int(rs["WorkSequence"].toInt());
+            rs.moveNext();
+        }
+        return out;
+    }
+};
+
+TEST_F(DbCursor, EmptyTableMovesAreHarmlessAndReadsGive3021) {
+    Recordset rs = db.openTable("Composers");
+    rs.setIndex("PrimaryKey");
+    EXPECT_TRUE(rs.eof());
+    EXPECT_TRUE(rs.bof());
+    rs.moveLast();
+    EXPECT_TRUE(rs.eof() && rs.bof());
+    rs.moveFirst();
+    EXPECT_TRUE(rs.eof() && rs.bof());
+    EXPECT_FALSE(rs.hasCurrent());
+    for (auto op : {+[](Recordset& r) { (void)r.field("ComposerName"); },
+                    +[](Recordset& r) { r.edit(); }, +[](Recordset& r) { r.deleteRecord(); }}) {
+        try {
+            op(rs);
+            ADD_FAILURE() << "expected 3021";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrNoCurrentRecord);
+        }
+    }
+}
+
+// Each comparison on a key prefix, including the "last selection" probe (Label, ID, 9999).
+TEST_F(DbCursor, PrefixSeeksWithEachComparison) {
+    Recordset rs = db.openTable("RecordingSelections");
+    for (const auto& [label, id, seq] :
+         QList<std::tuple<QString, QString, int>>{{"DG", "100", 1},
+                                                  {"DG", "100", 2},
+                                                  {"DG", "100", 3},
+                                                  {"DG", "200", 1},
+                                                  {"EMI", "5", 1}})
+        addSelection(rs, label, id, seq);
+    rs.setIndex("PrimaryKey");
+
+    struct Case {
+        const char* op;
+        QList<Value> key;
+        bool found;
+        QString id;
+        int seq;
+    };
+    const QList<Case> cases = {
+        {"=", {"dg", "100"}, true, "100", 1},
+        {"=", {"DG", "100", 2}, true, "100", 2},
+        {"=", {"DG", "150"}, false, "", 0},
+        {">=", {"DG", "100", 2}, true, "100", 2},
+        {">=", {"DG", "150"}, true, "200", 1},
+        {">", {"DG", "100"}, true, "200", 1},
+        {">", {"DG", "100", 1}, true, "100", 2},
+        {"<=", {"DG", "100", 9999}, true, "100", 3},
+        {"<=", {"DG", "200", 9999}, true, "200", 1},
+        {"<=", {"DG", "050", 9999}, false, "", 0},
+        {">", {"EMI"}, false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.op, c.key[1].toString()).toStdString());
+        rs.seek(c.op, c.key);
+        EXPECT_EQ(rs.noMatch(), !c.found);
+        EXPECT_EQ(rs.hasCurrent(), c.found);
+        if (c.found) {
+            EXPECT_EQ(rs["ID"].toString(), c.id);
+            EXPECT_EQ(rs["WorkSequence"].toInt(), c.seq);
+        } else {
+            EXPECT_THROW(rs.field("ID"), Error);
+        }
+    }
+}
+
+TEST_F(DbCursor, DeleteThenMoveNextGoesToTheRowAfter) {
+    Recordset rs = db.openTable("RecordingSelections");
+    for (int s = 1; s <= 4; ++s)
+        addSelection(rs, "DG", "1", s);
+    rs.setIndex("PrimaryKey");
+    rs.seek("=", {"DG", "1", 2});
+    ASSERT_FALSE(rs.noMatch());
+    rs.deleteRecord();
+    EXPECT_FALSE(rs.hasCurrent());
+    EXPECT_FALSE(rs.eof());
+    try {
+        (void)rs.field("WorkSequence");
+        ADD_FAILURE() << "a deleted row must not stay current";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrNoCurrentRecord);
+    }
+    rs.moveNext();
+    ASSERT_TRUE(rs.hasCurrent());
+    EXPECT_EQ(rs["WorkSequence"].toInt(), 3);
+    // Deleting the last row and moving on reaches EOF.
+    rs.moveLast();
+    rs.deleteRecord();
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(sequences("DG", "1"), (QList<int>{1, 3}));
+}
+
+// A gap-closing renumbering walk: each row moves down into the number just freed.
+TEST_F(DbCursor, RenumberingWalkThatLowersTheKeyVisitsEachRowOnce) {
+    Recordset rs = db.openTable("RecordingSelections");
+    for (int s : {1, 3, 4, 5, 6})
+        addSelection(rs, "DG", "1", s);
+    addSelection(rs, "DG", "2", 1);
+    rs.setIndex("PrimaryKey");
+    int visits = 0;
+    rs.seek(">=", {"DG", "1", 2});
+    while (!rs.eof() && rs["Label"].toString() == "DG" && rs["ID"].toString() == "1") {
+        rs.edit();
+        rs.setField("WorkSequence", rs["WorkSequence"].toInt() - 1);
+        rs.update();
+        ++visits;
+        rs.moveNext();
+    }
+    EXPECT_EQ(visits, 4);
+    EXPECT_EQ(sequences("DG", "1"), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(sequences("DG", "2"), (QList<int>{1}));
+}
+
+// A rename walk on an index led by the name it rewrites, re-seeking the old name.
+TEST_F(DbCursor, RenameWalkBySeekingTheOldKeyAgain) {
+    Recordset rs = db.openTable("RecordingSelections");
+    for (int s = 1; s <= 5; ++s)
+        addSelection(rs, "L", QString::number(s), 1, s % 2 ? "A" : "B");
+    rs.setIndex("idxComposer");
+    int renamed = 0;
+    for (;;) {
+        rs.seek(">=", {"A"});
+        if (rs.noMatch() || !textEquals(rs["Composer"].toString(), u"A"))
+            break;
+        rs.edit();
+        rs.setField("Composer", "Z");
+        rs.update();
+        // After an update that changed the key the row is current at its new place.
+        EXPECT_EQ(rs["Composer"].toString(), "Z");
+        ++renamed;
+        ASSERT_LT(renamed, 10);
+    }
+    EXPECT_EQ(renamed, 3);
+    Recordset all = db.openDynaset("SELECT Composer FROM RecordingSelections WHERE Composer = ?",
+                                   {"Z"});
+    all.moveLast();
+    EXPECT_EQ(all.recordCount(), 3);
+}
+
+TEST_F(DbCursor, UpdateChangingTheKeyKeepsTheRowCurrentAtItsNewPlace) {
+    Recordset rs = db.openTable("Composers");
+    for (const char* n : {"Bach", "Mozart", "Verdi"}) {
+        rs.addNew();
+        rs.setField("ComposerName", n);
+        rs.update();
+    }
+    rs.setIndex("PrimaryKey");
+    rs.seek("=", {"Bach"});
+    rs.edit();
+    rs.setField("ComposerName", "Schubert");
+    rs.update();
+    EXPECT_EQ(rs["ComposerName"].toString(), "Schubert");
+    rs.moveNext();
+    EXPECT_EQ(rs["ComposerName"].toString(), "Verdi");
+    rs.movePrevious();
+    rs.movePrevious();
+    EXPECT_EQ(rs["ComposerName"].toString(), "Mozart");
+}
+
+TEST_F(DbCursor, AddNewKeepsThePositionAndEditCanStayPendingAcrossTables) {
+    Recordset composers = db.openTable("Composers");
+    Recordset works = db.openTable("Works");
+    for (const char* n : {"Bach", "Verdi"}) {
+        composers.addNew();
+        composers.setField("ComposerName", n);
+        composers.update();
+    }
+    composers.setIndex("PrimaryKey");
+    composers.seek("=", {"Verdi"});
+    composers.addNew();
+    composers.setField("ComposerName", "Mozart");
+    composers.update();
+    EXPECT_EQ(composers["ComposerName"].toString(), "Verdi");
+
+    composers.edit();
+    composers.setField("ShortName", "V.");
+    works.addNew();
+    works.setField("Composer", "Verdi");
+    works.setField("Title", "Requiem");
+    works.update();
+    composers.update();
+    composers.seek("=", {"verdi"});
+    EXPECT_EQ(composers["ShortName"].toString(), "V.");
+    EXPECT_EQ(composers.recordCount(), 3);
+}
+
+TEST_F(DbCursor, BookmarkAndCloneMoveIndependently) {
+    Recordset rs = db.openTable("Genres");
+    for (const char* g : {"Concerto", "Opera", "Symphony"}) {
+        rs.addNew();
+        rs.setField("Genre", g);
+        rs.update();
+    }
+    rs.setIndex("PrimaryKey");
+    rs.seek("=", {"Opera"});
+    const QByteArray mark = rs.bookmark();
+    Recordset other = rs.clone();
+    EXPECT_EQ(other["Genre"].toString(), "Opera");
+    other.moveNext();
+    EXPECT_EQ(other["Genre"].toString(), "Symphony");
+    EXPECT_EQ(rs["Genre"].toString(), "Opera");
+    rs.moveFirst();
+    rs.setBookmark(mark);
+    EXPECT_EQ(rs["Genre"].toString(), "Opera");
+    // A row deleted through the clone is gone for the first handle too.
+    other.movePrevious();
+    other.deleteRecord();
+    try {
+        (void)rs.field("Genre");
+        ADD_FAILURE() << "expected the deleted row to be reported";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrRecordDeleted);
+    }
+    rs.moveNext();
+    EXPECT_EQ(rs["Genre"].toString(), "Symphony");
+}
+
+} // namespace
