@@ -104,7 +104,7 @@ extern int16_t g_iRecordingWindowSlot;
 extern std::array<QPointer<QWidget>, 11> WorkWindowInstances;      // 1..10
 extern std::array<QPointer<QWidget>, 11> RecordingWindowInstances; // 1..10
 // The first free slot number (1..5), or 0 when every slot is in use.
-int16_t FirstFreeWindowSlot(const std::array<int16_t, 6>& slots);
+int16_t FirstFreeWindowSlot(const std::array<int16_t, 6>& flags);
 
 struct OpenRequest {
     int16_t Mode = 0; // 1: an existing item

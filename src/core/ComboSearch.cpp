@@ -1,0 +1,110 @@
+#include "core/ComboSearch.h"
+
+#include "core/SharedState.h"
+#include "platform/db/Value.h"
+
+void TypeAheadText(int16_t KeyAscii, const QString& text, int16_t& selLength, int16_t& selStart) {
+    const int length = int(text.size());
+    const int start = std::clamp<int>(selStart, 0, length);
+    const int count = std::clamp<int>(selLength, 0, length - start);
+    g_sTypeAhead = text.left(start) + QChar(char16_t(KeyAscii)) + text.mid(start + count);
+    selStart = int16_t(start + 1);
+    selLength = 0;
+}
+
+namespace {
+
+// Exact mode compares the entry without its trailing blanks. Prefix mode compares as
+// many of the entry's first characters as the text has, with accents ignored as in
+// vdb::textStartsWith: a sorted list keeps every entry that begins with the typed
+// letters together only under that comparison, which the bisection relies on.
+int compareEntry(const QString& entry, const QString& text, bool prefix) {
+    if (prefix) {
+        if (vdb::textStartsWith(entry, text))
+            return 0;
+        return vdb::compareText(QStringView(entry).left(text.size()), text);
+    }
+    qsizetype end = entry.size();
+    while (end > 0 && entry[end - 1] == u' ')
+        --end;
+    return vdb::compareText(QStringView(entry).left(end), text);
+}
+
+// lo + (hi - lo) / 2, a half going to the even number.
+int middle(int lo, int hi) {
+    const int sum = lo + hi;
+    if (sum % 2 == 0)
+        return sum / 2;
+    const int below = (sum - 1) / 2;
+    return below % 2 == 0 ? below : below + 1;
+}
+
+struct Searcher {
+    int count;
+    const EntryAt& entryAt;
+    const QString& text;
+    bool prefix;
+
+    QString entry(int i) const { return i >= 0 && i < count ? entryAt(i) : QString(); }
+    int compare(int i) const { return compareEntry(entry(i), text, prefix); }
+    bool matches(int i) const { return compare(i) == 0; }
+};
+
+} // namespace
+
+int16_t FindInSortedEntries(int count, const EntryAt& entryAt, const QString& text, int16_t mode) {
+    const Searcher s{count, entryAt, text, mode == SEARCH_PREFIX};
+    int hi = count - 1;
+    int lo = 0;
+    int probe = 0;
+    for (;;) {
+        if (probe > hi || s.matches(probe))
+            break;
+        if (hi - lo < 5) {
+            for (probe = lo; probe <= hi && !s.matches(probe); ++probe) {
+            }
+            break;
+        }
+        probe = middle(lo, hi);
+        const int c = s.compare(probe);
+        if (c < 0)
+            lo = probe;
+        else if (c > 0)
+            hi = probe;
+    }
+    if (probe > hi)
+        return -1;
+    if (!s.prefix)
+        return int16_t(probe);
+
+    // The probe matched; the first match in list order lies between lo and the probe.
+    hi = probe;
+    while (hi - lo >= 5) {
+        const int p = middle(lo, hi);
+        if (s.compare(p) < 0)
+            lo = p;
+        else
+            hi = p;
+    }
+    for (probe = lo; probe < hi && !s.matches(probe); ++probe) {
+    }
+    return int16_t(probe);
+}
+
+int16_t FindInSortedList(const QStringList& entries, const QString& text, int16_t mode) {
+    return FindInSortedEntries(
+        int(entries.size()), [&](int i) { return entries[i]; }, text, mode);
+}
+
+int16_t FindInEntries(int count, const EntryAt& entryAt, const QString& text, int16_t mode) {
+    const Searcher s{count, entryAt, text, mode == SEARCH_PREFIX};
+    for (int i = 0; i < count; ++i)
+        if (s.matches(i))
+            return int16_t(i);
+    return -1;
+}
+
+int16_t FindInList(const QStringList& entries, const QString& text, int16_t mode) {
+    return FindInEntries(
+        int(entries.size()), [&](int i) { return entries[i]; }, text, mode);
+}

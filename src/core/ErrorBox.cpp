@@ -1,0 +1,46 @@
+#include "core/ErrorBox.h"
+
+#include "core/SharedState.h"
+#include "platform/Shell.h"
+#include "platform/db/Value.h"
+
+QString StandardErrorText(int number, const QString& description, const QString& context) {
+    QString text;
+    if (!context.isEmpty())
+        text = context + g_sLF + g_sLF;
+    return text + QStringLiteral("Error number ") + QString::number(number) +
+           QStringLiteral(" : ") + g_sLF + g_sLF + description + u' ';
+}
+
+int ErrorNumberOf(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const vdb::Error*>(&e))
+        return db->number();
+    return 0;
+}
+
+QString ErrorDescriptionOf(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const vdb::Error*>(&e))
+        return db->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+void ShowErrorBox(int number, const QString& description, const QString& context) {
+    platform::shell().messageBox(StandardErrorText(number, description, context), vbOKOnly,
+                                 vbNoIcon, QString());
+    g_sMsg.clear();
+}
+
+void ShowErrorBox(const std::exception& e, const QString& context) {
+    ShowErrorBox(ErrorNumberOf(e), ErrorDescriptionOf(e), context);
+}
+
+QString OutOfMemoryText() {
+    return QStringLiteral("Insufficient memory to load form ") + g_sLF +
+           QStringLiteral("Close one or more windows / other applications ") + g_sLF +
+           QStringLiteral("and try again. ");
+}
+
+void ShowOutOfMemoryBox() {
+    platform::shell().messageBox(OutOfMemoryText(), vbOKOnly, vbCritical, QStringLiteral("Error!"));
+    g_sMsg.clear();
+}

@@ -1,0 +1,86 @@
+#include "core/NameCaches.h"
+
+#include "core/CatalogueTables.h"
+#include "platform/db/Database.h"
+
+NameCache ComposerNames;
+NameCache ArtistNames;
+NameCache InstrumentNames;
+NameCache LabelNames;
+NameCache GenreNames;
+
+namespace {
+
+// A short-lived read-only connection to the catalogue file, for one query.
+vdb::Database listConnection() {
+    if (g_db.isOpen() && g_db.path() == g_sDbPath)
+        return g_db.secondConnection(vdb::OpenMode::ReadOnly);
+    return vdb::Database::open(g_sDbPath, vdb::OpenMode::ReadOnly);
+}
+
+void loadFromQuery(const QString& sql, const QString& field, NameCache& cache) {
+    vdb::Database db = listConnection();
+    vdb::Recordset rs = db.openDynaset(sql);
+    while (!rs.eof()) {
+        AppendName(rs.field(field).toString(), cache);
+        rs.moveNext();
+    }
+}
+
+void loadFromTable(vdb::Recordset& table, const QString& field, NameCache& cache) {
+    table.setIndex(QStringLiteral("PrimaryKey"));
+    if (table.recordCount() == 0)
+        return;
+    table.moveFirst();
+    while (!table.eof()) {
+        AppendName(table.field(field).toString(), cache);
+        table.moveNext();
+    }
+}
+
+} // namespace
+
+void LoadComposerNames() {
+    loadFromQuery(QStringLiteral("SELECT ComposerName FROM Composers"),
+                  QStringLiteral("ComposerName"), ComposerNames);
+}
+
+void LoadArtistNames() {
+    loadFromQuery(QStringLiteral("SELECT ArtistName FROM Artists"), QStringLiteral("ArtistName"),
+                  ArtistNames);
+}
+
+void LoadInstrumentNames() {
+    loadFromTable(g_tblInstruments, QStringLiteral("Name"), InstrumentNames);
+}
+
+void LoadGenreNames() {
+    loadFromTable(g_tblGenres, QStringLiteral("Genre"), GenreNames);
+}
+
+void LoadLabelNames() {
+    loadFromTable(g_tblLabels, QStringLiteral("LabelName"), LabelNames);
+}
+
+void AppendName(const QString& name, NameCache& cache) {
+    cache.append(name);
+}
+
+void RemoveName(const QString& name, NameCache& cache) {
+    // A plain int: a cache may outgrow the 16-bit shared counter.
+    for (qsizetype i = 0; i < cache.size(); ++i) {
+        if (vdb::textEquals(cache[i], name)) {
+            cache[i].clear();
+            return;
+        }
+    }
+}
+
+QStringList NamesForFill(const NameCache& cache) {
+    QStringList names;
+    names.reserve(cache.size());
+    for (const QString& n : cache)
+        if (!n.isEmpty())
+            names.append(n);
+    return names;
+}

@@ -1,0 +1,220 @@
+#include "platform/Printer.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+#include "platform/db/Value.h"
+
+namespace platform {
+
+Printer::~Printer() = default;
+
+namespace {
+Printer* g_installedPrinter = nullptr;
+constexpr double kTwipsPerInch = 1440.0;
+constexpr int kErrPrinter = 482;
+} // namespace
+
+struct QtPrinter::Impl {
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPainter> painter; // while a document is open
+    QString pdfPath;
+    QFont font;
+    double x = 0; // twips
+    double y = 0;
+    int page = 1;
+
+    double devicePerTwip() const { return printer->resolution() / kTwipsPerInch; }
+    QFontMetricsF metrics() const { return QFontMetricsF(font, printer.get()); }
+
+    void begin() {
+        if (painter)
+            return;
+        auto p = std::make_unique<QPainter>();
+        if (!p->begin(printer.get()))
+            throw vdb::Error(kErrPrinter, QStringLiteral("Printer error"));
+        painter = std::move(p);
+    }
+
+    void draw(const QString& text) {
+        begin();
+        if (text.isEmpty())
+            return;
+        painter->setFont(font);
+        const double k = devicePerTwip();
+        const QFontMetricsF fm = metrics();
+        painter->drawText(QPointF(x * k, y * k + fm.ascent()), text);
+    }
+
+    double lineHeight() const { return metrics().lineSpacing() / devicePerTwip(); }
+
+    void newLine() {
+        x = 0;
+        y += lineHeight();
+    }
+
+    void reset() {
+        painter.reset();
+        x = 0;
+        y = 0;
+        page = 1;
+    }
+};
+
+QtPrinter::QtPrinter() : d(std::make_unique<Impl>()) {
+    d->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    d->font = QFont(QStringLiteral("Arial"), 10);
+}
+
+QtPrinter::QtPrinter(const QString& pdfFilePath) : d(std::make_unique<Impl>()) {
+    d->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    d->printer->setOutputFormat(QPrinter::PdfFormat);
+    d->printer->setOutputFileName(pdfFilePath);
+    d->pdfPath = pdfFilePath;
+    d->font = QFont(QStringLiteral("Arial"), 10);
+}
+
+QtPrinter::~QtPrinter() {
+    if (d->painter)
+        d->painter->end();
+}
+
+QStringList QtPrinter::fontNames() const {
+    return QFontDatabase::families();
+}
+QString QtPrinter::fontName() const {
+    return d->font.family();
+}
+void QtPrinter::setFontName(const QString& name) {
+    d->font.setFamily(name);
+}
+double QtPrinter::fontSize() const {
+    return d->font.pointSizeF();
+}
+void QtPrinter::setFontSize(double points) {
+    if (points > 0)
+        d->font.setPointSizeF(points);
+}
+bool QtPrinter::fontBold() const {
+    return d->font.bold();
+}
+void QtPrinter::setFontBold(bool on) {
+    d->font.setBold(on);
+}
+bool QtPrinter::fontUnderline() const {
+    return d->font.underline();
+}
+void QtPrinter::setFontUnderline(bool on) {
+    d->font.setUnderline(on);
+}
+
+PrintOrientation QtPrinter::orientation() const {
+    return d->printer->pageLayout().orientation() == QPageLayout::Landscape
+               ? PrintOrientation::Landscape
+               : PrintOrientation::Portrait;
+}
+
+void QtPrinter::setOrientation(PrintOrientation o) {
+    d->printer->setPageOrientation(o == PrintOrientation::Landscape ? QPageLayout::Landscape
+                                                                    : QPageLayout::Portrait);
+}
+
+double QtPrinter::pageWidth() const {
+    return d->printer->pageLayout().paintRectPixels(d->printer->resolution()).width() /
+           d->devicePerTwip();
+}
+
+double QtPrinter::pageHeight() const {
+    return d->printer->pageLayout().paintRectPixels(d->printer->resolution()).height() /
+           d->devicePerTwip();
+}
+
+double QtPrinter::currentX() const {
+    return d->x;
+}
+void QtPrinter::setCurrentX(double twips) {
+    d->x = twips;
+}
+double QtPrinter::currentY() const {
+    return d->y;
+}
+void QtPrinter::setCurrentY(double twips) {
+    d->y = twips;
+}
+
+double QtPrinter::textWidth(const QString& text) const {
+    return d->metrics().horizontalAdvance(text) / d->devicePerTwip();
+}
+
+double QtPrinter::textHeight(const QString& text) const {
+    const int lines = int(text.count(u'\n')) + 1;
+    return lines * d->lineHeight();
+}
+
+void QtPrinter::printLine(const QString& text) {
+    d->draw(text);
+    d->newLine();
+}
+
+void QtPrinter::printText(const QString& text) {
+    d->draw(text);
+    d->x += textWidth(text);
+}
+
+void QtPrinter::printAtColumn(int column, const QString& text) {
+    d->x = std::max(0, column - 1) * d->metrics().averageCharWidth() / d->devicePerTwip();
+    d->draw(text);
+    d->newLine();
+}
+
+int QtPrinter::page() const {
+    return d->page;
+}
+
+void QtPrinter::newPage() {
+    d->begin();
+    if (!d->printer->newPage())
+        throw vdb::Error(kErrPrinter, QStringLiteral("Printer error"));
+    ++d->page;
+    d->x = 0;
+    d->y = 0;
+}
+
+void QtPrinter::endDoc() {
+    if (d->painter)
+        d->painter->end();
+    d->reset();
+}
+
+void QtPrinter::abort() {
+    if (d->painter) {
+        d->printer->abort();
+        d->painter->end();
+    }
+    d->reset();
+    // A cancelled PDF leaves no half-written file behind.
+    if (!d->pdfPath.isEmpty())
+        QFile::remove(d->pdfPath);
+}
+
+QPrinter& QtPrinter::qprinter() {
+    return *d->printer;
+}
+
+Printer& printer() {
+    if (g_installedPrinter)
+        return *g_installedPrinter;
+    static QtPrinter real;
+    return real;
+}
+
+void setPrinter(Printer* p) {
+    g_installedPrinter = p;
+}
+
+} // namespace platform

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "core/ComboSearch.h"
+#include "core/SharedState.h"
+#include "platform/db/Value.h"
+
+namespace {
+
+const QStringList kComposers{"Adams",     "Albinoni", "Bach",   "Barber",  "Bartok",
+                             "Beethoven", "Berg",     "Brahms", "Britten", "Bruckner"};
+
+struct TypeAheadCase {
+    const char* text;
+    int selStart;
+    int selLength;
+    char key;
+    const char* expected;
+    int expectedStart;
+};
+
+class TypeAhead : public ::testing::TestWithParam<TypeAheadCase> {};
+
+TEST_P(TypeAhead, ReplacesTheSelectionWithTheKey) {
+    const TypeAheadCase c = GetParam();
+    int16_t length = int16_t(c.selLength);
+    int16_t start = int16_t(c.selStart);
+    TypeAheadText(int16_t(c.key), QString::fromUtf8(c.text), length, start);
+    EXPECT_EQ(g_sTypeAhead, QString::fromUtf8(c.expected));
+    EXPECT_EQ(start, c.expectedStart);
+    EXPECT_EQ(length, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypeAhead,
+    ::testing::Values(TypeAheadCase{"Mozart", 3, 3, 'a', "Moza", 4},  // tail selected
+                      TypeAheadCase{"", 0, 0, 'b', "b", 1},           // empty box
+                      TypeAheadCase{"Mozart", 0, 6, 'H', "H", 1},     // all selected
+                      TypeAheadCase{"Moz", 3, 0, 'a', "Moza", 4},     // caret at end
+                      TypeAheadCase{"ach", 0, 0, 'B', "Bach", 1},     // caret at start
+                      TypeAheadCase{"Bxych", 1, 2, 'a', "Bach", 2},   // inner selection
+                      TypeAheadCase{"Bach", 9, 4, 's', "Bachs", 5})); // stale start clamps
+
+struct FindCase {
+    QStringList list;
+    const char* text;
+    int16_t mode;
+    int expected;
+};
+
+class SortedFind : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(SortedFind, AnswersTheExpectedIndex) {
+    const FindCase& c = GetParam();
+    EXPECT_EQ(FindInSortedList(c.list, QString::fromUtf8(c.text), c.mode), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SortedFind,
+    ::testing::Values(
+        // Bisection probes Bartok (4) first; prefix mode still answers the first "ba".
+        FindCase{kComposers, "ba", SEARCH_PREFIX, 2}, FindCase{kComposers, "br", SEARCH_PREFIX, 7},
+        FindCase{kComposers, "c", SEARCH_PREFIX, -1}, FindCase{kComposers, "", SEARCH_PREFIX, 0},
+        FindCase{kComposers, "BRUCKNER", SEARCH_EXACT, 9},
+        FindCase{kComposers, "Adams", SEARCH_EXACT, 0},
+        FindCase{kComposers, "Bruck", SEARCH_EXACT, -1},
+        FindCase{kComposers, "Zelenka", SEARCH_EXACT, -1},
+        FindCase{kComposers, "Aaron", SEARCH_EXACT, -1},
+        // Trailing blanks on an entry are ignored, on the text they are not.
+        FindCase{QStringList{"Adams", "Bach   ", "Berg"}, "Bach", SEARCH_EXACT, 1},
+        FindCase{QStringList{"Adams", "Bach", "Berg"}, "Bach ", SEARCH_EXACT, -1},
+        // Empty lists.
+        FindCase{QStringList{}, "", SEARCH_PREFIX, -1},
+        FindCase{QStringList{}, "Bach", SEARCH_EXACT, -1},
+        // At most five entries are scanned, so they need not be sorted.
+        FindCase{QStringList{"Zelenka", "Bach", "Adams", "Bach"}, "bach", SEARCH_EXACT, 1},
+        FindCase{QStringList{"Zelenka", "Bach", "Adams", "Bax"}, "ba", SEARCH_PREFIX, 1},
+        // Accented names sit by their base letter; exact mode ignores case, prefix mode
+        // also accents, so typing "dvor" reaches Dvořák.
+        FindCase{QStringList{"Dufay", "Dukas", "Dvořák", "Dvorsky", "Elgar", "Fauré", "Field"},
+                 "DVOŘÁK", SEARCH_EXACT, 2},
+        FindCase{QStringList{"Dufay", "Dukas", "Dvořák", "Dvorsky", "Elgar", "Fauré", "Field"},
+                 "fau", SEARCH_PREFIX, 5},
+        FindCase{QStringList{"Dufay", "Dukas", "Dvořák", "Dvorsky", "Elgar", "Fauré", "Field"},
+                 "dvor", SEARCH_PREFIX, 2},
+        FindCase{QStringList{"Dufay", "Dukas", "Dvořák", "Dvorsky", "Elgar", "Fauré", "Field"},
+                 "Dvorak", SEARCH_EXACT, -1}));
+
+TEST(FindInCombo, ScansFromTheFirstEntry) {
+    const QStringList owned{"Y", "N", "W", "Yes"};
+    EXPECT_EQ(FindInList(owned, "w", SEARCH_EXACT), 2);
+    EXPECT_EQ(FindInList(owned, "y", SEARCH_PREFIX), 0);
+    EXPECT_EQ(FindInList(owned, "ye", SEARCH_PREFIX), 3);
+    EXPECT_EQ(FindInList(owned, "Q", SEARCH_PREFIX), -1);
+    EXPECT_EQ(FindInList(QStringList{}, "", SEARCH_PREFIX), -1);
+    EXPECT_EQ(FindInList(QStringList{"Live  "}, "live", SEARCH_EXACT), 0);
+}
+
+// Bisection must agree with a plain scan on every prefix of a long sorted list, or a
+// typed name would complete to the wrong entry.
+TEST(FindInSortedCombo, AgreesWithAPlainScanOnALongList) {
+    QStringList names;
+    for (const char* stem : {"Ba", "Bach", "Bachmann", "Bar", "Be", "Bé", "Bo", "Br", "Ca", "Ce"})
+        for (int i = 0; i < 37; ++i)
+            names.append(QString::fromUtf8(stem) + QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')));
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return vdb::compareText(a, b) < 0; });
+    for (const QString& name : names) {
+        for (int len = 0; len <= name.size(); ++len) {
+            const QString typed = name.left(len).toLower();
+            ASSERT_EQ(FindInSortedList(names, typed, SEARCH_PREFIX),
+                      FindInList(names, typed, SEARCH_PREFIX))
+                << typed.toStdString();
+        }
+        ASSERT_TRUE(
+            vdb::textEquals(names[FindInSortedList(names, name.toUpper(), SEARCH_EXACT)], name));
+    }
+    EXPECT_EQ(FindInSortedList(names, "Bd", SEARCH_PREFIX), -1);
+    EXPECT_EQ(FindInSortedList(names, "D", SEARCH_PREFIX), -1);
+}
+
+} // namespace
