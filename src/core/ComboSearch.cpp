@@ -2,6 +2,8 @@
 
 #include "core/SharedState.h"
 #include "platform/db/Value.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/ListBox.h"
 
 void TypeAheadText(int16_t KeyAscii, const QString& text, int16_t& selLength, int16_t& selStart) {
     const int length = int(text.size());
@@ -10,6 +12,13 @@ void TypeAheadText(int16_t KeyAscii, const QString& text, int16_t& selLength, in
     g_sTypeAhead = text.left(start) + QChar(char16_t(KeyAscii)) + text.mid(start + count);
     selStart = int16_t(start + 1);
     selLength = 0;
+}
+
+QString WithoutTrailingBlanks(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return text.left(end);
 }
 
 namespace {
@@ -24,10 +33,7 @@ int compareEntry(const QString& entry, const QString& text, bool prefix) {
             return 0;
         return vdb::compareText(QStringView(entry).left(text.size()), text);
     }
-    qsizetype end = entry.size();
-    while (end > 0 && entry[end - 1] == u' ')
-        --end;
-    return vdb::compareText(QStringView(entry).left(end), text);
+    return vdb::compareText(WithoutTrailingBlanks(entry), text);
 }
 
 // lo + (hi - lo) / 2, a half going to the even number.
@@ -107,4 +113,19 @@ int16_t FindInEntries(int count, const EntryAt& entryAt, const QString& text, in
 int16_t FindInList(const QStringList& entries, const QString& text, int16_t mode) {
     return FindInEntries(
         int(entries.size()), [&](int i) { return entries[i]; }, text, mode);
+}
+
+int16_t FindInSortedCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode) {
+    return FindInSortedEntries(
+        cmb.count(), [&](int i) { return cmb.itemText(i); }, text, mode);
+}
+
+int16_t FindInSortedCombo(const ui::ListBox& lst, const QString& text, int16_t mode) {
+    return FindInSortedEntries(
+        lst.count(), [&](int i) { return lst.itemText(i); }, text, mode);
+}
+
+int16_t FindInCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode) {
+    return FindInEntries(
+        cmb.count(), [&](int i) { return cmb.itemText(i); }, text, mode);
 }

@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <functional>
 
+namespace ui {
+class ComboBox;
+class ListBox;
+} // namespace ui
+
 inline constexpr int16_t SEARCH_PREFIX = -1; // mode -1: an entry that begins with the text
 inline constexpr int16_t SEARCH_EXACT =
     0; // any other mode: the whole entry, trailing blanks ignored
@@ -14,6 +19,9 @@ inline constexpr int16_t SEARCH_EXACT =
 // The text the box would hold once the typed character replaced its selection; goes
 // into g_sTypeAhead. The selection start moves after the character, the length to 0.
 void TypeAheadText(int16_t KeyAscii, const QString& text, int16_t& selLength, int16_t& selStart);
+
+// The text without its trailing blanks (an exact match ignores them on the entry).
+QString WithoutTrailingBlanks(const QString& text);
 
 // An entry of a list by index, 0..count-1.
 using EntryAt = std::function<QString(int)>;
@@ -25,3 +33,8 @@ int16_t FindInSortedList(const QStringList& entries, const QString& text, int16_
 // A plain scan from entry 0 (for unsorted lists): the first match, or -1.
 int16_t FindInEntries(int count, const EntryAt& entryAt, const QString& text, int16_t mode);
 int16_t FindInList(const QStringList& entries, const QString& text, int16_t mode);
+
+// The same over the entries of a combo box or a list box.
+int16_t FindInSortedCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode);
+int16_t FindInSortedCombo(const ui::ListBox& lst, const QString& text, int16_t mode);
+int16_t FindInCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode);

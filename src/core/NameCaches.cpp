@@ -1,7 +1,10 @@
 #include "core/NameCaches.h"
 
 #include "core/CatalogueTables.h"
+#include "core/ComboSearch.h"
 #include "platform/db/Database.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/ListBox.h"
 
 NameCache ComposerNames;
 NameCache ArtistNames;
@@ -83,4 +86,63 @@ QStringList NamesForFill(const NameCache& cache) {
         if (!n.isEmpty())
             names.append(n);
     return names;
+}
+
+namespace {
+
+void removeFromBox(ui::ComboBox& cmb, const QString& name, NameCache& cache) {
+    int index = cmb.listIndex();
+    if (index < 0 ||
+        !vdb::textEquals(WithoutTrailingBlanks(cmb.itemText(index)), WithoutTrailingBlanks(name)))
+        index = FindInSortedCombo(cmb, name, SEARCH_EXACT);
+    if (index >= 0)
+        cmb.removeItem(index);
+    RemoveName(name, cache);
+}
+
+} // namespace
+
+void AddComposerName(ui::ComboBox& cmb, const QString& name) {
+    cmb.addItem(name);
+    AppendName(name, ComposerNames);
+}
+
+void AddArtistName(ui::ComboBox& cmb, const QString& name) {
+    cmb.addItem(name);
+    AppendName(name, ArtistNames);
+}
+
+void AddLabelName(ui::ComboBox& cmb, const QString& name) {
+    cmb.addItem(name);
+    AppendName(name, LabelNames);
+}
+
+void RemoveComposerName(ui::ComboBox& cmb, const QString& name) {
+    removeFromBox(cmb, name, ComposerNames);
+}
+
+void RemoveArtistName(ui::ComboBox& cmb, const QString& name) {
+    removeFromBox(cmb, name, ArtistNames);
+}
+
+void FillComboFromNames(ui::ComboBox& cmb, const NameCache& cache) {
+    const QString kept = cmb.text();
+    cmb.clear();
+    // A drop-down list can only show a listed entry, so it takes the text back once the
+    // entries are in; a combo gets it back at once, before its list fills.
+    const bool listOnly = cmb.style() == ui::ComboBox::DropDownList;
+    if (!listOnly)
+        cmb.setText(kept);
+    for (const QString& name : cache)
+        if (!name.isEmpty())
+            cmb.addItem(name);
+    if (listOnly)
+        cmb.setText(kept);
+}
+
+void FillListFromNames(ui::ListBox& lst, const NameCache& cache) {
+    lst.clear();
+    for (const QString& name : cache)
+        if (!name.isEmpty())
+            lst.addItem(name);
 }

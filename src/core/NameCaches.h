@@ -7,6 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+namespace ui {
+class ComboBox;
+class ListBox;
+} // namespace ui
+
 using NameCache = QStringList;
 
 extern NameCache ComposerNames;
@@ -30,3 +35,18 @@ void AppendName(const QString& name, NameCache& cache);
 void RemoveName(const QString& name, NameCache& cache);
 // The non-blank entries, in cache order: what a box filled from the cache lists.
 QStringList NamesForFill(const NameCache& cache);
+
+// Adds the name to the box's list, then appends it to its cache.
+void AddComposerName(ui::ComboBox& cmb, const QString& name);
+void AddArtistName(ui::ComboBox& cmb, const QString& name);
+void AddLabelName(ui::ComboBox& cmb, const QString& name);
+// Removes the name's entry from the box (the chosen entry when it is the name, else the
+// entry found by exact search; the box is left alone when it has none), then blanks the
+// name in its cache in either case.
+void RemoveComposerName(ui::ComboBox& cmb, const QString& name);
+void RemoveArtistName(ui::ComboBox& cmb, const QString& name);
+
+// Refills the box's list from the cache, keeping the text the box held.
+void FillComboFromNames(ui::ComboBox& cmb, const NameCache& cache);
+// Refills the list box from the cache.
+void FillListFromNames(ui::ListBox& lst, const NameCache& cache);

@@ -4,6 +4,8 @@
 
 #include "platform/Printer.h"
 #include "platform/db/Value.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/TextBox.h"
 
 bool SetPrinterFont(platform::Printer& p, const QString& fontName) {
     const QStringList names = p.fontNames();
@@ -151,4 +153,8 @@ void PrintNotes(platform::Printer& p, const QString& heading, const QString& not
 
 void PrintNotes(const QString& heading, const QString& noteTitle, const QString& notes) {
     PrintNotes(platform::printer(), heading, noteTitle, notes);
+}
+
+void PrintNotes(const QString& heading, const ui::ComboBox& cmbTitle, const ui::TextBox& txtNotes) {
+    PrintNotes(heading, cmbTitle.text(), txtNotes.text());
 }

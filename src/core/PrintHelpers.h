@@ -7,6 +7,10 @@
 namespace platform {
 class Printer;
 }
+namespace ui {
+class ComboBox;
+class TextBox;
+} // namespace ui
 
 // Makes the font the printer's font when the printer has it (name compared without
 // regard to case); false, with the font unchanged, when it has not.
@@ -23,6 +27,8 @@ void StartPrinterPage(platform::Printer& p);
 void PrintNotes(const QString& heading, const QString& noteTitle, const QString& notes);
 void PrintNotes(platform::Printer& p, const QString& heading, const QString& noteTitle,
                 const QString& notes);
+// The note-title box's text and the notes box's text.
+void PrintNotes(const QString& heading, const ui::ComboBox& cmbTitle, const ui::TextBox& txtNotes);
 
 // The page rules of the notes page, for the printouts that share them.
 double PageEndThreshold(double pageHeightTwips); // 0.89 above 13000 twips, else 0.85
