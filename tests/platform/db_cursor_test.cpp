@@ -61,12 +61,11 @@ TEST_F(DbCursor, EmptyTableMovesAreHarmlessAndReadsGive3021) {
 // Each comparison on a key prefix, including the "last selection" probe (Label, ID, 9999).
 TEST_F(DbCursor, PrefixSeeksWithEachComparison) {
     Recordset rs = db.openTable("RecordingSelections");
-    for (const auto& [label, id, seq] :
-         QList<std::tuple<QString, QString, int>>{{"DG", "100", 1},
-                                                  {"DG", "100", 2},
-                                                  {"DG", "100", 3},
-                                                  {"DG", "200", 1},
-                                                  {"EMI", "5", 1}})
+    for (const auto& [label, id, seq] : QList<std::tuple<QString, QString, int>>{{"DG", "100", 1},
+                                                                                 {"DG", "100", 2},
+                                                                                 {"DG", "100", 3},
+                                                                                 {"DG", "200", 1},
+                                                                                 {"EMI", "5", 1}})
         addSelection(rs, label, id, seq);
     rs.setIndex("PrimaryKey");
 
@@ -172,8 +171,8 @@ TEST_F(DbCursor, RenameWalkBySeekingTheOldKeyAgain) {
         ASSERT_LT(renamed, 10);
     }
     EXPECT_EQ(renamed, 3);
-    Recordset all = db.openDynaset("SELECT Composer FROM RecordingSelections WHERE Composer = ?",
-                                   {"Z"});
+    Recordset all =
+        db.openDynaset("SELECT Composer FROM RecordingSelections WHERE Composer = ?", {"Z"});
     all.moveLast();
     EXPECT_EQ(all.recordCount(), 3);
 }

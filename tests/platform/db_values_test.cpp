@@ -1,0 +1,257 @@
+// Values, the text comparison, keys without regard to case, and the checks made on Update.
+#include <QStringList>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "support/CatalogueFixture.h"
+
+using namespace vdb;
+
+namespace {
+
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
+
+TEST(DbText, CompareTextIsCaseBlindAccentAwareAndDeterministic) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    };
+    const QList<Case> cases = {
+        {"Bach", "BACH", 0},
+        {"bach", "Bacha", -1},
+        {"Dvořák", "DVOŘÁK", 0},
+        {"Dvorak", "Dvořák", -1}, // a different key, sorted right beside it
+        {"Dvořák", "Dvorakx", -1},
+        {"Élgar", "elgar", 1},
+        {"Élgar", "Elgat", -1},
+        {"Saint-Saëns", "SAINT-SAËNS", 0},
+        {"", "a", -1},
+        {"Zelenka", "Ärne", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        EXPECT_EQ(sign(compareText(QString::fromUtf8(c.a), QString::fromUtf8(c.b))), c.expected);
+        EXPECT_EQ(sign(compareText(QString::fromUtf8(c.b), QString::fromUtf8(c.a))), -c.expected);
+    }
+    // Precomposed and decomposed spellings are one text.
+    EXPECT_EQ(compareText(u"Dvo\u0159\u00e1k", u"Dvor\u030ca\u0301k"), 0);
+    EXPECT_TRUE(textStartsWith(u"Dvořák", u"dvo"));
+    EXPECT_TRUE(textStartsWith(u"Dvořák", u"DVOŘ"));
+    EXPECT_FALSE(textStartsWith(u"Bach", u"Bachx"));
+}
+
+// A bisection over a list sorted by compareText must agree with the index order.
+class DbOrder : public vtest::CatalogueFixture {};
+
+TEST_F(DbOrder, IndexOrderIsTheOrderOfCompareText) {
+    const QStringList names = {"dvorak", "Dvořák", "Bach", "élgar", "Elgar2", "zelenka",
+                               "Ärne",   "abel",   "Abt",  "ZZ",    "Ysaÿe"};
+    Recordset rs = db.openTable("Composers");
+    for (const QString& n : names) {
+        rs.addNew();
+        rs.setField("ComposerName", n);
+        rs.update();
+    }
+    rs.setIndex("PrimaryKey");
+    QStringList walked;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        walked << rs["ComposerName"].toString();
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
+    EXPECT_EQ(walked, sorted);
+}
+
+class DbKeys : public vtest::CatalogueFixture {};
+
+TEST_F(DbKeys, CaseDifferingDuplicateIsRefusedAndFoundByEitherCase) {
+    struct Case {
+        const char* stored;
+        const char* duplicate;
+        const char* other; // differs in an accent only: a key of its own
+    };
+    const QList<Case> cases = {{"Bach", "bach", "Bäch"}, {"Dvořák", "DVOŘÁK", "Dvorak"}};
+    Recordset rs = db.openTable("Composers");
+    rs.setIndex("PrimaryKey");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        rs.addNew();
+        rs.setField("ComposerName", QString::fromUtf8(c.stored));
+        rs.update();
+        rs.addNew();
+        rs.setField("ComposerName", QString::fromUtf8(c.duplicate));
+        try {
+            rs.update();
+            ADD_FAILURE() << "duplicate accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrDuplicateKey);
+        }
+        rs.cancelUpdate();
+        rs.seek("=", {QString::fromUtf8(c.duplicate)});
+        ASSERT_FALSE(rs.noMatch());
+        EXPECT_EQ(rs["ComposerName"].toString(), QString::fromUtf8(c.stored));
+        rs.addNew();
+        rs.setField("ComposerName", QString::fromUtf8(c.other));
+        EXPECT_NO_THROW(rs.update());
+    }
+    EXPECT_EQ(rs.recordCount(), 4);
+}
+
+// One recording holds an artist once per instrument, whatever the roles.
+TEST_F(DbKeys, ArtistAndInstrumentAreUniquePerRecording) {
+    Recordset rs = db.openTable("RecordingArtists");
+    auto add = [&](int seq, const char* instrument, const char* role) {
+        rs.addNew();
+        rs.setField("Label", "DG");
+        rs.setField("ID", "1");
+        rs.setField("Seq", seq);
+        rs.setField("ArtistName", "Argerich");
+        rs.setField("Instrument", instrument);
+        rs.setField("Role", role);
+        rs.update();
+    };
+    add(0, "Piano", "Solo");
+    add(1, "Harpsichord", " ");
+    try {
+        add(2, "PIANO", "Accompanist");
+        ADD_FAILURE() << "second row with the same artist and instrument accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrDuplicateKey);
+    }
+    rs.cancelUpdate();
+    rs.setIndex("PrimaryKey");
+    rs.seek("=", {"DG", "1", 1});
+    EXPECT_EQ(rs["Role"].toString(), " ");
+}
+
+TEST_F(DbKeys, UpdateRefusesBadValuesWithTheirNumbers) {
+    struct Case {
+        const char* table;
+        const char* field;
+        Value value;
+        int error;
+    };
+    const QString longName(db.definedSize("Composers", "ComposerName") + 1, u'x');
+    const QList<Case> cases = {
+        {"Composers", "ComposerName", Value(longName), ErrFieldTooSmall},
+        {"Composers", "ComposerName", Value(""), ErrNullKey},
+        {"Composers", "ComposerName", Value(), ErrNullKey},
+        {"Works", "Key", Value("C sharp minor!"), ErrFieldTooSmall},
+        {"Composers", "BornYr", Value(40000), ErrOverflow},
+        {"Composers", "BornYr", Value(-40000), ErrOverflow},
+        {"Recordings", "TotalTime", Value(3000000000LL), ErrOverflow},
+        {"RecordingSelections", "Composer", Value(), ErrRequired},
+        {"WorkNotes", "Notes", Value(), ErrRequired},
+        {"Recordings", "NumUnits", Value("two"), ErrTypeConversion},
+    };
+    // A valid row for each table, changed in one field per case.
+    auto fill = [](Recordset& rs, const QString& table) {
+        if (table == "Composers") {
+            rs.setField("ComposerName", "Bach");
+        } else if (table == "Works") {
+            rs.setField("Composer", "Bach");
+            rs.setField("Title", "Mass");
+        } else if (table == "Recordings") {
+            rs.setField("Label", "DG");
+            rs.setField("ID", "1");
+        } else if (table == "RecordingSelections") {
+            rs.setField("Label", "DG");
+            rs.setField("ID", "1");
+            rs.setField("WorkSequence", 1);
+            rs.setField("Composer", "Bach");
+            rs.setField("Title", "Mass");
+        } else if (table == "WorkNotes") {
+            rs.setField("Composer", "Bach");
+            rs.setField("WorkTitle", "Mass");
+            rs.setField("Title", "Note");
+            rs.setField("Notes", "Text");
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.field);
+        Recordset rs = db.openTable(c.table);
+        rs.addNew();
+        fill(rs, c.table);
+        try {
+            rs.setField(c.field, c.value);
+            rs.update();
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), c.error) << qPrintable(e.description());
+        }
+        rs.cancelUpdate();
+        EXPECT_EQ(rs.recordCount(), 0);
+    }
+    // The boundaries themselves are accepted.
+    Recordset rs = db.openTable("Composers");
+    rs.addNew();
+    rs.setField("ComposerName", QString(db.definedSize("Composers", "ComposerName"), u'y'));
+    rs.setField("BornYr", 32767);
+    EXPECT_NO_THROW(rs.update());
+}
+
+TEST_F(DbKeys, NullAndEmptyTextStayApartAndCurrencyIsExact) {
+    Recordset rs = db.openTable("Recordings");
+    rs.addNew();
+    rs.setField("Label", "DG");
+    rs.setField("ID", "1");
+    rs.setField("Title", "");
+    rs.setField("Price", Currency::parse(u"12.34").value());
+    rs.setField("TotalTime", 0);
+    rs.update();
+    rs.addNew();
+    rs.setField("Label", "DG");
+    rs.setField("ID", "2");
+    rs.setField("Price", Value(0.1 + 0.2)); // a double is rounded to four places
+    rs.update();
+    reopen();
+    Recordset r = db.openTable("Recordings");
+    r.setIndex("PrimaryKey");
+    r.seek("=", {"DG", "1"});
+    EXPECT_TRUE(r["Title"].isText());
+    EXPECT_EQ(r["Title"].toString(), "");
+    EXPECT_TRUE(r["Year"].isNull());
+    EXPECT_TRUE(r["Media"].isNull());
+    EXPECT_EQ(r["TotalTime"].toInt(), 0);
+    EXPECT_FALSE(r["TotalTime"].isNull());
+    ASSERT_TRUE(r["Price"].isCurrency());
+    EXPECT_EQ(r["Price"].toCurrency().units(), 123400);
+    EXPECT_EQ(r["Price"].toCurrency().toString(u','), "12,34");
+    r.seek("=", {"DG", "2"});
+    EXPECT_EQ(r["Price"].toCurrency().units(), 3000);
+    EXPECT_TRUE(r["Title"].isNull());
+}
+
+TEST(DbCurrency, ParseAndFormat) {
+    struct Case {
+        const char* text;
+        QChar sep;
+        std::optional<long long> units;
+        const char* shown;
+    };
+    const QList<Case> cases = {
+        {"12.50", u'.', 125000, "12.50"},  {"12,5", u',', 125000, "12,50"},
+        {"0.005", u'.', 50, "0.01"},       {"-3.125", u'.', -31250, "-3.13"},
+        {"7", u'.', 70000, "7.00"},        {".99", u'.', 9900, "0.99"},
+        {"abc", u'.', std::nullopt, ""},   {"", u'.', std::nullopt, ""},
+        {"1.2.3", u'.', std::nullopt, ""}, {"12,50", u'.', std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto v = Currency::parse(QString::fromUtf8(c.text), c.sep);
+        ASSERT_EQ(v.has_value(), c.units.has_value());
+        if (v) {
+            EXPECT_EQ(v->units(), *c.units);
+            EXPECT_EQ(v->toString(c.sep), QString::fromUtf8(c.shown));
+        }
+    }
+    EXPECT_EQ(Value(Currency::fromCents(1999)).toString(), "19.99");
+    EXPECT_EQ(Value().toString(), "");
+    EXPECT_EQ(Value().toInt(), 0);
+    EXPECT_FALSE(Value() == Value(""));
+}
+
+} // namespace
