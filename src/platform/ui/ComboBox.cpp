@@ -349,12 +349,7 @@ void ComboBox::cut() {
 }
 
 void ComboBox::paste() {
-    QString t = QApplication::clipboard()->text();
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const qsizetype nl = t.indexOf(u'\n');
-    if (nl >= 0)
-        t.truncate(nl);
-    replaceSelection(t);
+    replaceSelection(detail::fitToLine(QApplication::clipboard()->text(), false));
 }
 
 bool ComboBox::typeCharacter(int keyAscii) {
@@ -376,47 +371,16 @@ bool ComboBox::typeCharacter(int keyAscii) {
         }
         return true;
     }
-    switch (keyAscii) {
-    case 8: {
-        if (m_locked)
-            return true;
-        if (!m_edit->hasSelectedText()) {
-            const int s = m_edit->cursorPosition();
-            if (s == 0)
-                return true;
-            m_edit->setSelection(s, -1);
-        }
-        replaceSelection(QString());
-        return true;
-    }
-    case 13:
-    case 27:
-        return false;
-    case 1:
-        m_edit->selectAll();
-        return true;
-    case 3:
-        copy();
-        return true;
-    case 22:
-        if (!m_locked)
-            paste();
-        return true;
-    case 24:
-        if (m_locked)
-            copy();
-        else
-            cut();
-        return true;
-    default:
-        break;
-    }
-    if (keyAscii < 32 || keyAscii == 127 || m_locked)
-        return true;
-    if (m_maxLength > 0 && int(m_edit->text().size()) - selLength() + 1 > m_maxLength)
-        return true;
-    replaceSelection(QString(QChar(char16_t(keyAscii))));
-    return true;
+    return detail::typeCharacter(*this, keyAscii);
+}
+
+void ComboBox::editSelect(int start, int length) {
+    if (!m_edit)
+        return;
+    if (length <= 0)
+        m_edit->setCursorPosition(start);
+    else
+        m_edit->setSelection(start, length);
 }
 
 void ComboBox::handleKeyPress(QKeyEvent* e) {
@@ -431,15 +395,8 @@ void ComboBox::handleKeyPress(QKeyEvent* e) {
     const int key = e->key();
     const bool alt = e->modifiers() & Qt::AltModifier;
     if (key == Qt::Key_Delete) {
-        if (m_edit && !m_locked) {
-            if (!m_edit->hasSelectedText()) {
-                const int s = m_edit->cursorPosition();
-                if (s < int(m_edit->text().size()))
-                    m_edit->setSelection(s, 1);
-            }
-            if (m_edit->hasSelectedText())
-                replaceSelection(QString());
-        }
+        if (m_edit)
+            detail::deleteForward(*this);
         return e->accept();
     }
     if (m_edit && !alt &&

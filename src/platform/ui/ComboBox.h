@@ -12,11 +12,13 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/ui/EditKeys.h"
+
 namespace ui {
 
 class ComboLineEdit;
 
-class ComboBox : public QComboBox {
+class ComboBox : public QComboBox, private detail::EditSurface {
     Q_OBJECT
 public:
     enum Style { DropDownCombo, DropDownList };
@@ -89,6 +91,18 @@ private:
     void onActivated(int index);
     void chooseQuietly(int index); // the list's current entry without any event
     int sortedPlace(const QString& text) const;
+
+    int editTextLength() const override { return int(text().size()); }
+    int editSelStart() const override { return selStart(); }
+    int editSelLength() const override { return selLength(); }
+    void editSelect(int start, int length) override;
+    void editReplace(const QString& text) override { replaceSelection(text); }
+    void editCopy() const override { copy(); }
+    void editCut() override { cut(); }
+    void editPaste() override { paste(); }
+    bool editMultiLine() const override { return false; }
+    bool editLocked() const override { return m_locked; }
+    int editMaxLength() const override { return m_maxLength; }
 
     Style m_style;
     bool m_sorted;

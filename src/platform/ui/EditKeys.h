@@ -11,6 +11,34 @@
 
 namespace ui::detail {
 
+// What a typed character does to an edit surface: the text box and the combo box's text
+// part implement it, so both edit alike.
+class EditSurface {
+public:
+    virtual int editTextLength() const = 0;
+    virtual int editSelStart() const = 0;
+    virtual int editSelLength() const = 0;
+    virtual void editSelect(int start, int length) = 0;
+    virtual void editReplace(const QString& text) = 0; // the selection; raises change
+    virtual void editCopy() const = 0;
+    virtual void editCut() = 0;
+    virtual void editPaste() = 0;
+    virtual bool editMultiLine() const = 0;
+    virtual bool editLocked() const = 0;
+    virtual int editMaxLength() const = 0;
+
+protected:
+    ~EditSurface() = default;
+};
+
+// Types a keyPress code that no handler swallowed. False when the key goes on to the
+// window instead (Enter on a single line, Esc).
+bool typeCharacter(EditSurface& s, int keyAscii);
+// The Delete key: the selection, or the character after the caret.
+void deleteForward(EditSurface& s);
+// A pasted text on a single line stops at its first line break.
+QString fitToLine(const QString& text, bool multiLine);
+
 enum class KeyRoute {
     Done,   // the key was used or swallowed
     Box,    // no character: the box's own handling (Delete, movement)

@@ -36,7 +36,7 @@ void TextBox::setMultiLine(bool multiLine) {
         document()->setDocumentMargin(2);
         const QString t = toPlainText();
         if (t.contains(u'\n'))
-            setPlainText(fitToLines(t));
+            setPlainText(detail::fitToLine(t, m_multiLine));
     }
     updateGeometry();
 }
@@ -54,26 +54,12 @@ QSize TextBox::minimumSizeHint() const {
     return QSize(fontMetrics().averageCharWidth() * 2, sizeHint().height());
 }
 
-// A single-line box holds one line: what follows a line break is left out, as a
-// one-line edit field does with a pasted paragraph.
-QString TextBox::fitToLines(const QString& text) const {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    if (!m_multiLine) {
-        const qsizetype nl = t.indexOf(u'\n');
-        if (nl >= 0)
-            t.truncate(nl);
-    }
-    return t;
-}
-
 QString TextBox::text() const {
     return toPlainText();
 }
 
 void TextBox::setText(const QString& text) {
-    setPlainText(fitToLines(text));
+    setPlainText(detail::fitToLine(text, m_multiLine));
     QTextCursor c = textCursor();
     c.setPosition(0);
     setTextCursor(c);
@@ -128,7 +114,7 @@ void TextBox::replaceSelection(const QString& text) {
 }
 
 void TextBox::setSelText(const QString& text) {
-    replaceSelection(fitToLines(text));
+    replaceSelection(detail::fitToLine(text, m_multiLine));
 }
 
 void TextBox::copy() const {
@@ -142,61 +128,12 @@ void TextBox::cut() {
 }
 
 void TextBox::paste() {
-    replaceSelection(fitToLines(QApplication::clipboard()->text()));
+    replaceSelection(detail::fitToLine(QApplication::clipboard()->text(), m_multiLine));
 }
 
-bool TextBox::typeCharacter(int keyAscii) {
-    switch (keyAscii) {
-    case 8: { // Backspace: the selection, or the character before the caret
-        if (m_locked)
-            return true;
-        if (selLength() == 0) {
-            const int s = selStart();
-            if (s == 0)
-                return true;
-            QTextCursor c = textCursor();
-            c.setPosition(s);
-            c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
-            setTextCursor(c);
-        }
-        replaceSelection(QString());
-        return true;
-    }
-    case 13:
-        if (!m_multiLine)
-            return false;
-        if (!m_locked)
-            replaceSelection(QStringLiteral("\n"));
-        return true;
-    case 27:
-        return false;
-    case 1:
-        selectAllText();
-        return true;
-    case 3:
-        copy();
-        return true;
-    case 22:
-        if (!m_locked)
-            paste();
-        return true;
-    case 24:
-        if (m_locked)
-            copy();
-        else
-            cut();
-        return true;
-    default:
-        break;
-    }
-    if (keyAscii < 32 || keyAscii == 127)
-        return true; // other control characters type nothing
-    if (m_locked)
-        return true;
-    if (m_maxLength > 0 && int(toPlainText().size()) - selLength() + 1 > m_maxLength)
-        return true;
-    replaceSelection(QString(QChar(char16_t(keyAscii))));
-    return true;
+void TextBox::editSelect(int start, int length) {
+    setSelStart(start);
+    setSelLength(length);
 }
 
 bool TextBox::event(QEvent* e) {
@@ -215,7 +152,7 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
     const detail::KeyRoute route = detail::routeKey(
         e, [this](int& code, int shift) { emit keyDown(code, shift); },
         [this](int& ascii) { emit keyPress(ascii); },
-        [this](int ascii) { return typeCharacter(ascii); });
+        [this](int ascii) { return detail::typeCharacter(*this, ascii); });
     switch (route) {
     case detail::KeyRoute::Done:
         e->accept();
@@ -228,20 +165,7 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
     }
     const int key = e->key();
     if (key == Qt::Key_Delete) {
-        if (!m_locked) {
-            if (selLength() == 0) {
-                const int s = selStart();
-                if (s >= int(toPlainText().size())) {
-                    e->accept();
-                    return;
-                }
-                QTextCursor c = textCursor();
-                c.setPosition(s);
-                c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-                setTextCursor(c);
-            }
-            replaceSelection(QString());
-        }
+        detail::deleteForward(*this);
         e->accept();
         return;
     }
@@ -271,7 +195,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent* e) {
         int c = ch.unicode();
         emit keyPress(c);
         if (c != 0)
-            typeCharacter(c);
+            detail::typeCharacter(*this, c);
     }
     e->accept();
 }

@@ -15,9 +15,11 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include "platform/ui/EditKeys.h"
+
 namespace ui {
 
-class TextBox : public QPlainTextEdit {
+class TextBox : public QPlainTextEdit, private detail::EditSurface {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr, bool multiLine = false);
@@ -72,9 +74,19 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
-    bool typeCharacter(int keyAscii); // false when the key goes on to the window
     void replaceSelection(const QString& text);
-    QString fitToLines(const QString& text) const;
+
+    int editTextLength() const override { return int(toPlainText().size()); }
+    int editSelStart() const override { return selStart(); }
+    int editSelLength() const override { return selLength(); }
+    void editSelect(int start, int length) override;
+    void editReplace(const QString& text) override { replaceSelection(text); }
+    void editCopy() const override { copy(); }
+    void editCut() override { cut(); }
+    void editPaste() override { paste(); }
+    bool editMultiLine() const override { return m_multiLine; }
+    bool editLocked() const override { return m_locked; }
+    int editMaxLength() const override { return m_maxLength; }
 
     bool m_multiLine = false;
     bool m_locked = false;
