@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "core/CatalogueTables.h"
+#include "core/ChildWindows.h"
 #include "core/ComboSearch.h"
 #include "core/ErrorBox.h"
 #include "core/NameCaches.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Twips.h"
 #include "reference/PersonDelete.h"
 #include "reference/PersonRename.h"
+#include "reference/frmNotes.h"
 
 namespace {
 
@@ -506,6 +508,9 @@ void PersonEditorBase::cmbName_LostFocus() {
 // ---- the eleven boxes -------------------------------------------------------------------
 
 void PersonEditorBase::box_GotFocus(PersonField f) {
+    // The focus sent back by a failed check keeps the report on screen and the entry text.
+    if (m_bReportingExit)
+        return;
     clearStatus();
     ui::TextBox* t = m_txt[f];
     m_entryText[f] = t->text();
@@ -751,4 +756,19 @@ void PersonEditorBase::btnDelete_Click() {
         SetPersonBrowseState();
 }
 
-void PersonEditorBase::btnNotes_Click() {}
+void PersonEditorBase::btnNotes_Click() {
+    if (!CheckResources())
+        return;
+    try {
+        sh().setBusy(true);
+        DialogArgs.NotesOwner = int16_t(m_traits.notesOwner);
+        DialogArgs.Text1 = m_cmbName->text();
+        frmNotes notes(this);
+        notes.showModal();
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryBox();
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+    }
+    sh().setBusy(false);
+}

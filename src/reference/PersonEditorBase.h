@@ -34,6 +34,7 @@ public:
 
     PersonKind kind() const { return m_kind; }
     int16_t editorState() const { return m_iState; }
+    const PersonFields& snapshot() const { return m_snapshot; }
 
     // The window's procedures.
     void SetPersonBrowseState();
