@@ -82,6 +82,8 @@ VrelMainForm* MainForm() {
     return mainFormRef().data();
 }
 
+void SetMainForm(VrelMainForm* mainForm) { mainFormRef() = mainForm; }
+
 void StartApplication(VrelMainForm& mainForm) {
     mainFormRef() = &mainForm;
     auto& sh = platform::shell();

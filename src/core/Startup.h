@@ -13,6 +13,8 @@ class VrelMainForm;
 void StartApplication(VrelMainForm& mainForm);
 // The main window StartApplication was given (nullptr before, or once it is gone).
 VrelMainForm* MainForm();
+// The main window registers itself when it is made.
+void SetMainForm(VrelMainForm* mainForm);
 
 // Closes the child windows; stops when one refuses during an exit (both exit flags are
 // then cleared and the database stays open); otherwise closes the database, saves the

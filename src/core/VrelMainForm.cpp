@@ -236,6 +236,7 @@ VrelMainForm::VrelMainForm(QWidget* parent) : QMainWindow(parent) {
     SetFormsMenuHook([this](bool on) { setFormsMenuEnabled(on); });
     setChildFactoriesListener([this] { refreshCommandStates(); });
     refreshCommandStates();
+    SetMainForm(this);
 }
 
 VrelMainForm::~VrelMainForm() {
@@ -425,8 +426,14 @@ void VrelMainForm::buildToolbar() {
     strip->setFont(font);
     strip->setFixedHeight(ui::twipsToPixels(615));
     strip->setMouseTracking(true);
-    connect(strip, &ui::Panel3D::mouseMove, this,
-            [](int, int, int, int) { platform::shell().setStatusText(QString()); });
+    // A move over a button or the status panel also reaches the strip (the child passes
+    // the event on); only the bare strip clears the hint.
+    connect(strip, &ui::Panel3D::mouseMove, this, [strip](int, int, int x, int y) {
+        QWidget* over = strip->childAt(x, y);
+        if (over && over != strip)
+            return;
+        platform::shell().setStatusText(QString());
+    });
     picToolbar = strip;
 
     btnXit =

@@ -1,0 +1,338 @@
+// The main window: its openers, toolbar hints, menus, Edit commands, About box and splash.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "AppTestSupport.h"
+#include "core/CApplication.h"
+#include "core/ChildWindows.h"
+#include "core/SharedState.h"
+#include "core/Startup.h"
+#include "core/VrelMainForm.h"
+#include "core/frmAbout.h"
+#include "core/frmSplash.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Panel3D.h"
+#include "platform/ui/PictureButton.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Timer.h"
+#include <QElapsedTimer>
+
+using namespace apptest;
+
+namespace {
+
+// The pointer moving over a widget, as the window system reports it.
+void moveMouse(QWidget* w, QPoint pos) {
+    QMouseEvent e(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+class MainFormTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        makeMainForm();
+        mainForm->resize(1000, 700);
+        mainForm->show();
+    }
+};
+
+TEST_F(MainFormTest, AskingForAnOpenWindowBringsItToTheFrontAndMakesNoSecond) {
+    struct Case {
+        const char* menu;
+        const char* key;
+        bool busyWhenOpen;
+    };
+    for (const Case c :
+         {Case{"mnuFormsArtists", "frmArtists", false},
+          Case{"mnuFormsComposers", "frmComposers", true},
+          Case{"mnuFormsLabels", "frmLabels", false}, Case{"mnuFormsGenres", "frmGenres", true}}) {
+        SCOPED_TRACE(c.key);
+        registerTestChild(QLatin1String(c.key));
+        TestChild::made() = 0;
+        QAction* entry = mainForm->action(QLatin1String(c.menu));
+        ASSERT_TRUE(entry->isEnabled());
+        shell.clearRecords();
+        entry->trigger();
+        EXPECT_EQ(shell.busyHistory(), (QList<bool>{true, false}));
+        ASSERT_NE(findChild(QLatin1String(c.key)), nullptr);
+        registerTestChild(QStringLiteral("frmMedia"));
+        mainForm->ShowChildWindow(QStringLiteral("frmMedia")); // another window in front
+        shell.clearRecords();
+        entry->trigger();
+        EXPECT_EQ(TestChild::made(), 2); // the one window, and frmMedia
+        const QList<bool> busy = c.busyWhenOpen ? QList<bool>{true, false} : QList<bool>{};
+        EXPECT_EQ(shell.busyHistory(), busy);
+        EXPECT_EQ(mainForm->mdiArea()->activeSubWindow()->widget(),
+                  findChild(QLatin1String(c.key)));
+        CloseAllWindows();
+    }
+}
+
+TEST_F(MainFormTest, EntriesWithoutTheirWindowStayDisabledUntilItIsRegistered) {
+    for (const char* name : {"mnuFormsViews", "mnuFormsWorks", "mnuFormsRecordings",
+                             "mnuFileBackupDB", "mnuFilePref", "mnuRptsArtists"})
+        EXPECT_FALSE(mainForm->action(QLatin1String(name))->isEnabled()) << name;
+    EXPECT_FALSE(mainForm->btnWorks->isEnabled());
+    EXPECT_TRUE(mainForm->btnXit->isEnabled());
+    registerTestChild(QStringLiteral("frmTabWorks"));
+    EXPECT_TRUE(mainForm->mnuFormsWorks->isEnabled());
+    EXPECT_TRUE(mainForm->btnWorks->isEnabled());
+    int runs = 0;
+    mainForm->setMenuCommand(QStringLiteral("mnuFileCompactDB"), [&runs] { ++runs; });
+    ASSERT_TRUE(mainForm->mnuFileCompactDB->isEnabled());
+    mainForm->mnuFileCompactDB->trigger();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(MainFormTest, ToolbarHintsShowOverButtonsAndClearOverTheBareStrip) {
+    struct Case {
+        const char* button;
+        const char* hint;
+    };
+    for (const char* key :
+         {"frmViews", "frmTabRecording", "frmTabWorks", "frmComposers", "frmArtists"})
+        registerTestChild(QLatin1String(key));
+    for (const Case c :
+         {Case{"btnXit", "Exit Varneth"}, Case{"btnViews", "Views Form"},
+          Case{"btnRecs", "Recordings Form"}, Case{"btnWorks", "Compositions Form"},
+          Case{"btnComposers", "Composers Form"}, Case{"btnArtists", "Artists Form"}}) {
+        SCOPED_TRACE(c.button);
+        ui::PictureButton* b = mainForm->toolbarButton(QLatin1String(c.button));
+        ASSERT_NE(b, nullptr);
+        moveMouse(b, QPoint(5, 5));
+        EXPECT_EQ(shell.statusText(), QLatin1String(c.hint));
+        const QPoint bare = mainForm->pnlMain->geometry().bottomRight() + QPoint(30, 0);
+        moveMouse(mainForm->picToolbar, QPoint(bare.x(), 10));
+        EXPECT_EQ(shell.statusText(), QString());
+    }
+    // A button does what its menu entry does.
+    QTest::mouseClick(mainForm->btnComposers, Qt::LeftButton);
+    EXPECT_NE(findChild(QStringLiteral("frmComposers")), nullptr);
+}
+
+TEST_F(MainFormTest, OpeningMenusClearsTheStatusExceptReportsAndHelp) {
+    struct Case {
+        QMenu* menu;
+        bool clears;
+    };
+    for (const Case c : {Case{mainForm->mnuFile, true}, Case{mainForm->mnuEdit, true},
+                         Case{mainForm->mnuForms, true}, Case{mainForm->mnuWindow, true},
+                         Case{mainForm->mnuReports, false}, Case{mainForm->mnuHelp, false}}) {
+        SCOPED_TRACE(c.menu->title().toStdString());
+        shell.setStatusText(QStringLiteral("Changes saved"));
+        emit c.menu->aboutToShow();
+        EXPECT_EQ(shell.statusText(), c.clears ? QString() : QStringLiteral("Changes saved"));
+    }
+}
+
+TEST_F(MainFormTest, HelpCommandsClearTheStatusAndOpenTheirTopics) {
+    shell.setStatusText(QStringLiteral("hint"));
+    mainForm->mnuHelpContents->trigger();
+    mainForm->mnuHelpHowTo->trigger();
+    mainForm->mnuHelpContactHalvex->trigger();
+    EXPECT_EQ(shell.helpTopics(), (QList<int>{1087, 1120, 1086}));
+    EXPECT_EQ(shell.statusText(), QString());
+}
+
+TEST_F(MainFormTest, MenusCarryTheirAccessKeysAndShortcuts) {
+    EXPECT_EQ(mainForm->mnuFile->title(), QStringLiteral("&File"));
+    EXPECT_EQ(mainForm->mnuEdit->title(), QStringLiteral("Edit"));
+    EXPECT_EQ(mainForm->mnuForms->title(), QStringLiteral("For&ms"));
+    EXPECT_EQ(mainForm->mnuFormsTemplates->text(), QStringLiteral("&Standard Genre Scores "));
+    EXPECT_EQ(mainForm->mnuEditCut->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+    EXPECT_EQ(mainForm->mnuEditCopy->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(mainForm->mnuEditPaste->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+    EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Varneth32 for Windows"));
+}
+
+TEST_F(MainFormTest, WindowListShowsEveryOpenChild) {
+    for (const char* key : {"frmLabels", "frmGenres"})
+        registerTestChild(QLatin1String(key));
+    mainForm->ShowChildWindow(QStringLiteral("frmLabels"));
+    mainForm->ShowChildWindow(QStringLiteral("frmGenres"));
+    auto* single = new TestChild(QStringLiteral("frmtabRecSingle1"));
+    AddMdiChild(single); // a single-item editor, opened by another window
+    EXPECT_EQ(mainForm->windowListCaptions(),
+              (QStringList{"frmLabels", "frmGenres", "frmtabRecSingle1"}));
+    emit mainForm->mnuWindow->aboutToShow();
+    QStringList listed;
+    for (QAction* a : mainForm->mnuWindow->actions())
+        if (a->isCheckable())
+            listed << a->text() + (a->isChecked() ? QStringLiteral("*") : QString());
+    EXPECT_EQ(listed, (QStringList{"&1 frmLabels", "&2 frmGenres", "&3 frmtabRecSingle1*"}));
+}
+
+// The Edit commands work on the focused control by its kind.
+class EditCommandsTest : public MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        host = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(host.get());
+        text = new ui::TextBox(host.get());
+        combo = new ui::ComboBox(host.get());
+        list = new ui::ListBox(host.get());
+        other = new QLineEdit(host.get()); // a kind the commands leave alone (masked box)
+        for (QWidget* w : {static_cast<QWidget*>(text), static_cast<QWidget*>(combo),
+                           static_cast<QWidget*>(list), static_cast<QWidget*>(other)})
+            layout->addWidget(w);
+        host->show();
+        QApplication::setActiveWindow(host.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        text->setText(QStringLiteral("Brandt Oskar"));
+        combo->setText(QStringLiteral("Sonata form"));
+        list->addItem(QStringLiteral("Viola"));
+        list->addItem(QStringLiteral("Cello"));
+        list->setListIndex(1);
+        other->setText(QStringLiteral("12:30"));
+    }
+    void focus(QWidget* w) {
+        w->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
+    }
+    QString clip() const { return QGuiApplication::clipboard()->text(); }
+
+    std::unique_ptr<QWidget> host;
+    ui::TextBox* text = nullptr;
+    ui::ComboBox* combo = nullptr;
+    ui::ListBox* list = nullptr;
+    QLineEdit* other = nullptr;
+};
+
+TEST_F(EditCommandsTest, CopyAndCutTakeTheSelectionOrTheListItem) {
+    focus(text);
+    text->setSelStart(7);
+    text->setSelLength(5);
+    mainForm->mnuEditCopy->trigger();
+    EXPECT_EQ(clip(), QStringLiteral("Oskar"));
+    mainForm->mnuEditCut->trigger();
+    EXPECT_EQ(clip(), QStringLiteral("Oskar"));
+    EXPECT_EQ(text->text(), QStringLiteral("Brandt "));
+
+    focus(combo);
+    combo->setSelStart(0);
+    combo->setSelLength(6);
+    mainForm->mnuEditCut->trigger();
+    EXPECT_EQ(clip(), QStringLiteral("Sonata"));
+    EXPECT_EQ(combo->text(), QStringLiteral(" form"));
+
+    focus(list);
+    mainForm->mnuEditCut->trigger(); // a list item is copied, never removed
+    EXPECT_EQ(clip(), QStringLiteral("Cello"));
+    EXPECT_EQ(list->count(), 2);
+
+    focus(other);
+    other->selectAll();
+    mainForm->mnuEditCopy->trigger();
+    EXPECT_EQ(clip(), QString()); // emptied, and nothing put there
+    EXPECT_EQ(other->text(), QStringLiteral("12:30"));
+}
+
+TEST_F(EditCommandsTest, PasteReplacesTheSelectionOfTextAndComboBoxesOnly) {
+    struct Case {
+        QWidget* control;
+        bool pastes;
+    };
+    for (const Case c :
+         {Case{text, true}, Case{combo, true}, Case{list, false}, Case{other, false}}) {
+        SCOPED_TRACE(c.control->metaObject()->className());
+        QGuiApplication::clipboard()->setText(QStringLiteral("Nord"));
+        focus(c.control);
+        if (c.control == text) {
+            text->setText(QStringLiteral("Quartet Süd"));
+            text->setSelStart(8);
+            text->setSelLength(3);
+        } else if (c.control == combo) {
+            combo->setText(QStringLiteral("Quartet Süd"));
+            combo->setSelStart(8);
+            combo->setSelLength(3);
+        }
+        mainForm->mnuEditPaste->trigger();
+        if (c.control == text) {
+            EXPECT_EQ(text->text(), QStringLiteral("Quartet Nord"));
+        }
+        if (c.control == combo) {
+            EXPECT_EQ(combo->text(), QStringLiteral("Quartet Nord"));
+        }
+        if (!c.pastes) {
+            EXPECT_EQ(list->count(), 2);
+            EXPECT_EQ(other->text(), QStringLiteral("12:30"));
+        }
+        EXPECT_EQ(clip(), QStringLiteral("Nord")); // the clipboard keeps its text
+    }
+}
+
+TEST_F(MainFormTest, AboutShowsTheRecordingCountCentredOverTheMainWindow) {
+    g_oApp = std::make_unique<CApplication>();
+    ResetProgramEnded();
+    StartApplication(*mainForm); // gives the About box its main window
+    flushDeletes();
+    mainForm->showNormal();
+    mainForm->setGeometry(100, 50, 1000, 800);
+    QApplication::processEvents();
+    for (const int count : {0, 1, 1234}) {
+        SCOPED_TRACE(count);
+        RecordingCount = count;
+        mainForm->mnuHelpAbout->trigger();
+        QPointer<frmAbout> about = mainForm->aboutBox();
+        ASSERT_TRUE(about);
+        EXPECT_EQ(about->windowTitle(), QStringLiteral("About Varneth"));
+        EXPECT_EQ(about->lblCount->text(),
+                  QStringLiteral("Database contains %1 recordings").arg(count));
+        EXPECT_EQ(about->panels.lblName->text(),
+                  g_oApp->Title() + QStringLiteral(" ") + g_oApp->Version());
+        const QRect m = mainForm->frameGeometry();
+        EXPECT_NEAR(about->x(), m.x() + (m.width() - about->width()) / 2, 1);
+        EXPECT_NEAR(about->y(), m.y() + 0.4 * (m.height() - about->height()), 1);
+        EXPECT_FALSE(about->isModal());
+        mainForm->mnuHelpAbout->trigger(); // while open: the same box
+        EXPECT_EQ(mainForm->aboutBox(), about.data());
+        QTest::mouseClick(about->btnOkay, Qt::LeftButton);
+        flushDeletes();
+        EXPECT_FALSE(about); // released, so the next showing counts afresh
+    }
+}
+
+TEST(SplashTest, TheSplashClosesItselfWhenItsTimerFires) {
+    frmSplash::setDisplayMillis(30);
+    QPointer<frmSplash> splash = new frmSplash();
+    QElapsedTimer clock;
+    clock.start();
+    splash->showModal();
+    EXPECT_GE(clock.elapsed(), 25);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(splash);
+    frmSplash::setDisplayMillis(1);
+}
+
+TEST(SplashTest, TheSplashSitsCentredAtTwoFifthsOfTheScreenWithTheProgramName) {
+    frmSplash splash;
+    splash.setAttribute(Qt::WA_DeleteOnClose, false);
+    splash.load();
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_NEAR(splash.x(), (s.width() - splash.width()) / 2, 1);
+    EXPECT_NEAR(splash.y(), 0.4 * (s.height() - splash.height()), 1);
+    EXPECT_EQ(splash.panels.name->caption(), QStringLiteral("Varneth32"));
+    EXPECT_TRUE(
+        splash.panels.lblName->text().startsWith(QStringLiteral("Varneth32 for Windows Version ")));
+    EXPECT_EQ(splash.Timer1->interval(), frmSplash::displayMillis());
+    EXPECT_FALSE(splash.windowFlags() & Qt::WindowTitleHint);
+}
+
+} // namespace

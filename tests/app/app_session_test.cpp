@@ -1,0 +1,312 @@
+// The catalogue connection: version test, compaction policy, table handles, repair offer,
+// and the all-or-nothing compaction.
+#include <QFile>
+#include <QFileInfo>
+
+#include "AppTestSupport.h"
+#include "core/CatalogueTables.h"
+#include "core/DatabaseSession.h"
+#include "core/SharedState.h"
+#include "core/Startup.h"
+#include "core/cRegistry.h"
+
+using namespace apptest;
+
+namespace {
+
+class SessionTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        SetFormsMenuHook([this](bool on) { formsMenu << on; });
+    }
+    void TearDown() override {
+        SetFormsMenuHook({});
+        AppFixture::TearDown();
+    }
+    void closeSession() {
+        ReleaseTables();
+        g_db.close();
+    }
+    int labelRows() {
+        vdb::Database db = catalogue.open();
+        vdb::Recordset rs = db.openDynaset(QStringLiteral("SELECT Count(*) AS n FROM Labels"));
+        return int(rs.field(QStringLiteral("n")).toInt());
+    }
+    void addLabels(int n) {
+        for (int i = 1; i <= n; ++i)
+            execute(QStringLiteral("INSERT INTO Labels (LabelName) VALUES (?)"),
+                    {vdb::Value(QStringLiteral("Label %1").arg(i))});
+    }
+    QList<bool> formsMenu;
+};
+
+const QString kOldVersionText =
+    QStringLiteral("The Varneth database is in an older format that is not\n"
+                   "supported by this version of the program. Reinstall Varneth\n"
+                   "using the Setup program to update your database.\n");
+
+TEST_F(SessionTest, OpenOnToolCatalogueOpensEveryHandleAndFillsTheFixedLists) {
+    ASSERT_TRUE(OpenDatabaseSession());
+    EXPECT_EQ(g_sDbPath, catalogue.folder() + QStringLiteral("/Varneth32.mdb"));
+    EXPECT_TRUE(g_tblDBVersion.isOpen());
+    const vdb::Recordset* handles[] = {&g_tblLabels,
+                                       &g_tblArtists,
+                                       &g_tblArtistNotes,
+                                       &g_tblComposers,
+                                       &g_tblComposerNotes,
+                                       &g_tblGenres,
+                                       &g_tblInstruments,
+                                       &g_tblGenreStandardScores,
+                                       &g_tblWorks,
+                                       &g_tblMovements,
+                                       &g_tblWorkScore,
+                                       &g_tblWorkNotes,
+                                       &g_tblRecordingMedia,
+                                       &g_tblRecordings,
+                                       &g_tblRecordingSelections,
+                                       &g_tblRecordingMvtTimes,
+                                       &g_tblRecordingArtists,
+                                       &g_tblRecordingArtistSelections,
+                                       &g_tblRecordingNotes};
+    ASSERT_EQ(SessionTableNames().size(), 19);
+    for (int i = 0; i < 19; ++i) {
+        SCOPED_TRACE(SessionTableNames()[i].toStdString());
+        ASSERT_TRUE(handles[i]->isOpen());
+        EXPECT_EQ(handles[i]->name(), SessionTableNames()[i]);
+        EXPECT_EQ(handles[i]->index(), QStringLiteral("PrimaryKey"));
+    }
+    EXPECT_EQ(formsMenu, QList<bool>{true});
+    EXPECT_EQ(g_lLastCompactSize, g_tblDBVersion.field(QStringLiteral("LastCompactSize")).toInt());
+
+    ASSERT_EQ(KeyList.size(), 30);
+    EXPECT_EQ(g_iKeyListLast, 29);
+    EXPECT_EQ(KeyList[18], QStringLiteral("E flat minor"));
+    EXPECT_EQ(KeyList[19], QStringLiteral("D sharp minor"));
+    EXPECT_EQ(RoleList, (QStringList{"Accompanist", "Ensemble", "Ensemble member", "Solo"}));
+    EXPECT_EQ(g_iRoleCount, 4);
+    ASSERT_EQ(RatingList.size(), 5);
+    EXPECT_EQ(g_iRatingCount, 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(RatingList[i].Code, i + 1);
+    EXPECT_EQ(RatingList[3].Text, QStringLiteral("Very Good"));
+    EXPECT_TRUE(shell.boxes().isEmpty());
+}
+
+TEST_F(SessionTest, VersionBelowOneIsRefusedAndTheProgramEndsWithTheFileClosed) {
+    struct Case {
+        long long version;
+        bool refused;
+    };
+    for (const Case c : {Case{1, false}, Case{7, false}, Case{0, true}, Case{-3, true}}) {
+        SCOPED_TRACE(c.version);
+        closeSession();
+        ResetProgramEnded();
+        formsMenu.clear();
+        setDbVersion(c.version, 0);
+        g_oRegistry->Options_AutoCompact(0);
+        const int beepsBefore = shell.beeps();
+        if (c.refused)
+            shell.expectExact(kOldVersionText, vbOK);
+        const bool opened = OpenDatabaseSession();
+        EXPECT_EQ(opened, !c.refused);
+        EXPECT_EQ(ProgramEnded(), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(shell.lastBox().icon, vbCritical);
+            EXPECT_EQ(shell.beeps(), beepsBefore + 1);
+            // Nothing after the refusal: the file is closed, the menu never enabled.
+            EXPECT_FALSE(g_db.isOpen());
+            EXPECT_FALSE(g_tblDBVersion.isOpen());
+            EXPECT_TRUE(formsMenu.isEmpty());
+        }
+    }
+}
+
+TEST_F(SessionTest, CompactionPolicyAtItsThresholdAndOneByteOver) {
+    struct Case {
+        int mode;
+        int bytesOver; // the file's length minus (LastCompactSize + cycle)
+        int answer;    // to the question, when one comes
+        bool asks;
+        bool compacts;
+    };
+    const Case cases[] = {
+        {2, 0, 0, false, false},      {2, 1, vbYes, true, true}, {2, 1, vbNo, true, false},
+        {1, 0, 0, false, false},      {1, 1, 0, false, true},    {0, 1, 0, false, false},
+        {0, 100000, 0, false, false}, {5, 1, 0, false, false},
+    };
+    const int cycle = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << c.mode << " over " << c.bytesOver << " answer " << c.answer);
+        closeSession();
+        QFile::remove(sibling(QStringLiteral(".bak")));
+        setDbVersion(1, 0);
+        const qint64 length = fileLength();
+        setDbVersion(1, length - cycle - c.bytesOver);
+        ASSERT_EQ(fileLength(), length);
+        g_oRegistry->Options_AutoCompact(int16_t(c.mode));
+        g_oRegistry->Options_CompactCycle(cycle);
+        FailingFileOps files(0); // counts length reads, fails nothing
+        platform::setFileOps(&files);
+        if (c.asks)
+            shell.expectExact(QStringLiteral("Database has grown by over 1000 bytes \n"
+                                             "since it was compacted.\n\nCompact database now?"),
+                              c.answer);
+        EXPECT_TRUE(OpenDatabaseSession());
+        if (c.asks) {
+            EXPECT_EQ(shell.lastBox().title, QStringLiteral("Compact Database?"));
+            EXPECT_EQ(shell.lastBox().buttons, vbYesNo);
+            EXPECT_EQ(shell.lastBox().icon, vbQuestion);
+        }
+        EXPECT_EQ(QFileInfo::exists(sibling(QStringLiteral(".bak"))), c.compacts);
+        EXPECT_FALSE(QFileInfo::exists(sibling(QStringLiteral(".new"))));
+        if (c.compacts) {
+            EXPECT_EQ(g_lLastCompactSize, fileLength());
+            EXPECT_EQ(g_tblDBVersion.field(QStringLiteral("LastCompactSize")).toInt(),
+                      fileLength());
+        }
+        if (c.mode != 1 && c.mode != 2) {
+            EXPECT_EQ(files.lengthReads(), 0); // the length is not even compared
+        }
+        EXPECT_TRUE(g_tblRecordingNotes.isOpen());
+        platform::setFileOps(nullptr);
+    }
+}
+
+// A failed compaction once deleted the backup and left the catalogue under ".bak".
+TEST_F(SessionTest, CompactionFailingAtAnyFileStepPutsEverythingBack) {
+    addLabels(3);
+    const QString bak = sibling(QStringLiteral(".bak"));
+    const QString stale = sibling(QStringLiteral(".new"));
+    auto prepare = [&] {
+        QFile b(bak);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        b.write("the previous backup");
+        QFile n(stale);
+        ASSERT_TRUE(n.open(QIODevice::WriteOnly));
+        n.write("left by an interrupted compaction");
+    };
+    g_sDbPath = catalogue.path();
+    // A run that fails nothing counts the file changes a compaction makes.
+    prepare();
+    FailingFileOps counting(0);
+    platform::setFileOps(&counting);
+    ASSERT_TRUE(CompactDatabaseFile());
+    platform::setFileOps(nullptr);
+    closeSession();
+    const int steps = counting.changes();
+    ASSERT_GE(steps, 4);
+    EXPECT_TRUE(vdb::isCatalogueFile(bak)); // the file as it was before
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_FALSE(QFileInfo::exists(sibling(QStringLiteral(".old"))));
+
+    for (int failAt = 1; failAt <= steps; ++failAt) {
+        SCOPED_TRACE(failAt);
+        prepare();
+        QFile::remove(sibling(QStringLiteral(".old")));
+        // The last change only clears away the previous backup: the compaction stands.
+        const bool last = failAt == steps;
+        if (!last)
+            shell.expect(QStringLiteral(
+                "Error while attempting to compact database. \n\nError number 75 : "));
+        FailingFileOps files(failAt);
+        platform::setFileOps(&files);
+        const bool ok = CompactDatabaseFile();
+        platform::setFileOps(nullptr);
+        closeSession();
+        EXPECT_TRUE(files.fired());
+        EXPECT_EQ(ok, last);
+        if (!last) {
+            QFile f(bak);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("the previous backup"));
+            EXPECT_FALSE(QFileInfo::exists(sibling(QStringLiteral(".old"))));
+        } else {
+            EXPECT_TRUE(vdb::isCatalogueFile(bak));
+        }
+        EXPECT_FALSE(QFileInfo::exists(stale));
+        EXPECT_EQ(labelRows(), 3);
+    }
+}
+
+TEST_F(SessionTest, CompactionFailingAfterTheSwapKeepsTheCompactedCatalogue) {
+    addLabels(2);
+    g_sDbPath = catalogue.path();
+    vdb::failNthWrite(1, 3000); // the write of the new length
+    shell.expect(QStringLiteral("Error while attempting to compact database. "));
+    EXPECT_FALSE(CompactDatabaseFile());
+    vdb::clearInjectedFaults();
+    EXPECT_FALSE(g_db.isOpen());
+    EXPECT_EQ(labelRows(), 2);
+    EXPECT_TRUE(vdb::isCatalogueFile(sibling(QStringLiteral(".bak"))));
+}
+
+TEST_F(SessionTest, MissingTableStopsTheHandlesThereAndTheMenuStaysEnabled) {
+    execute(QStringLiteral("DROP TABLE RecordingNotes"));
+    shell.expect(QStringLiteral("Error number "));
+    EXPECT_FALSE(OpenDatabaseSession());
+    EXPECT_EQ(formsMenu, QList<bool>{true});
+    EXPECT_TRUE(g_tblRecordingArtistSelections.isOpen());
+    EXPECT_TRUE(g_tblLabels.isOpen());
+    EXPECT_FALSE(g_tblRecordingNotes.isOpen());
+    // A window that reaches the unopened handle gets an error to show, not a crash.
+    try {
+        g_tblRecordingNotes.setIndex(QStringLiteral("PrimaryKey"));
+        g_tblRecordingNotes.seek(QStringLiteral(">="), {vdb::Value("x")});
+        FAIL() << "the unopened handle answered";
+    } catch (const vdb::Error& e) {
+        EXPECT_EQ(e.number(), vdb::ErrObjectNotSet);
+    }
+}
+
+TEST_F(SessionTest, MissingFileFailsTheOpenWithTheStandardBox) {
+    QFile::remove(catalogue.path());
+    shell.expect(QStringLiteral("Error number "));
+    EXPECT_FALSE(OpenDatabaseSession());
+    EXPECT_TRUE(formsMenu.isEmpty());
+    EXPECT_FALSE(g_db.isOpen());
+    EXPECT_EQ(shell.lastBox().buttons, vbOKOnly);
+    // The close after such an open finds nothing to close.
+    CloseDatabaseSession();
+    EXPECT_EQ(formsMenu, QList<bool>{false});
+}
+
+TEST_F(SessionTest, CorruptFileIsOfferedForRepairAndCancelEndsTheOpenQuietly) {
+    {
+        QFile f(catalogue.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); // nothing readable
+    }
+    const QString offer = QStringLiteral("Database is corrupt and repair will be attempted now.");
+    shell.expectExact(offer, vbOK).expectExact(offer, vbCancel);
+    EXPECT_FALSE(OpenDatabaseSession());
+    ASSERT_EQ(shell.boxes().size(), 2);
+    EXPECT_EQ(shell.boxes()[0].title, QStringLiteral("Corrupt database"));
+    EXPECT_EQ(shell.boxes()[0].buttons, vbOKCancel);
+    EXPECT_EQ(shell.boxes()[0].icon, vbNoIcon);
+    EXPECT_TRUE(formsMenu.isEmpty());
+}
+
+TEST_F(SessionTest, CountRecordingsCountsTheRows) {
+    for (const char* id : {"A1", "A2", "A3"})
+        execute(QStringLiteral("INSERT INTO Recordings (Label, ID, Title) VALUES ('L', ?, 'T')"),
+                {vdb::Value(id)});
+    ASSERT_TRUE(OpenDatabaseSession());
+    CountRecordings();
+    EXPECT_EQ(RecordingCount, 3);
+}
+
+TEST(CompactionFileNameTest, ReplacesTheExtensionInAnyCase) {
+    struct Case {
+        const char* path;
+        const char* ext;
+        const char* name;
+    };
+    for (const Case c : {Case{"/p/Varneth32.mdb", ".bak", "/p/Varneth32.bak"},
+                         Case{"/p/VARNETH32.MDB", ".new", "/p/VARNETH32.new"},
+                         Case{"/p.mdb/cat", ".bak", "/p.mdb/cat.bak"}})
+        EXPECT_EQ(CompactionFileName(QString::fromLatin1(c.path), QString::fromLatin1(c.ext)),
+                  QString::fromLatin1(c.name));
+}
+
+} // namespace
