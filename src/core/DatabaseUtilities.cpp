@@ -1,0 +1,308 @@
+#include "core/DatabaseUtilities.h"
+
+#include <QFile>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+#include "core/CatalogueTables.h"
+#include "core/DatabaseSession.h"
+#include "core/ErrorBox.h"
+#include "core/NameCaches.h"
+#include "core/SharedState.h"
+#include "core/Startup.h"
+#include "platform/FileOps.h"
+#include "platform/Shell.h"
+#include "platform/db/Database.h"
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+[[noreturn]] void throwAccessError() {
+    throw vdb::Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error"));
+}
+
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
+// The copy must be on the disk before it replaces anything, or a crash right after the
+// rename could leave an empty catalogue.
+void flushToDisk(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        throwAccessError();
+#ifdef Q_OS_WIN
+    const int rc = _commit(f.handle());
+#else
+    const int rc = ::fsync(f.handle());
+#endif
+    if (rc != 0)
+        throwAccessError();
+}
+
+void removeQuietly(const QString& path) noexcept {
+    try {
+        auto& files = platform::fileOps();
+        if (files.exists(path))
+            files.removeFile(path);
+    } catch (...) {
+        // A stray temporary copy is harmless; the next copy removes it first.
+    }
+}
+
+// The catalogue file: where the last open found it, else beside the program.
+QString catalogueFilePath() {
+    if (!g_sDbPath.isEmpty())
+        return g_sDbPath;
+    return platform::shell().programFolder() + QStringLiteral("/Varneth32.mdb");
+}
+
+QString quotedPath(const QString& path) {
+    return QStringLiteral("\"") + path + QStringLiteral("\"");
+}
+
+// Each command's one error handler: the pointer back to normal and the standard box.
+// Nothing after the failing step runs.
+void runCommand(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        auto& sh = platform::shell();
+        if (sh.isBusy())
+            sh.setBusy(false);
+        ShowErrorBox(e);
+        g_sMsg.clear();
+    }
+}
+
+void cancelled(const QString& status) {
+    auto& sh = platform::shell();
+    sh.setStatusText(status);
+    sh.beep();
+}
+
+// Closes the windows with the busy pointer showing; when one refuses, the command stops
+// here with the catalogue still open and nothing touched.
+bool closeWindowsOrCancel(const QString& cancelledStatus) {
+    if (CloseWindowsForUtility())
+        return true;
+    platform::shell().setBusy(false);
+    cancelled(cancelledStatus);
+    return false;
+}
+
+void reloadCache(NameCache& cache, void (*loader)()) {
+    cache.clear();
+    try {
+        loader();
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        g_sMsg.clear();
+    }
+}
+
+// The whole open again (version test and compaction policy), then the state that
+// describes the file, then the Views window.
+void reopenCatalogue() {
+    const bool opened = OpenDatabaseSession();
+    if (ProgramEnded())
+        return; // the reopened file was refused as too old
+    if (opened)
+        RefreshCatalogueState();
+    ShowViewsWindow();
+}
+
+void showBackedUpAs(const QString& firstLine, int icon) {
+    g_sMsg = firstLine + g_sLF + g_sLF;
+    g_sMsg += QStringLiteral("Old database has been backed up as ") + g_sLF;
+    g_sMsg += quotedPath(CompactionFileName(g_sDbPath, QStringLiteral(".bak")));
+    platform::shell().messageBox(g_sMsg, vbOKOnly, icon, QString());
+    g_sMsg.clear();
+}
+
+// A restore only goes ahead from a backup that opens as a catalogue this program takes.
+bool backupIsUsable(const QString& source) {
+    auto& sh = platform::shell();
+    QString problem;
+    if (!platform::fileOps().exists(source))
+        problem = QStringLiteral("No backup copy of the database was found at ") + g_sLF +
+                  quotedPath(source) + g_sLF;
+    else if (!vdb::isCatalogueFile(source))
+        problem = QStringLiteral("The backup copy of the database ") + g_sLF + quotedPath(source) +
+                  g_sLF + QStringLiteral("is not a Varneth database that can be restored.") + g_sLF;
+    if (problem.isEmpty())
+        return true;
+    sh.setBusy(false);
+    g_sMsg = problem + g_sLF + QStringLiteral("The current database has not been changed.");
+    sh.messageBox(g_sMsg, vbOKOnly, vbCritical, QStringLiteral("Error!"));
+    g_sMsg.clear();
+    sh.setStatusText(QStringLiteral("Restore cancelled"));
+    return false;
+}
+
+// Asks the question built in g_sMsg; on Yes shows the busy pointer and answers true.
+bool askToProceed(const QString& title, const QString& cancelledStatus) {
+    auto& sh = platform::shell();
+    const int answer = sh.messageBox(g_sMsg, vbYesNo, vbQuestion, title);
+    g_sMsg.clear();
+    if (answer != vbYes) {
+        cancelled(cancelledStatus);
+        return false;
+    }
+    sh.setBusy(true);
+    return true;
+}
+
+// Backup and Restore: with every window and the catalogue closed, source replaces target;
+// then the success box and the reopen.
+void copyWithCatalogueClosed(const QString& source, const QString& target,
+                             const QString& cancelledStatus, const QString& successText) {
+    if (!closeWindowsOrCancel(cancelledStatus))
+        return;
+    CloseDatabaseSession();
+    ReplaceFileWithCopy(source, target);
+    auto& sh = platform::shell();
+    sh.setBusy(false);
+    sh.beep();
+    g_sMsg = successText;
+    sh.messageBox(g_sMsg, vbOKOnly, vbInformation, QString());
+    g_sMsg.clear();
+    reopenCatalogue();
+}
+
+// Compact and Repair: with every window and the catalogue closed, the file is repaired
+// (Repair only) and compacted; a failed compaction has said so itself, so only a
+// completed one gets the success box. The catalogue is opened again either way.
+void compactWithCatalogueClosed(const QString& cancelledStatus, bool repairFirst,
+                                const QString& successLine, int successIcon) {
+    auto& sh = platform::shell();
+    sh.setBusy(true);
+    if (!closeWindowsOrCancel(cancelledStatus))
+        return;
+    CloseDatabaseSession();
+    if (repairFirst)
+        vdb::repairDatabase(catalogueFilePath());
+    const bool compacted = CompactDatabaseFile();
+    sh.setBusy(false);
+    if (compacted)
+        showBackedUpAs(successLine, successIcon);
+    reopenCatalogue();
+}
+
+} // namespace
+
+QString BackupFilePath() {
+    return platform::shell().programFolder() + QStringLiteral("/Varneth32.bak");
+}
+
+void ReplaceFileWithCopy(const QString& source, const QString& target) {
+    auto& files = platform::fileOps();
+    if (!files.exists(source))
+        throw vdb::Error(platform::ErrFileNotFoundNumber, QStringLiteral("File not found"));
+    const QString temp = target + QStringLiteral(".part");
+    removeQuietly(temp); // left by a copy that was interrupted
+    try {
+        files.copyFile(source, temp);
+        flushToDisk(temp);
+        std::error_code ec;
+        std::filesystem::rename(fsPath(temp), fsPath(target), ec); // replaces target at once
+        if (ec)
+            throwAccessError();
+    } catch (...) {
+        removeQuietly(temp);
+        throw;
+    }
+}
+
+bool CloseWindowsForUtility() {
+    // The walk runs as an exit's does, so that it stops at the first window that refuses
+    // and leaves that window and every older one open.
+    const int16_t wasExiting = g_iExiting;
+    g_iExiting = -1;
+    g_iExitRefused = 0;
+    CloseAllWindows();
+    bool refused = g_iExitRefused == -1;
+    g_iExiting = wasExiting;
+    g_iExitRefused = 0;
+    for (int16_t i = 1; i <= g_iWindowListCount && i < WindowList.size(); ++i)
+        if (WindowList[i].Closed == 0)
+            refused = true;
+    return !refused;
+}
+
+void RefreshCatalogueState() {
+    CountRecordings();
+    reloadCache(ComposerNames, &LoadComposerNames);
+    reloadCache(ArtistNames, &LoadArtistNames);
+    reloadCache(InstrumentNames, &LoadInstrumentNames);
+    reloadCache(GenreNames, &LoadGenreNames);
+    reloadCache(LabelNames, &LoadLabelNames);
+}
+
+void CompactDatabaseCommand() {
+    runCommand([] {
+        compactWithCatalogueClosed(QStringLiteral("Compact cancelled"), false,
+                                   QStringLiteral("Database successfully compacted."),
+                                   vbInformation);
+    });
+}
+
+void RepairDatabaseCommand() {
+    runCommand([] {
+        compactWithCatalogueClosed(QStringLiteral("Repair cancelled"), true,
+                                   QStringLiteral("Database successfully repaired and compacted."),
+                                   vbNoIcon);
+    });
+}
+
+void BackupDatabaseCommand() {
+    runCommand([] {
+        g_sMsg = QStringLiteral("Database must be closed to be backed up,") + g_sLF;
+        g_sMsg += QStringLiteral("which will close all open forms.") + g_sLF + g_sLF;
+        g_sMsg += QStringLiteral("Proceed with backup operation?") + g_sLF;
+        g_sMsg += QStringLiteral("(Varneth will reopen the database after the backup is complete)");
+        if (!askToProceed(QStringLiteral("Backup Database"), QStringLiteral("Backup cancelled")))
+            return;
+        const QString target = BackupFilePath();
+        QString done = QStringLiteral("Database successfully backed up.") + g_sLF + g_sLF;
+        done += QStringLiteral("File name of backup copy of the database is ") + g_sLF;
+        done += quotedPath(target);
+        copyWithCatalogueClosed(catalogueFilePath(), target, QStringLiteral("Backup cancelled"),
+                                done);
+    });
+}
+
+void RestoreDatabaseCommand() {
+    runCommand([] {
+        const QString& lf = g_sLF;
+        g_sMsg = QStringLiteral(
+                     "WARNING: The current database will be replaced by the backup copy and") +
+                 lf;
+        g_sMsg += QStringLiteral(
+                      "all of the contents of the current database will be irrevocably lost.") +
+                  lf;
+        g_sMsg += lf;
+        g_sMsg += QStringLiteral("Also, all open forms will be closed.") + lf;
+        g_sMsg +=
+            QStringLiteral(
+                "(Varneth32 will reopen the database after the restore process is complete)") +
+            lf;
+        g_sMsg += lf;
+        g_sMsg += QStringLiteral("Proceed with restore operation?") + lf;
+        if (!askToProceed(QStringLiteral("Restore Database from Backup"),
+                          QStringLiteral("Restore cancelled")))
+            return;
+        const QString source = BackupFilePath();
+        if (!backupIsUsable(source))
+            return;
+        copyWithCatalogueClosed(source, catalogueFilePath(), QStringLiteral("Restore cancelled"),
+                                QStringLiteral("Database successfully restored from backup.") + lf +
+                                    lf);
+    });
+}
