@@ -319,6 +319,7 @@ void frmNotes::onTitleKeyPress(int& keyAscii) {
         return;
     }
     TypeAheadText(int16_t(keyAscii), text, m_iSelLength, m_iSelStart);
+    const bool textStays = g_sTypeAhead == text;
     m_bTypeAheadPending = true;
     const int16_t found = FindInSortedEntries(
         cmbNoteTitles->count(), [this](int i) { return cmbNoteTitles->itemText(i); }, g_sTypeAhead,
@@ -327,6 +328,12 @@ void frmNotes::onTitleKeyPress(int& keyAscii) {
         const QString entry = cmbNoteTitles->itemText(found);
         m_iSelLength = int16_t(std::max<qsizetype>(0, entry.size() - g_sTypeAhead.size()));
         g_sTypeAhead = entry;
+    }
+    // A key that types over the same character changes nothing, so no change event would
+    // apply the completion; apply it here, or it would wait for an unrelated later change.
+    if (textStays) {
+        keyAscii = 0;
+        onTitleChange();
     }
 }
 

@@ -1,0 +1,209 @@
+// The add/edit composer and artist dialogs driven through their boxes and buttons: the
+// modes, the checks and messages, the write with its rename cascade, the name caches and
+// the name handed back to the caller.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <memory>
+
+#include "deletes_catalogue.h"
+#include "reference/frmArtistModal.h"
+#include "reference/frmComposerModal.h"
+
+namespace {
+
+using deletes_test::DeletesCatalogue;
+
+struct Side {
+    PersonKind kind;
+    const char* table;
+    const char* keyField;
+    const char* existing; // a name the table holds
+    const char* addCaption;
+    const char* editCaption;
+    const char* notFound;
+    const char* duplicate;
+};
+
+const Side kSides[] = {
+    {PersonKind::Composer, "Composers", "ComposerName", "Bach", "Add Composer", "Edit Composer",
+     "Composer not found", "Duplicate key: Save not allowed. \nChange composer name or cancel."},
+    {PersonKind::Artist, "Artists", "ArtistName", "Anna", "Add Artist", "Edit Artist",
+     "Artist not found",
+     "Duplicate Artist Name: Save not allowed. \nChange Artist Name or cancel."},
+};
+
+class PersonDialog : public DeletesCatalogue {
+protected:
+    void SetUp() override {
+        DeletesCatalogue::SetUp();
+        if (HasFatalFailure())
+            return;
+        insert("Composers", {{"ComposerName", "Bach"}, {"ShortName", "JSB"}, {"BornDay", 0}});
+        ComposerNames << QStringLiteral("Bach");
+        insert("Artists", {{"ArtistName", "Anna"}, {"ShortName", "A"}, {"BornDay", 0}});
+        ArtistNames << QStringLiteral("Anna");
+        insert("Works", {{"Composer", "Bach"}, {"Title", "Mass"}});
+        insert("ArtistNotes", {{"ArtistName", "Anna"}, {"Title", "Bio"}, {"Notes", "Rome"}});
+    }
+    void TearDown() override {
+        dlg.reset();
+        DeletesCatalogue::TearDown();
+    }
+
+    PersonModalDialog* open(PersonKind kind, const QString& name, const QString& mode) {
+        DialogArgs.Text1 = name;
+        DialogArgs.Text2 = mode;
+        if (kind == PersonKind::Composer)
+            dlg = std::make_unique<frmComposerModal>();
+        else
+            dlg = std::make_unique<frmArtistModal>();
+        dlg->show();
+        QApplication::setActiveWindow(dlg.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+        return dlg.get();
+    }
+    void typeName(const QString& keys) {
+        dlg->txtName->setFocus();
+        dlg->txtName->selectAllText();
+        QTest::keyClicks(dlg->txtName, keys);
+    }
+    void save() { QTest::mouseClick(dlg->btnSave, Qt::LeftButton); }
+    NameCache& cache(PersonKind kind) {
+        return kind == PersonKind::Composer ? ComposerNames : ArtistNames;
+    }
+    TableStamp stamp(PersonKind kind) {
+        return kind == PersonKind::Composer ? TableChangeStamps.Composers
+                                            : TableChangeStamps.Artists;
+    }
+
+    std::unique_ptr<PersonModalDialog> dlg;
+};
+
+TEST_F(PersonDialog, EditOfANameThatIsNotThereBecomesANewRecord) {
+    for (const Side& s : kSides) {
+        SCOPED_TRACE(s.table);
+        shell.clearRecords();
+        open(s.kind, QStringLiteral("Nobody"), QStringLiteral("edit"));
+        EXPECT_EQ(shell.statusText(), QString::fromLatin1(s.notFound));
+        EXPECT_EQ(shell.beeps(), 1);
+        EXPECT_EQ(dlg->txtName->text(), QString());
+        EXPECT_EQ(dlg->caption(), QString::fromLatin1(s.addCaption));
+        EXPECT_EQ(dlg->dialogMode(), 2);
+        EXPECT_FALSE(shell.isBusy());
+
+        typeName(QStringLiteral("Mozart"));
+        const NameCache before = cache(s.kind);
+        save();
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(DialogArgs.Text1, QStringLiteral("Mozart"));
+        EXPECT_EQ(exactly(s.table, s.keyField, QStringLiteral("Mozart")), 1);
+        // The artist dialog adds a new artist to the cache; the composer's callers add theirs.
+        const NameCache expected =
+            s.kind == PersonKind::Artist ? before + QStringList{"Mozart"} : before;
+        EXPECT_EQ(cache(s.kind), expected);
+    }
+}
+
+TEST_F(PersonDialog, ADuplicateInNewModeIsRefusedAndCancelHandsBackNothing) {
+    for (const Side& s : kSides) {
+        SCOPED_TRACE(s.table);
+        const QString existing = QString::fromLatin1(s.existing).toLower();
+        open(s.kind, existing, QStringLiteral("New"));
+        EXPECT_EQ(dlg->caption(), QString::fromLatin1(s.addCaption));
+        EXPECT_EQ(dlg->txtName->text(), existing);
+        shell.expectExact(QString::fromLatin1(s.duplicate));
+        save();
+        EXPECT_EQ(shell.lastBox().icon, vbCritical);
+        EXPECT_EQ(shell.lastBox().title, QStringLiteral("Error!"));
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->dialogMode(), 2);
+        EXPECT_EQ(DialogArgs.Text1, QString());
+        EXPECT_EQ(rows(QString::fromLatin1(s.table)).size(), 1);
+
+        DialogArgs.Text1 = QStringLiteral("left by the caller");
+        QTest::mouseClick(dlg->btnCancel, Qt::LeftButton);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(DialogArgs.Text1, QString());
+    }
+}
+
+TEST_F(PersonDialog, TheNameHandedBackIsTheTrimmedNameTheRowHolds) {
+    for (const Side& s : kSides) {
+        SCOPED_TRACE(s.table);
+        open(s.kind, QStringLiteral("  Haydn "), QStringLiteral("New"));
+        save();
+        EXPECT_EQ(DialogArgs.Text1, QStringLiteral("Haydn"));
+        EXPECT_EQ(exactly(s.table, s.keyField, QStringLiteral("Haydn")), 1);
+        if (s.kind == PersonKind::Artist) {
+            EXPECT_EQ(cache(s.kind).last(), QStringLiteral("Haydn"));
+        }
+    }
+}
+
+TEST_F(PersonDialog, ARenameInEditModeCascadesAndBothCachesFollowIt) {
+    struct Case {
+        Side side;
+        const char* dependentTable;
+        const char* dependentField;
+    };
+    const Case cases[] = {{kSides[0], "Works", "Composer"},
+                          {kSides[1], "ArtistNotes", "ArtistName"}};
+    for (const Case& c : cases) {
+        const Side& s = c.side;
+        SCOPED_TRACE(s.table);
+        const QString old = QString::fromLatin1(s.existing);
+        const TableStamp before = stamp(s.kind);
+        shell.advanceMs(1000);
+        open(s.kind, old, QStringLiteral("Edit"));
+        EXPECT_EQ(dlg->caption(), QString::fromLatin1(s.editCaption));
+        EXPECT_EQ(dlg->txtShortName->text().isEmpty(), false);
+        EXPECT_EQ(dlg->txtBornDay->text(), QString()); // a stored 0 shows empty
+        typeName(QStringLiteral("Renamed "));
+        save();
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(DialogArgs.Text1, QStringLiteral("Renamed"));
+        EXPECT_EQ(column(s.table, s.keyField), QStringList{"Renamed"});
+        EXPECT_EQ(column(c.dependentTable, c.dependentField), QStringList{"Renamed"});
+        EXPECT_FALSE(cache(s.kind).contains(old));
+        EXPECT_EQ(cache(s.kind).last(), QStringLiteral("Renamed"));
+        EXPECT_TRUE(stamp(s.kind) > before);
+        // The zero day was written back as Null.
+        EXPECT_EQ(query(QStringLiteral("SELECT BornDay FROM %1").arg(QString::fromLatin1(s.table))),
+                  QStringList{""});
+    }
+}
+
+TEST_F(PersonDialog, AnEditOfOtherFieldsKeepsTheCallersNameAndRunsNoCascade) {
+    open(PersonKind::Composer, QStringLiteral("Bach"), QStringLiteral("Edit"));
+    dlg->txtShortName->setFocus();
+    dlg->txtShortName->selectAllText();
+    QTest::keyClicks(dlg->txtShortName, QStringLiteral("J.S."));
+    save();
+    EXPECT_EQ(DialogArgs.Text1, QStringLiteral("Bach"));
+    EXPECT_EQ(query("SELECT ShortName FROM Composers"), QStringList{"J.S."});
+    EXPECT_EQ(ComposerNames, QStringList{"Bach"});
+}
+
+TEST_F(PersonDialog, AFailedCheckKeepsTheDialogOpenAndTheCloseBoxSavesNothing) {
+    for (const Side& s : kSides) {
+        SCOPED_TRACE(s.table);
+        open(s.kind, QStringLiteral("   "), QStringLiteral("New"));
+        shell.expectExact(s.kind == PersonKind::Composer
+                              ? QStringLiteral("Composer name cannot be blank! ")
+                              : QStringLiteral("Artist name must be filled in! "));
+        save();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->txtName->text(), QStringLiteral("   ")); // not rewritten trimmed
+        typeName(QStringLiteral("Ravel"));
+        dlg->txtBornMo->setText(QStringLiteral("3"));
+        shell.expect(QStringLiteral("Invalid Born Date."));
+        save();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_TRUE(dlg->close());
+        EXPECT_EQ(DialogArgs.Text1, QString());
+        EXPECT_EQ(exactly(s.table, s.keyField, QStringLiteral("Ravel")), 0);
+    }
+}
+
+} // namespace
