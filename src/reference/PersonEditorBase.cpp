@@ -191,27 +191,21 @@ TableStamp& PersonEditorBase::stamp() const {
 }
 
 void PersonEditorBase::fillNames() {
-    const QString text = m_cmbName->text();
-    m_cmbName->clear();
-    for (const QString& n : NamesForFill(cache()))
-        m_cmbName->addItem(n);
-    m_cmbName->setText(text);
+    FillComboFromNames(*m_cmbName, cache());
 }
 
 void PersonEditorBase::addName(const QString& name) {
-    m_cmbName->addItem(name);
-    AppendName(name, cache());
+    if (m_kind == PersonKind::Composer)
+        AddComposerName(*m_cmbName, name);
+    else
+        AddArtistName(*m_cmbName, name);
 }
 
 void PersonEditorBase::removeName(const QString& name) {
-    int index = m_cmbName->listIndex();
-    if (index < 0 || !vdb::textEquals(m_cmbName->itemText(index).trimmed(), name.trimmed()))
-        index = FindInSortedEntries(
-            m_cmbName->count(), [this](int i) { return m_cmbName->itemText(i); }, name,
-            SEARCH_EXACT);
-    if (index >= 0)
-        m_cmbName->removeItem(index);
-    RemoveName(name, cache());
+    if (m_kind == PersonKind::Composer)
+        RemoveComposerName(*m_cmbName, name);
+    else
+        RemoveArtistName(*m_cmbName, name);
 }
 
 int PersonEditorBase::columnSize(PersonField f) const {
@@ -386,9 +380,7 @@ void PersonEditorBase::cmbName_KeyDown(int& keyCode, int /*shift*/) {
 int PersonEditorBase::currentNamePosition() const {
     int pos = m_cmbName->listIndex();
     if (pos < 0 && !m_cmbName->text().isEmpty())
-        pos = FindInSortedEntries(
-            m_cmbName->count(), [this](int i) { return m_cmbName->itemText(i); }, m_cmbName->text(),
-            SEARCH_EXACT);
+        pos = FindInSortedCombo(*m_cmbName, m_cmbName->text(), SEARCH_EXACT);
     return pos;
 }
 
@@ -408,10 +400,9 @@ void PersonEditorBase::cmbName_KeyPress(int& keyAscii) {
         keyAscii = 0;
         return;
     }
-    auto entryAt = [this](int i) { return m_cmbName->itemText(i); };
-    in.entryAt = entryAt;
-    in.findPrefix = [this, entryAt](const QString& t) {
-        return int(FindInSortedEntries(m_cmbName->count(), entryAt, t, SEARCH_PREFIX));
+    in.entryAt = [this](int i) { return m_cmbName->itemText(i); };
+    in.findPrefix = [this](const QString& t) {
+        return int(FindInSortedCombo(*m_cmbName, t, SEARCH_PREFIX));
     };
     const NameKeyResult r = NameBoxKeyPress(in);
     keyAscii = r.code;
@@ -658,8 +649,11 @@ bool PersonEditorBase::SavePersonRecord() {
         ReportPersonCheck(check);
         if (check.focus == pfName)
             m_cmbName->setFocus();
-        else if (check.focus > pfName)
+        else if (check.focus > pfName) {
             m_txt[check.focus]->setFocus();
+            if (check.selectAll)
+                m_txt[check.focus]->selectAllText();
+        }
         return false;
     }
     const QString oldName = m_snapshot[pfName];

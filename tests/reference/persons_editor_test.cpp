@@ -412,5 +412,26 @@ TEST_F(PersonsEditor, ActivationRefillsTheListAfterAnotherWindowChangedTheTable)
     EXPECT_EQ(w->cmbArtistName->text(), QStringLiteral("Ann"));
 }
 
+TEST_F(PersonsEditor, DeleteTakesTheShownPersonOutOfTheListAndTheCache) {
+    auto* w = open<frmComposers>();
+    show(QStringLiteral("Bach"));
+    shell.expect(QStringLiteral("This Composer has 0 Works"), vbYes);
+    QTest::mouseClick(w->btnDelete, Qt::LeftButton);
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Record deleted"));
+    EXPECT_FALSE(listed().contains(QStringLiteral("Bach")));
+    EXPECT_EQ(ComposerNames.value(0), QString());
+    EXPECT_TRUE(w->cmbComposer->text().isEmpty());
+    EXPECT_EQ(w->editorState(), PersonEditorBase::Browse);
+    EXPECT_FALSE(w->btnDelete->isEnabled());
+    editor.reset();
+
+    auto* a = open<frmArtists>(); // an artist with nothing attached goes without a question
+    show(QStringLiteral("Ann"));
+    QTest::mouseClick(a->btnDelete, Qt::LeftButton);
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Record deleted"));
+    EXPECT_EQ(exactly("Artists", "ArtistName", QStringLiteral("Ann")), 0);
+    EXPECT_EQ(a->editorState(), PersonEditorBase::Browse);
+}
+
 } // namespace
 } // namespace persons_test
