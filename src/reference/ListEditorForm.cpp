@@ -19,6 +19,14 @@ void PlaceChildOnMainWindow(ui::MdiForm& form, double topShare) {
     form.moveOuter(left, top);
 }
 
+ui::CommandButton* MakeEditorButton(QWidget* form, const QString& caption, const char* name) {
+    auto* b = new ui::CommandButton(caption, form);
+    b->setObjectName(QString::fromLatin1(name));
+    QObject::connect(b, &ui::CommandButton::mouseMove, form,
+                     [] { platform::shell().setStatusText(QString()); });
+    return b;
+}
+
 void FilterNameKey(ui::TextBox& box, int& keyAscii, int definedSize,
                    const std::function<void()>& cancel) {
     if (keyAscii == ui::vbKeyReturn && box.selLength() > 0)
@@ -70,11 +78,7 @@ ListEditorForm::ListEditorForm(ListKind kind, QWidget* parent)
     listLayout->addWidget(lstEntries);
 
     auto makeButton = [this](const QString& caption, const char* name) {
-        auto* b = new ui::CommandButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        connect(b, &ui::CommandButton::mouseMove, this,
-                [] { platform::shell().setStatusText(QString()); });
-        return b;
+        return MakeEditorButton(this, caption, name);
     };
     btnNew = makeButton(QStringLiteral("&New"), "btnNew");
     btnEdit = makeButton(QStringLiteral("&Edit"), "btnEdit");

@@ -18,6 +18,10 @@
 // window's height, centred on the main window's width. Nothing when the window stands alone.
 void PlaceChildOnMainWindow(ui::MdiForm& form, double topShare);
 
+// A button of a reference editor, named for its tests; moving the mouse over it empties
+// the status panel.
+ui::CommandButton* MakeEditorButton(QWidget* form, const QString& caption, const char* name);
+
 // The key rule of the reference editors' name boxes, on a KeyPress: Enter first removes
 // the selected text; Esc runs cancel; backslash, vertical bar and double quote are refused
 // with "Invalid character"; a key that would make the text longer than the column's

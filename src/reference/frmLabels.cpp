@@ -48,10 +48,7 @@ frmLabels::frmLabels(QWidget* parent) : ui::MdiForm(parent) {
     grdLabelRecCo->setObjectName(QStringLiteral("grdLabelRecCo"));
 
     auto makeButton = [this](const QString& caption, const char* name) {
-        auto* b = new ui::CommandButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        connect(b, &ui::CommandButton::mouseMove, this, [] { ClearStatus(); });
-        return b;
+        return MakeEditorButton(this, caption, name);
     };
     btnNew = makeButton(QStringLiteral("&New"), "btnNew");
     btnEdit = makeButton(QStringLiteral("&Edit"), "btnEdit");

@@ -130,10 +130,7 @@ frmTemplates::frmTemplates(QWidget* parent) : ui::MdiForm(parent) {
     gridLayout->addLayout(arrows);
 
     auto makeButton = [this](const QString& caption, const char* name) {
-        auto* b = new ui::CommandButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        connect(b, &ui::CommandButton::mouseMove, this, [] { ClearStatus(); });
-        return b;
+        return MakeEditorButton(this, caption, name);
     };
     btnSave = makeButton(QStringLiteral("&Save"), "btnSave");
     btnDelete = makeButton(QStringLiteral("&Delete"), "btnDelete");
@@ -279,7 +276,8 @@ void frmTemplates::ResetScoreEditor() {
     m_sInstrOnEntry.clear();
     m_sRoleOnEntry.clear();
     m_iState = Idle;
-    cmbInstruments->setFocus();
+    // Moving the focus here must not wipe the outcome the caller has just reported.
+    Quietly(m_iQuiet, [this] { cmbInstruments->setFocus(); });
 }
 
 void frmTemplates::BeginScoreRow() {
@@ -386,7 +384,6 @@ void frmTemplates::wireGenreBox() {
     connect(cmbGenres, &ui::ComboBox::lostFocus, this, [this] {
         if (m_bGenreCheckPending)
             CheckTemplateGenre();
-        m_bGenreCheckPending = false;
     });
 }
 
@@ -404,20 +401,19 @@ void frmTemplates::onGenreClick() {
 
 void frmTemplates::CheckTemplateGenre() {
     platform::Shell& sh = platform::shell();
+    // Cleared first: the focus moves made below must not start a second check.
+    m_bGenreCheckPending = false;
     try {
         const QString genre = cmbGenres->text().trimmed();
         Quietly(m_iQuiet, [&] { cmbGenres->setText(genre); });
-        if (genre.isEmpty()) {
-            m_bGenreCheckPending = false;
+        if (genre.isEmpty())
             return;
-        }
         if (!GenreExists(genre)) {
             Beep();
             const int answer = sh.messageBox(QStringLiteral("No matching Genre. Add ") + genre +
                                                  QStringLiteral(" to Genres Table?"),
                                              vbYesNo, vbQuestion, QStringLiteral("Varneth"));
             if (answer == vbYes) {
-                m_bGenreCheckPending = false;
                 AddGenre(genre);
                 Quietly(m_iQuiet, [&] { cmbGenres->addItem(genre); });
                 Beep();
@@ -438,7 +434,6 @@ void frmTemplates::CheckTemplateGenre() {
     } catch (const std::exception& e) {
         ShowErrorBox(e);
     }
-    m_bGenreCheckPending = false;
 }
 
 void frmTemplates::onFirstLast(bool last) {
@@ -503,7 +498,8 @@ void frmTemplates::newRowTest(ui::ComboBox& box, QString& onEntry) {
 
 void frmTemplates::wireInstrumentBox() {
     connect(cmbInstruments, &ui::ComboBox::gotFocus, this, [this] {
-        ClearStatus();
+        if (m_iQuiet == 0)
+            ClearStatus();
         m_sInstrOnEntry = cmbInstruments->text();
     });
     connect(cmbInstruments, &ui::ComboBox::keyDown, this,
@@ -534,12 +530,13 @@ void frmTemplates::wireInstrumentBox() {
         newRowTest(*cmbInstruments, m_sInstrOnEntry);
     });
     connect(cmbInstruments, &ui::ComboBox::lostFocus, this, [this] {
-        if (!Blank(cmbInstruments->text()) && m_bInstrCheckPending) {
+        const bool pending = m_bInstrCheckPending;
+        m_bInstrCheckPending = false;
+        if (!Blank(cmbInstruments->text()) && pending) {
             const QString instrument = cmbInstruments->text().trimmed();
             Quietly(m_iQuiet, [&] { cmbInstruments->setText(instrument); });
             CheckTemplateInstrument(instrument);
         }
-        m_bInstrCheckPending = false;
     });
 }
 
@@ -639,15 +636,10 @@ bool ReportScoreSave(ScoreSave result, const QString& duplicateText,
 
 } // namespace
 
-bool frmTemplates::AddStandardScoreRow() {
+bool frmTemplates::saveScoreRow(const std::function<ScoreSave()>& save,
+                                const QString& duplicateText) {
     try {
-        const ScoreSave result =
-            ::AddStandardScoreRow(cmbGenres->text(), cmbInstruments->text(), cmbRoles->text());
-        if (!ReportScoreSave(result,
-                             QStringLiteral("Duplicate key for Standard Score record: Save not "
-                                            "allowed. ") +
-                                 g_sLF + QStringLiteral("Change Instrument or Role or cancel."),
-                             {cmbGenres, cmbInstruments, cmbRoles}))
+        if (!ReportScoreSave(save(), duplicateText, {cmbGenres, cmbInstruments, cmbRoles}))
             return false;
         grdInstrRole->refresh();
     } catch (const std::exception& e) {
@@ -656,33 +648,38 @@ bool frmTemplates::AddStandardScoreRow() {
         return false;
     }
     Beep();
-    Status(QStringLiteral("Record Saved"));
     return true;
 }
 
+bool frmTemplates::AddStandardScoreRow() {
+    const bool saved = saveScoreRow(
+        [this] {
+            return ::AddStandardScoreRow(cmbGenres->text(), cmbInstruments->text(),
+                                         cmbRoles->text());
+        },
+        QStringLiteral("Duplicate key for Standard Score record: Save not allowed. ") + g_sLF +
+            QStringLiteral("Change Instrument or Role or cancel."));
+    if (saved)
+        Status(QStringLiteral("Record Saved"));
+    return saved;
+}
+
 bool frmTemplates::UpdateStandardScoreRow() {
-    try {
-        const ScoreSave result =
-            ::UpdateStandardScoreRow(m_sShownGenre, m_sOldInstrument, m_sOldRole, cmbGenres->text(),
-                                     cmbInstruments->text(), cmbRoles->text());
-        if (!ReportScoreSave(result,
-                             QStringLiteral("Duplicate key for Standard Score record: Save not "
-                                            "allowed. ") +
-                                 g_sLF + QStringLiteral("Change instrument or role so that they ") +
-                                 g_sLF + QStringLiteral("do not match another record."),
-                             {cmbGenres, cmbInstruments, cmbRoles}))
-            return false;
-        grdInstrRole->refresh();
-    } catch (const std::exception& e) {
-        Beep();
-        ShowErrorBox(e);
-        return false;
+    const bool saved = saveScoreRow(
+        [this] {
+            return ::UpdateStandardScoreRow(m_sShownGenre, m_sOldInstrument, m_sOldRole,
+                                            cmbGenres->text(), cmbInstruments->text(),
+                                            cmbRoles->text());
+        },
+        QStringLiteral("Duplicate key for Standard Score record: Save not allowed. ") + g_sLF +
+            QStringLiteral("Change instrument or role so that they ") + g_sLF +
+            QStringLiteral("do not match another record."));
+    if (saved) {
+        Status(QStringLiteral("Changes saved"));
+        grdInstrRole->clearSelection();
+        ResetScoreEditor();
     }
-    Beep();
-    Status(QStringLiteral("Changes saved"));
-    grdInstrRole->clearSelection();
-    ResetScoreEditor();
-    return true;
+    return saved;
 }
 
 void frmTemplates::onSave() {

@@ -6,6 +6,7 @@
 
 #include <QPoint>
 #include <cstdint>
+#include <functional>
 
 #include "core/SharedState.h"
 #include "platform/ui/ComboBox.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MdiForm.h"
 #include "platform/ui/PictureButton.h"
+#include "reference/ListEditors.h"
 
 // The type-ahead of one combo box over a sorted name list: the selection remembered at
 // key-down, the completed entry kept for the change that follows the key.
@@ -88,6 +90,7 @@ private:
     void onDelete();
     void onCancel();
     void setNavigation(bool on);
+    bool saveScoreRow(const std::function<ScoreSave()>& save, const QString& duplicateText);
     void fillNameCombo(ui::ComboBox& box, const QStringList& names);
 
     int16_t m_iState = Idle;
