@@ -1,8 +1,10 @@
 #include "core/Startup.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -82,7 +84,9 @@ VrelMainForm* MainForm() {
     return mainFormRef().data();
 }
 
-void SetMainForm(VrelMainForm* mainForm) { mainFormRef() = mainForm; }
+void SetMainForm(VrelMainForm* mainForm) {
+    mainFormRef() = mainForm;
+}
 
 void StartApplication(VrelMainForm& mainForm) {
     mainFormRef() = &mainForm;
@@ -104,7 +108,12 @@ void StartApplication(VrelMainForm& mainForm) {
     });
     startupStep([] { ReadLocaleSeparators(); });
     startupStep([] { InitSharedState(); });
-    startupStep([&] { mainForm.showMaximized(); });
+    startupStep([&] {
+        // Without a window manager to maximise it, the frame still fills the screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            mainForm.setGeometry(screen->availableGeometry());
+        mainForm.showMaximized();
+    });
     bool opened = false;
     startupStep([&] { opened = OpenDatabaseSession(); });
     if (ProgramEnded())

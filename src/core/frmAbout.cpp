@@ -1,6 +1,7 @@
 #include "core/frmAbout.h"
 
 #include <QFont>
+#include <QFontMetrics>
 
 #include "core/SharedState.h"
 #include "core/Startup.h"
@@ -41,8 +42,7 @@ frmAbout::frmAbout(QWidget* parent) : ui::ModalDialog(parent) {
     f.setBold(true);
     lblCount->setFont(f);
     lblCount->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblCount->setWordWrap(true); // a long count wraps rather than being cut off
-    lblCount->setGeometry(ui::twipsRect(0, 2640, 2655, 570));
+    lblCount->setGeometry(ui::twipsRect(0, 2640, 2655, 285));
 
     btnOkay = new ui::CommandButton(QStringLiteral("&OK"), fraMain);
     btnOkay->setObjectName(QStringLiteral("btnOkay"));
@@ -58,6 +58,10 @@ void frmAbout::formLoad() {
         move(m.x() + (m.width() - width()) / 2, m.y() + int(0.4 * (m.height() - height())));
     }
     lblCount->setCaption(RecordingCountText(RecordingCount));
+    // A font wider than the one the box was drawn for must not cut the count off.
+    const int needed = QFontMetrics(lblCount->font()).horizontalAdvance(lblCount->text()) + 4;
+    if (needed > lblCount->width())
+        lblCount->resize(needed, lblCount->height());
     for (QWidget* w : {static_cast<QWidget*>(btnOkay), static_cast<QWidget*>(panels.lblName),
                        static_cast<QWidget*>(lblCount), static_cast<QWidget*>(panels.name),
                        static_cast<QWidget*>(panels.description)})

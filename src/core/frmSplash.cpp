@@ -1,6 +1,7 @@
 #include "core/frmSplash.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -24,6 +25,13 @@ QFont timesFont(double points) {
     return f;
 }
 
+// The named font may be missing and its stand-in wider: the caption must still fit.
+QFont fittedFont(QFont font, const QString& text, int width) {
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSizeF(font.pointSizeF() - 1);
+    return font;
+}
+
 void setLightGrey(QWidget* w) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -37,17 +45,19 @@ ProgramPanels MakeProgramPanels(QWidget* frame) {
     ProgramPanels p;
     p.name = new ui::Panel3D(QStringLiteral("Varneth32"), frame);
     p.name->setObjectName(QStringLiteral("pnlName"));
-    p.name->setFont(timesFont(39));
     p.name->setAlignment(Qt::AlignCenter);
     p.name->setBevel(ui::Panel3D::Raised);
     p.name->setGeometry(ui::twipsRect(0, 240, 3990, 915));
+    p.name->setFont(fittedFont(timesFont(39), p.name->caption(), p.name->width() - 16));
 
-    p.description = new ui::Panel3D(
-        QStringLiteral("The catalogue of a classical-music record collection"), frame);
+    const QString description = QStringLiteral("A catalogue of classical recordings");
+    p.description = new ui::Panel3D(description, frame);
     p.description->setObjectName(QStringLiteral("pnlDescription"));
     p.description->setAlignment(Qt::AlignCenter);
     p.description->setBevel(ui::Panel3D::Inset);
     p.description->setGeometry(ui::twipsRect(0, 1320, 3690, 375));
+    p.description->setFont(
+        fittedFont(p.description->font(), description, p.description->width() - 16));
 
     p.line = new ui::Line(Qt::Horizontal, frame);
     p.line->setGeometry(ui::twipsRect(240, 1860, 0, 30));
@@ -56,8 +66,11 @@ ProgramPanels MakeProgramPanels(QWidget* frame) {
     p.lblName = new ui::Label(QString(), frame);
     p.lblName->setObjectName(QStringLiteral("lblName"));
     p.lblName->setFont(timesFont(9));
-    // The design width is about that of the text it gets, so it stays near the centre.
+    // The label is made as wide as the text it gets, so that centring it before the text
+    // is set (the label then sizes itself and keeps its left edge) leaves it centred.
     p.lblName->setGeometry(ui::twipsRect(0, 2100, 3450, 285));
+    p.lblName->resize(QFontMetrics(p.lblName->font()).horizontalAdvance(ProgramNameText()) + 2,
+                      p.lblName->height());
     return p;
 }
 
@@ -65,10 +78,14 @@ void CentreInFrame(QWidget* frame, QWidget* control) {
     control->move((frame->width() - control->width()) / 2, control->y());
 }
 
-void ShowProgramName(ui::Label* lblName) {
+QString ProgramNameText() {
     const QString title = g_oApp ? g_oApp->Title() : CApplication().Title();
     const QString version = g_oApp ? g_oApp->Version() : CApplication().Version();
-    lblName->setCaption(title + QStringLiteral(" ") + version);
+    return title + QStringLiteral(" ") + version;
+}
+
+void ShowProgramName(ui::Label* lblName) {
+    lblName->setCaption(ProgramNameText());
     const int left = lblName->x();
     lblName->adjustSize();
     lblName->move(left, lblName->y());

@@ -27,6 +27,7 @@ void CentreInFrame(QWidget* frame, QWidget* control);
 // lblName's text: the title, a blank and the version; the label sizes itself and keeps
 // its left edge.
 void ShowProgramName(ui::Label* lblName);
+QString ProgramNameText();
 
 class frmSplash : public ui::ModalDialog {
     Q_OBJECT

@@ -287,6 +287,18 @@ TEST_F(SessionTest, CorruptFileIsOfferedForRepairAndCancelEndsTheOpenQuietly) {
     EXPECT_TRUE(formsMenu.isEmpty());
 }
 
+TEST_F(SessionTest, AFileHeldByAnotherProgramGivesTheInUseBox) {
+    vdb::Database other = catalogue.open();
+    other.execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    other.execute(QStringLiteral("UPDATE DBVersion SET LastCompactSize = LastCompactSize"));
+    shell.expectExact(QStringLiteral("Can't open database: File by that name already in use."));
+    EXPECT_FALSE(OpenDatabaseSession());
+    EXPECT_EQ(shell.lastBox().title, QStringLiteral("Error!"));
+    EXPECT_EQ(shell.lastBox().icon, vbNoIcon);
+    EXPECT_TRUE(formsMenu.isEmpty());
+    other.close();
+}
+
 TEST_F(SessionTest, CountRecordingsCountsTheRows) {
     for (const char* id : {"A1", "A2", "A3"})
         execute(QStringLiteral("INSERT INTO Recordings (Label, ID, Title) VALUES ('L', ?, 'T')"),
