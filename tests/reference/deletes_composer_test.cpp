@@ -240,4 +240,33 @@ TEST_F(ComposerDelete, AFailureAtAnyWriteLeavesEveryTableAsItWas) {
     EXPECT_EQ(selections("DG", "100"), (QStringList{"1,Handel,Messiah", "2,Handel,Water"}));
 }
 
+TEST_F(ComposerDelete, TheSameWorkTwiceAndALastSelectionEachTakeOnlyTheirOwnRows) {
+    addComposer(QStringLiteral("Bach"));
+    addComposer(QStringLiteral("Handel"));
+    // DG 300 holds Bach's Suite twice around a Handel work; DG 400 ends with Bach.
+    const struct {
+        const char* id;
+        int ws;
+        const char* composer;
+        const char* title;
+    } held[] = {{"300", 1, "Bach", "Suite"},   {"300", 2, "Handel", "Water"},
+                {"300", 3, "Bach", "Suite"},   {"400", 1, "Handel", "Messiah"},
+                {"400", 2, "Handel", "Water"}, {"400", 3, "Bach", "Mass"}};
+    artist("DG", "300", 0, "Anna");
+    artist("DG", "400", 0, "Anna");
+    for (const auto& h : held) {
+        selection("DG", h.id, h.ws, h.composer, h.title);
+        movementTime("DG", h.id, h.ws, 1, h.ws * 100 + 1);
+        assignment("DG", h.id, 0, h.ws, h.composer, h.title);
+    }
+    shell.expect(QStringLiteral("3 Recording Selections"), vbYes);
+    EXPECT_EQ(DeleteComposer(QStringLiteral("Bach")), PersonDeleteOutcome::Deleted);
+    EXPECT_EQ(selections("DG", "300"), QStringList{"1,Handel,Water"});
+    EXPECT_EQ(times("DG", "300"), QStringList{"1,1,201"});
+    EXPECT_EQ(assignments("DG", "300"), QStringList{"0,1,Water"});
+    EXPECT_EQ(selections("DG", "400"), (QStringList{"1,Handel,Messiah", "2,Handel,Water"}));
+    EXPECT_EQ(times("DG", "400"), (QStringList{"1,1,101", "2,1,201"}));
+    EXPECT_EQ(assignments("DG", "400"), (QStringList{"0,1,Messiah", "0,2,Water"}));
+}
+
 } // namespace
