@@ -2,8 +2,10 @@
 #include <QApplication>
 
 #include "core/ChildWindows.h"
+#include "core/DatabaseUtilities.h"
 #include "core/Startup.h"
 #include "core/VrelMainForm.h"
+#include "core/frmPreferences.h"
 #include "reference/frmArtists.h"
 #include "reference/frmComposers.h"
 #include "reference/frmGenres.h"
@@ -34,6 +36,11 @@ int main(int argc, char** argv) {
     registerWindow<frmTemplates>("frmTemplates");
 
     VrelMainForm mainForm;
+    mainForm.setMenuCommand(QStringLiteral("mnuFileBackupDB"), BackupDatabaseCommand);
+    mainForm.setMenuCommand(QStringLiteral("mnuFileCompactDB"), CompactDatabaseCommand);
+    mainForm.setMenuCommand(QStringLiteral("mnuFileRepairDB"), RepairDatabaseCommand);
+    mainForm.setMenuCommand(QStringLiteral("mnuFileRestoreDB"), RestoreDatabaseCommand);
+    mainForm.setMenuCommand(QStringLiteral("mnuFilePref"), ShowPreferencesDialog);
     SetEndProgramHandler([] { QCoreApplication::exit(0); });
     StartApplication(mainForm);
     if (ProgramEnded())
