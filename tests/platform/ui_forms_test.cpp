@@ -20,10 +20,17 @@ public:
     int refuse = 0;
     int loads = 0, activations = 0, unloads = 0;
     QList<int> modes;
+    QStringList order;
 
 protected:
-    void formLoad() override { ++loads; }
-    void formActivate() override { ++activations; }
+    void formLoad() override {
+        ++loads;
+        order << QStringLiteral("load");
+    }
+    void formActivate() override {
+        ++activations;
+        order << QStringLiteral("activate");
+    }
     void queryUnload(int& cancel, int mode) override {
         modes.append(mode);
         cancel = refuse;
@@ -100,6 +107,8 @@ TEST_F(MdiFixture, ActivateFollowsTheActiveChild) {
     area.setActiveSubWindow(a->subWindow());
     EXPECT_EQ(a->activations, aBefore + 1);
     EXPECT_GE(b->activations, 1);
+    EXPECT_EQ(b->order.value(0), QStringLiteral("load")); // loaded before it is activated
+    EXPECT_EQ(b->loads, 1);
 }
 
 TEST_F(MdiFixture, EnterPressesTheDefaultButtonEscTheCancelButton) {

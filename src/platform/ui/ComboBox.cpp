@@ -315,7 +315,7 @@ void ComboBox::replaceSelection(const QString& text) {
 }
 
 void ComboBox::setSelText(const QString& text) {
-    replaceSelection(text);
+    replaceSelection(detail::fitToLine(text, false));
 }
 
 void ComboBox::onEditTextChanged() {

@@ -130,8 +130,8 @@ int keyAsciiOf(const QKeyEvent* event) {
             return 1 + (key - Qt::Key_A);
         return 0;
     }
-    if (alt || ctrl)
-        return 0;
+    if (alt != ctrl)
+        return 0; // Alt+letter is an access key; Ctrl+Alt (AltGr) may type a character
     const QString text = event->text();
     if (text.isEmpty())
         return 0;

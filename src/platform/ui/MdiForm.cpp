@@ -115,6 +115,7 @@ bool MdiForm::eventFilter(QObject* watched, QEvent* e) {
 void MdiForm::raiseActivate() {
     if (m_unloaded)
         return;
+    load(); // a window is always loaded before it is first activated
     formActivate();
     emit activated();
 }
@@ -142,7 +143,8 @@ void MdiForm::showEvent(QShowEvent* e) {
 
 void MdiForm::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    formResize();
+    if (m_loaded && !m_unloaded)
+        formResize();
 }
 
 void MdiForm::keyPressEvent(QKeyEvent* e) {
