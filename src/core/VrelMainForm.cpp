@@ -72,13 +72,18 @@ const FormsEntry* formsEntryForKey(const QString& key) {
     return nullptr;
 }
 
-std::function<bool(QPrinter&, QWidget*)>& printerSetupDialog() {
-    static std::function<bool(QPrinter&, QWidget*)> dialog = [](QPrinter& p, QWidget* parent) {
-        QPrintDialog dlg(&p, parent);
-        dlg.setWindowTitle(QStringLiteral("Printer Setup"));
-        return dlg.exec() == QDialog::Accepted;
-    };
+// A test's stand-in for the system's dialog; empty means the system's own.
+std::function<bool(QPrinter&, QWidget*)>& printerSetupOverride() {
+    static std::function<bool(QPrinter&, QWidget*)> dialog;
     return dialog;
+}
+
+bool runPrinterSetupDialog(QPrinter& printer, QWidget* parent) {
+    if (printerSetupOverride())
+        return printerSetupOverride()(printer, parent);
+    QPrintDialog dlg(&printer, parent);
+    dlg.setWindowTitle(QStringLiteral("Printer Setup"));
+    return dlg.exec() == QDialog::Accepted;
 }
 
 // ---- toolbar pictures, drawn rather than shipped ------------------------------------
@@ -495,7 +500,7 @@ void VrelMainForm::setMenuCommand(const QString& menuName, std::function<void()>
 }
 
 void VrelMainForm::setPrinterSetupDialog(std::function<bool(QPrinter&, QWidget*)> dialog) {
-    printerSetupDialog() = std::move(dialog);
+    printerSetupOverride() = std::move(dialog);
 }
 
 // ---- child windows -----------------------------------------------------------------
@@ -647,7 +652,7 @@ void VrelMainForm::PrinterSetup() {
         if (!qt)
             return;
         // The choice made there is the printer every printout uses; Cancel says nothing.
-        printerSetupDialog()(qt->qprinter(), this);
+        runPrinterSetupDialog(qt->qprinter(), this);
     } catch (const std::exception& e) {
         if (platform::shell().isBusy())
             platform::shell().setBusy(false);

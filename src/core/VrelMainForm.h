@@ -50,8 +50,8 @@ public:
     // Menu entries whose commands live elsewhere (database utilities, Preferences,
     // reports): the entry named here runs the command and is enabled once it is set.
     void setMenuCommand(const QString& menuName, std::function<void()> command);
-    // How Printer Setup asks the user (tests replace the system dialog); answers whether
-    // the user confirmed.
+    // How Printer Setup asks the user (tests replace the system dialog; empty puts it back);
+    // answers whether the user confirmed.
     static void setPrinterSetupDialog(std::function<bool(QPrinter&, QWidget*)> dialog);
 
     // Enables the entries whose windows have factories; called when they change.

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPrinter>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 #include "core/VrelMainForm.h"
 #include "core/frmAbout.h"
 #include "core/frmSplash.h"
+#include "platform/Printer.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Label.h"
@@ -175,6 +177,43 @@ TEST_F(MainFormTest, WindowListShowsEveryOpenChild) {
         if (a->isCheckable())
             listed << a->text() + (a->isChecked() ? QStringLiteral("*") : QString());
     EXPECT_EQ(listed, (QStringList{"&1 frmLabels", "&2 frmGenres", "&3 frmtabRecSingle1*"}));
+}
+
+TEST_F(MainFormTest, TileStacksTheChildrenEachAsWideAsTheFrame) {
+    for (const char* key : {"frmLabels", "frmGenres", "frmMedia"}) {
+        registerTestChild(QLatin1String(key));
+        mainForm->ShowChildWindow(QLatin1String(key));
+    }
+    mainForm->mnuWindowTile->trigger();
+    const QRect area = mainForm->mdiArea()->viewport()->rect();
+    const auto subs = mainForm->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(subs[i]->geometry().width(), area.width());
+        EXPECT_EQ(subs[i]->geometry().top(), i * (area.height() / 3));
+    }
+}
+
+TEST_F(MainFormTest, PrinterSetupWorksOnTheSharedPrinterAndReportsFailures) {
+    auto* qt = dynamic_cast<platform::QtPrinter*>(&platform::printer());
+    ASSERT_NE(qt, nullptr);
+    QPrinter* shown = nullptr;
+    VrelMainForm::setPrinterSetupDialog([&](QPrinter& p, QWidget*) {
+        shown = &p;
+        return false; // Cancel says nothing
+    });
+    mainForm->mnuFilePrinterSetup->trigger();
+    EXPECT_EQ(shown, &qt->qprinter());
+    EXPECT_TRUE(shell.boxes().isEmpty());
+
+    VrelMainForm::setPrinterSetupDialog([](QPrinter&, QWidget*) -> bool {
+        throw vdb::Error(482, QStringLiteral("Printer error"));
+    });
+    shell.setBusy(true);
+    shell.expect(QStringLiteral("Error number 482 : "));
+    mainForm->mnuFilePrinterSetup->trigger();
+    EXPECT_FALSE(shell.isBusy());
+    VrelMainForm::setPrinterSetupDialog({});
 }
 
 // The Edit commands work on the focused control by its kind.

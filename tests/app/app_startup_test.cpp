@@ -67,6 +67,8 @@ TEST_F(StartupTest, StartOnAToolCatalogueOpensCountsFillsAndShowsViews) {
     EXPECT_EQ(QuickViewPaths.Path[5], QStringLiteral("Label\\Recording-Artist-Composer-Work"));
     EXPECT_TRUE(IsWindowOpen(QStringLiteral("FRMVIEWS")));
     EXPECT_FALSE(shell.isBusy());
+    EXPECT_TRUE(findChild(QStringLiteral("frmViews"))->unload());
+    EXPECT_FALSE(IsWindowOpen(QStringLiteral("FRMVIEWS")));
     ASSERT_FALSE(shell.busyHistory().isEmpty());
     EXPECT_TRUE(shell.busyHistory().first());
     for (QWidget* w : QApplication::topLevelWidgets())
