@@ -207,4 +207,16 @@ TEST_F(ArtistDelete, AMissingArtistRowFailsWithNoCurrentRecord) {
     EXPECT_EQ(everything(), before);
 }
 
+// Counts were once 16-bit: an artist with more than 32,767 notes could never be deleted.
+TEST_F(ArtistDelete, MoreThan32767AttachedRowsAreCountedAndDeleted) {
+    addArtist(QStringLiteral("Prolific"));
+    db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < 33000) INSERT INTO ArtistNotes (ArtistName, Title, Notes) "
+                              "SELECT ?, 'Note ' || i, 'x' FROM n"),
+               {QStringLiteral("Prolific")});
+    shell.expect(QStringLiteral("and 33000 Notes"), vbYes);
+    EXPECT_EQ(DeleteArtist(QStringLiteral("Prolific")), PersonDeleteOutcome::Deleted);
+    EXPECT_TRUE(rows(QStringLiteral("ArtistNotes")).isEmpty());
+}
+
 } // namespace
