@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/ScriptedShell.h"
 #include "core/ErrorBox.h"
 #include "core/SharedState.h"
 #include "platform/db/Value.h"
+#include "support/ScriptedShell.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "support/RecordingPrinter.h"
 #include "core/PrintHelpers.h"
+#include "support/RecordingPrinter.h"
 
 namespace {
 

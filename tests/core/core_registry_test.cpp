@@ -2,8 +2,8 @@
 
 #include <QTemporaryDir>
 
-#include "support/MemorySettings.h"
 #include "core/cRegistry.h"
+#include "support/MemorySettings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/ScriptedShell.h"
 #include "core/SharedState.h"
+#include "support/ScriptedShell.h"
 
 namespace {
 
