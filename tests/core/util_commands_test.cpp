@@ -3,6 +3,9 @@
 // refuses to close.
 #include <QFileInfo>
 
+#include "core/PreferencesRules.h"
+#include "core/frmPreferences.h"
+#include "platform/ui/Label.h"
 #include "util_fixture.h"
 
 using namespace utiltest;
@@ -86,6 +89,8 @@ TEST_F(UtilityCommands, QuestionAnsweredNoCancelsWithStatusAndBeep) {
 }
 
 TEST_F(UtilityCommands, BackupReplacesTheOldBackupAndReopens) {
+    registerChildFactory(QStringLiteral("frmViews"),
+                         [](QWidget*) { return new UtilChild(QStringLiteral("frmViews")); });
     openAsAtStartup();
     writeBytes(bak(), "an older backup");
     UtilChild editor;
@@ -112,6 +117,7 @@ TEST_F(UtilityCommands, BackupReplacesTheOldBackupAndReopens) {
     EXPECT_EQ(shell.beeps(), 1);
     EXPECT_FALSE(shell.isBusy());
     EXPECT_EQ(RecordingCount, 2);
+    EXPECT_TRUE(IsWindowOpen(QStringLiteral("frmViews"))); // opened afresh after the reopen
 }
 
 // The compaction keeps the file as it was before it as the backup, and the size the next
@@ -153,6 +159,13 @@ TEST_F(UtilityCommands, CompactKeepsTheOldFileAsBackupAndRecordsTheNewLength) {
     EXPECT_EQ(RecordingCount, 2);
     EXPECT_EQ(NamesForFill(ComposerNames), (QStringList{"Orla Venn", "Tadeo Marsk"}));
     EXPECT_FALSE(shell.isBusy());
+
+    // Preferences counts the next automatic compaction from the new length.
+    g_oRegistry->Options_AutoCompact(1);
+    frmPreferences prefs;
+    prefs.load();
+    EXPECT_EQ(prefs.lblNextCompact->caption(),
+              ByteCountText(length + g_oRegistry->Options_CompactCycle()));
 }
 
 TEST_F(UtilityCommands, RepairThenCompactShowsItsBoxWithoutIcon) {
