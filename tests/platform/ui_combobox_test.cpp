@@ -142,6 +142,28 @@ TEST_F(ComboFixture, LeavingTheBoxChoosesNothing) {
     EXPECT_EQ(box.count(), 4);
 }
 
+// Typing with the list open still runs the key rules of the text part.
+TEST_F(ComboFixture, TypingWithTheListOpenGoesThroughKeyPress) {
+    QList<int> presses;
+    QObject::connect(&box, &ui::ComboBox::keyPress, [&](int& c) {
+        presses.append(c);
+        if (c == '"')
+            c = 0;
+    });
+    QSignalSpy clicks(&box, &ui::ComboBox::click);
+    box.dropDown();
+    QAbstractItemView* view = box.view();
+    ASSERT_TRUE(view->isVisible());
+    QTest::keyClick(view, Qt::Key_M);
+    QTest::keyClick(view, Qt::Key_QuoteDbl, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QTest::keyClick(view, Qt::Key_O);
+    EXPECT_EQ(box.text(), QStringLiteral("o"));
+    EXPECT_EQ(presses.size(), 4);
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(box.listIndex(), -1);
+}
+
 // The type-ahead pattern: the change handler sets the completed text and selects its tail.
 TEST_F(ComboFixture, ChangeHandlerCanCompleteTheTypedText) {
     bool pending = false;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "platform/db/Value.h"
 #include "platform/ui/EditKeys.h"
@@ -104,8 +105,40 @@ ComboBox::ComboBox(QWidget* parent, Style style, bool sorted)
         if (byUser && index >= 0)
             emit click();
     });
+    view()->installEventFilter(this);
     QComboBox::setCurrentIndex(-1);
     m_lastIndex = -1;
+}
+
+// With the list open, typing still goes to the text part through the key events; the
+// list keeps the keys that move in it, pick (Enter) or close it (Esc).
+bool ComboBox::eventFilter(QObject* watched, QEvent* e) {
+    if (m_edit && watched == view() && e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        switch (ke->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_F4:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            break;
+        default:
+            if (ke->modifiers() & Qt::AltModifier)
+                break;
+            handleKeyPress(ke);
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, e);
+}
+
+void ComboBox::wheelEvent(QWheelEvent* e) {
+    e->ignore(); // the wheel scrolls the window, it never chooses another entry
 }
 
 int ComboBox::sortedPlace(const QString& text) const {
