@@ -85,6 +85,31 @@ TEST_F(MainFormTest, AskingForAnOpenWindowBringsItToTheFrontAndMakesNoSecond) {
     }
 }
 
+TEST_F(MainFormTest, AWindowThatFailsToLoadGivesItsBoxWithABeepAndTheNormalPointer) {
+    struct Case {
+        int number;
+        const char* text;
+        const char* title;
+    };
+    for (const Case c : {Case{7,
+                              "Insufficient memory to load form \nClose one or more windows / "
+                              "other applications \nand try again. ",
+                              "Error!"},
+                         Case{3000, "Error number 3000 : \n\nengine trouble ", ""}}) {
+        SCOPED_TRACE(c.number);
+        registerChildFactory(QStringLiteral("frmLabels"), [c](QWidget*) -> QWidget* {
+            throw vdb::Error(c.number, QStringLiteral("engine trouble"));
+        });
+        const int beeps = shell.beeps();
+        shell.expectExact(QLatin1String(c.text));
+        EXPECT_FALSE(mainForm->ShowChildWindow(QStringLiteral("frmLabels")));
+        EXPECT_EQ(shell.beeps(), beeps + 1);
+        EXPECT_EQ(shell.lastBox().title, QLatin1String(c.title));
+        EXPECT_FALSE(shell.isBusy());
+        EXPECT_TRUE(g_sMsg.isEmpty());
+    }
+}
+
 TEST_F(MainFormTest, EntriesWithoutTheirWindowStayDisabledUntilItIsRegistered) {
     for (const char* name : {"mnuFormsViews", "mnuFormsWorks", "mnuFormsRecordings",
                              "mnuFileBackupDB", "mnuFilePref", "mnuRptsArtists"})
