@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/ErrorBox.h"
 #include "platform/Shell.h"
@@ -13,10 +14,48 @@ void PlaceChildOnMainWindow(ui::MdiForm& form, double topShare) {
     QMdiSubWindow* sub = form.subWindow();
     if (!sub || !sub->mdiArea())
         return;
-    const QWidget* main = sub->mdiArea()->window();
-    const int top = int(main->height() * topShare);
-    const int left = qMax(0, (main->width() - form.outerWindow()->width()) / 2);
+    // A fixed border without a maximise button: the layout is made for this one size.
+    const QSize size = sub->size().expandedTo(sub->sizeHint());
+    const bool visible = sub->isVisible();
+    sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    sub->setFixedSize(size);
+    if (visible)
+        sub->show();
+    // Placed within the frame's client area, where the child windows live.
+    const QWidget* client = sub->mdiArea();
+    const int top = int(client->height() * topShare);
+    const int left = qMax(0, (client->width() - form.outerWindow()->width()) / 2);
     form.moveOuter(left, top);
+}
+
+namespace {
+
+class ColumnShareKeeper : public QObject {
+public:
+    ColumnShareKeeper(ui::DataGrid* grid, QList<double> shares)
+        : QObject(grid), m_grid(grid), m_shares(std::move(shares)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize)
+            ApplyColumnShares(m_grid, m_shares);
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    ui::DataGrid* m_grid;
+    QList<double> m_shares;
+};
+
+} // namespace
+
+void ApplyColumnShares(ui::DataGrid* grid, const QList<double>& shares) {
+    const int width = grid->viewport()->width();
+    for (int c = 0; c < shares.size() && c < grid->cols(); ++c)
+        grid->setColumnWidth(c, int(width * shares[c]));
+}
+
+void KeepColumnShares(ui::DataGrid* grid, const QList<double>& shares) {
+    grid->viewport()->installEventFilter(new ColumnShareKeeper(grid, shares));
+    ApplyColumnShares(grid, shares);
 }
 
 ui::CommandButton* MakeEditorButton(QWidget* form, const QString& caption, const char* name) {

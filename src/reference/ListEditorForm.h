@@ -8,15 +8,22 @@
 
 #include "core/SharedState.h"
 #include "platform/ui/CommandButton.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/MdiForm.h"
 #include "platform/ui/TextBox.h"
 #include "reference/ListEditors.h"
 
-// Places a child window as the reference editors do: its top edge at topShare of the main
-// window's height, centred on the main window's width. Nothing when the window stands alone.
+// Places a child window as the reference editors do: a fixed border without a maximise
+// button, its top edge at topShare of the main window's height, centred on the main
+// window's width. Nothing when the window stands alone.
 void PlaceChildOnMainWindow(ui::MdiForm& form, double topShare);
+
+// Keeps the grid's columns at the given shares of its visible width, now and whenever the
+// grid is resized (the width is only known once the window is laid out).
+void KeepColumnShares(ui::DataGrid* grid, const QList<double>& shares);
+void ApplyColumnShares(ui::DataGrid* grid, const QList<double>& shares);
 
 // A button of a reference editor, named for its tests; moving the mouse over it empties
 // the status panel.

@@ -16,6 +16,7 @@
 namespace {
 
 const QString kEditCaption = QStringLiteral("Edit area - Label / Record company");
+const QList<double> kColumnShares{0.55, 0.40};
 const QString kNewCaption = QStringLiteral("New Label / Record company");
 
 void ClearStatus() {
@@ -46,6 +47,7 @@ frmLabels::frmLabels(QWidget* parent) : ui::MdiForm(parent) {
 
     grdLabelRecCo = new ui::DataGrid(this);
     grdLabelRecCo->setObjectName(QStringLiteral("grdLabelRecCo"));
+    KeepColumnShares(grdLabelRecCo, kColumnShares);
 
     auto makeButton = [this](const QString& caption, const char* name) {
         return MakeEditorButton(this, caption, name);
@@ -100,11 +102,7 @@ frmLabels::frmLabels(QWidget* parent) : ui::MdiForm(parent) {
 }
 
 void frmLabels::setColumnWidths() {
-    const int width = grdLabelRecCo->viewport()->width();
-    if (grdLabelRecCo->cols() >= 2) {
-        grdLabelRecCo->setColumnWidth(0, int(width * 0.55));
-        grdLabelRecCo->setColumnWidth(1, int(width * 0.40));
-    }
+    ApplyColumnShares(grdLabelRecCo, kColumnShares);
 }
 
 void frmLabels::BindLabelGrid() {

@@ -106,14 +106,18 @@ frmTemplates::frmTemplates(QWidget* parent) : ui::MdiForm(parent) {
     rowLayout->addWidget(cmbInstruments, 1, 0);
     rowLayout->addWidget(new ui::Label(QStringLiteral("Role:"), rowFrame), 0, 1);
     rowLayout->addWidget(cmbRoles, 1, 1);
+    rowLayout->setColumnStretch(0, 1);
+    rowLayout->setColumnStretch(1, 1);
 
     auto* gridFrame = new ui::Frame(QString(), this);
     grdInstrRole = new ui::DataGrid(gridFrame);
     grdInstrRole->setObjectName(QStringLiteral("grdInstrRole"));
+    KeepColumnShares(grdInstrRole, {0.55, 0.4});
     QStyle* st = QApplication::style();
     auto makeArrow = [&](const char* name, QStyle::StandardPixmap pixmap) {
         auto* b = new ui::PictureButton(QString(), st->standardIcon(pixmap), gridFrame);
         b->setObjectName(QString::fromLatin1(name));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         return b;
     };
     btnFirst = makeArrow("btnFirst", QStyle::SP_MediaSkipBackward);
@@ -242,6 +246,10 @@ void frmTemplates::formMouseMove(int, int, int, int) {
     ClearStatus();
 }
 
+void frmTemplates::setColumnWidths() {
+    ApplyColumnShares(grdInstrRole, {0.55, 0.4});
+}
+
 void frmTemplates::setNavigation(bool on) {
     for (ui::PictureButton* b : {btnFirst, btnPrev, btnNext, btnLast})
         b->setEnabled(on);
@@ -254,10 +262,8 @@ void frmTemplates::ShowStandardScore() {
     if (grdInstrRole->cols() >= 2) {
         grdInstrRole->setCaption(0, QStringLiteral("Instrument"));
         grdInstrRole->setCaption(1, QStringLiteral("Role"));
-        const int width = grdInstrRole->viewport()->width();
-        grdInstrRole->setColumnWidth(0, int(width * 0.55));
-        grdInstrRole->setColumnWidth(1, int(width * 0.4));
     }
+    setColumnWidths();
 }
 
 void frmTemplates::ResetScoreEditor() {

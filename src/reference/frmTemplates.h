@@ -90,6 +90,7 @@ private:
     void onDelete();
     void onCancel();
     void setNavigation(bool on);
+    void setColumnWidths();
     bool saveScoreRow(const std::function<ScoreSave()>& save, const QString& duplicateText);
     void fillNameCombo(ui::ComboBox& box, const QStringList& names);
 

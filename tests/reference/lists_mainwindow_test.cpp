@@ -1,0 +1,98 @@
+// The label, list and standard-score editors inside the main frame, opened from its Forms menu.
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <memory>
+
+#include "core/ChildWindows.h"
+#include "core/Startup.h"
+#include "core/VrelMainForm.h"
+#include "reference/frmGenres.h"
+#include "reference/frmInstruments.h"
+#include "reference/frmLabels.h"
+#include "reference/frmMedia.h"
+#include "reference/frmTemplates.h"
+#include "reference/lists_catalogue.h"
+
+using namespace lists_test;
+
+namespace {
+
+template <class Window> void Register(const char* key) {
+    registerChildFactory(QLatin1String(key), [](QWidget* p) { return new Window(p); });
+}
+
+class ListsMainWindow : public ListsCatalogue {
+protected:
+    void SetUp() override {
+        ListsCatalogue::SetUp();
+        if (HasFatalFailure())
+            return;
+        addLabel("Decca");
+        addGenre("Mass");
+        clearChildFactories();
+        Register<frmLabels>("frmLabels");
+        Register<frmGenres>("frmGenres");
+        Register<frmInstruments>("frmInstruments");
+        Register<frmMedia>("frmMedia");
+        Register<frmTemplates>("frmTemplates");
+        main = std::make_unique<VrelMainForm>();
+        main->resize(1000, 700);
+        main->show();
+        main->setFormsMenuEnabled(true);
+    }
+    void TearDown() override {
+        if (main) {
+            CloseAllWindows();
+            main.reset();
+        }
+        clearChildFactories();
+        ListsCatalogue::TearDown();
+    }
+
+    std::unique_ptr<VrelMainForm> main;
+};
+
+} // namespace
+
+// Each editor opens once from the Forms menu, placed at its share of the frame's height,
+// centred, with a fixed border; a second request brings the same window forward.
+TEST_F(ListsMainWindow, FormsMenuOpensEachEditorOnce) {
+    struct Case {
+        const char* key;
+        QAction* VrelMainForm::*menu;
+        const char* caption;
+        double topShare;
+    } cases[] = {
+        {"frmLabels", &VrelMainForm::mnuFormsLabels, "Labels", 0.005},
+        {"frmGenres", &VrelMainForm::mnuFormsGenres, "Composition Genres", 0.02},
+        {"frmInstruments", &VrelMainForm::mnuFormsInstruments, "Instruments", 0.01},
+        {"frmMedia", &VrelMainForm::mnuFormsMedia, "Recording Media", 0.025},
+        {"frmTemplates", &VrelMainForm::mnuFormsTemplates, "Composition Genre Standard Scores",
+         0.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        QAction* entry = main.get()->*c.menu;
+        ASSERT_TRUE(entry->isEnabled());
+        entry->trigger();
+        auto* w = qobject_cast<ui::MdiForm*>(main->childWindow(QLatin1String(c.key)));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->caption(), QString::fromLatin1(c.caption));
+        EXPECT_TRUE(w->isLoaded());
+        entry->trigger();
+        EXPECT_EQ(main->childWindow(QLatin1String(c.key)), w);
+        QMdiSubWindow* sub = w->subWindow();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+        const QMdiArea* area = main->mdiArea();
+        EXPECT_NEAR(sub->x(), (area->width() - sub->width()) / 2, 2);
+        EXPECT_NEAR(sub->y(), int(area->height() * c.topShare), 2);
+        EXPECT_FALSE(WindowList[w->tag().toInt()].FormKey.isEmpty());
+    }
+    int open = 0;
+    for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
+        open += s->isVisible() ? 1 : 0;
+    EXPECT_EQ(open, 5);
+}
