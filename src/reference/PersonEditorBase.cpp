@@ -54,6 +54,10 @@ void PersonEditorBase::buildControls() {
     const int width = m_kind == PersonKind::Composer ? 7470 : 7335;
     setClientSizeTwips(width, 4650);
     setFixedSize(ui::twipsToPixels(width, 4650));
+    // A fixed window: it can be minimised and closed, never maximised.
+    setWindowFlags(Qt::Widget | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
 
     PlaceLabel(this, m_traits.nameLabel, 120, 60, 3000);
     m_cmbName = new ui::ComboBox(this, ui::ComboBox::DropDownCombo, true);
@@ -69,41 +73,50 @@ void PersonEditorBase::buildControls() {
         return t;
     };
 
-    PlaceLabel(this, QStringLiteral("Short Name:"), 120, 760, 1100);
-    txtShortName = makeBox(pfShortName, "txtShortName", this, 1260, 760, 4500);
+    PlaceLabel(this, QStringLiteral("Short Name:"), 120, 760, 1300);
+    txtShortName = makeBox(pfShortName, "txtShortName", this, 1440, 760, 4320);
 
+    // The date parts and the place of birth; the death group holds the date parts only.
+    auto dateRow = [&](QWidget* group, PersonField mo, const char* moName, PersonField day,
+                       const char* dayName, PersonField yr, const char* yrName) {
+        PlaceLabel(group, QStringLiteral("Month: "), 120, 300, 800);
+        makeBox(mo, moName, group, 960, 300, 450);
+        PlaceLabel(group, QStringLiteral("Day: "), 1560, 300, 500);
+        makeBox(day, dayName, group, 2100, 300, 450);
+        PlaceLabel(group, QStringLiteral("Year: "), 2700, 300, 520);
+        makeBox(yr, yrName, group, 3240, 300, 700);
+    };
     auto* born = new ui::Frame(QStringLiteral("Born"), this);
-    born->setGeometry(ui::twipsRect(120, 1160, 5640, 1330));
-    PlaceLabel(born, QStringLiteral("Month: "), 120, 270, 600);
-    txtBornMo = makeBox(pfBornMo, "txtBornMo", born, 720, 270, 450);
-    PlaceLabel(born, QStringLiteral("Day: "), 1320, 270, 450);
-    txtBornDay = makeBox(pfBornDay, "txtBornDay", born, 1770, 270, 450);
-    PlaceLabel(born, QStringLiteral("Year: "), 2400, 270, 500);
-    txtBornYr = makeBox(pfBornYr, "txtBornYr", born, 2900, 270, 700);
-    PlaceLabel(born, QStringLiteral("City: "), 120, 630, 600);
-    txtBornCity = makeBox(pfBornCity, "txtBornCity", born, 720, 630, 3000);
-    PlaceLabel(born, QStringLiteral("State: "), 3840, 630, 550);
-    txtBornState = makeBox(pfBornState, "txtBornState", born, 4400, 630, 500);
-    PlaceLabel(born, QStringLiteral("Country:"), 120, 990, 600);
-    txtBornCountry = makeBox(pfBornCountry, "txtBornCountry", born, 720, 990, 3000);
+    born->setGeometry(ui::twipsRect(120, 1160, 5640, 1440));
+    dateRow(born, pfBornMo, "txtBornMo", pfBornDay, "txtBornDay", pfBornYr, "txtBornYr");
+    PlaceLabel(born, QStringLiteral("City: "), 120, 660, 800);
+    makeBox(pfBornCity, "txtBornCity", born, 960, 660, 2900);
+    PlaceLabel(born, QStringLiteral("State: "), 4000, 660, 600);
+    makeBox(pfBornState, "txtBornState", born, 4620, 660, 500);
+    PlaceLabel(born, QStringLiteral("Country:"), 120, 1020, 800);
+    makeBox(pfBornCountry, "txtBornCountry", born, 960, 1020, 2900);
 
     auto* died = new ui::Frame(QStringLiteral("Died"), this);
-    died->setGeometry(ui::twipsRect(120, 2560, 5640, 640));
-    PlaceLabel(died, QStringLiteral("Month: "), 120, 250, 600);
-    txtDiedMo = makeBox(pfDiedMo, "txtDiedMo", died, 720, 250, 450);
-    PlaceLabel(died, QStringLiteral("Day: "), 1320, 250, 450);
-    txtDiedDay = makeBox(pfDiedDay, "txtDiedDay", died, 1770, 250, 450);
-    PlaceLabel(died, QStringLiteral("Year: "), 2400, 250, 500);
-    txtDiedYr = makeBox(pfDiedYr, "txtDiedYr", died, 2900, 250, 700);
+    died->setGeometry(ui::twipsRect(120, 2660, 5640, 720));
+    dateRow(died, pfDiedMo, "txtDiedMo", pfDiedDay, "txtDiedDay", pfDiedYr, "txtDiedYr");
 
-    PlaceLabel(this, QStringLiteral("Nationality: "), 120, 3290, 1100);
-    txtNationality = makeBox(pfNationality, "txtNationality", this, 1260, 3290, 4500);
+    PlaceLabel(this, QStringLiteral("Nationality: "), 120, 3480, 1300);
+    txtNationality = makeBox(pfNationality, "txtNationality", this, 1440, 3480, 4320);
+    txtBornMo = m_txt[pfBornMo];
+    txtBornDay = m_txt[pfBornDay];
+    txtBornYr = m_txt[pfBornYr];
+    txtBornCity = m_txt[pfBornCity];
+    txtBornState = m_txt[pfBornState];
+    txtBornCountry = m_txt[pfBornCountry];
+    txtDiedMo = m_txt[pfDiedMo];
+    txtDiedDay = m_txt[pfDiedDay];
+    txtDiedYr = m_txt[pfDiedYr];
 
     QStyle* st = style();
     auto makeNav = [this](const char* name, const QIcon& icon, int x) {
         auto* b = new ui::PictureButton(QString(), icon, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(ui::twipsRect(x, 3800, 600, 480));
+        b->setGeometry(ui::twipsRect(x, 3960, 600, 480));
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
@@ -225,6 +238,7 @@ void PersonEditorBase::formLoad() {
         fillNames();
         ClearPersonFields();
         if (QMdiSubWindow* sub = subWindow()) {
+            sub->setWindowFlags(windowFlags() | Qt::SubWindow);
             if (QMdiArea* area = sub->mdiArea()) {
                 const int top = int(area->height() * 0.01);
                 moveOuter(qMax(0, (area->width() - sub->width()) / 2), top);
