@@ -88,36 +88,39 @@ TEST_F(UtilityCommands, QuestionAnsweredNoCancelsWithStatusAndBeep) {
     }
 }
 
-TEST_F(UtilityCommands, BackupReplacesTheOldBackupAndReopens) {
+TEST_F(UtilityCommands, BackupWritesTheBackupAndReopens) {
     registerChildFactory(QStringLiteral("frmViews"),
                          [](QWidget*) { return new UtilChild(QStringLiteral("frmViews")); });
-    openAsAtStartup();
-    writeBytes(bak(), "an older backup");
-    UtilChild editor;
-    g_db.close(); // the bytes to compare are those of the closed file
-    const QByteArray catalogueBytes = fileBytes(mdb());
-    ASSERT_TRUE(OpenDatabaseSession());
-    shell.clearRecords();
+    for (const bool earlierBackup : {true, false}) {
+        SCOPED_TRACE(earlierBackup ? "over an earlier backup" : "the first backup");
+        QFile::remove(bak());
+        if (earlierBackup)
+            writeBytes(bak(), "an older backup");
+        const QByteArray catalogueBytes = fileBytes(mdb()); // the catalogue is closed here
+        openAsAtStartup();
+        UtilChild editor;
 
-    shell.expectExact(kBackupQuestion, vbYes);
-    shell.expectExact(QStringLiteral("Database successfully backed up.\n\n"
-                                     "File name of backup copy of the database is \n\"") +
-                          bak() + QStringLiteral("\""),
-                      vbOK);
-    BackupDatabaseCommand();
+        shell.expectExact(kBackupQuestion, vbYes);
+        shell.expectExact(QStringLiteral("Database successfully backed up.\n\n"
+                                         "File name of backup copy of the database is \n\"") +
+                              bak() + QStringLiteral("\""),
+                          vbOK);
+        BackupDatabaseCommand();
 
-    EXPECT_EQ(fileBytes(bak()), catalogueBytes);
-    EXPECT_EQ(fileBytes(mdb()), catalogueBytes);
-    EXPECT_FALSE(QFileInfo::exists(bak() + QStringLiteral(".part")));
-    EXPECT_EQ(shell.lastBox().icon, vbInformation);
-    EXPECT_EQ(shell.lastBox().buttons, vbOKOnly);
-    EXPECT_TRUE(editor.isUnloaded());
-    EXPECT_TRUE(g_db.isOpen());
-    EXPECT_TRUE(g_tblRecordingNotes.isOpen());
-    EXPECT_EQ(shell.beeps(), 1);
-    EXPECT_FALSE(shell.isBusy());
-    EXPECT_EQ(RecordingCount, 2);
-    EXPECT_TRUE(IsWindowOpen(QStringLiteral("frmViews"))); // opened afresh after the reopen
+        EXPECT_EQ(fileBytes(bak()), catalogueBytes);
+        EXPECT_EQ(fileBytes(mdb()), catalogueBytes);
+        EXPECT_FALSE(QFileInfo::exists(bak() + QStringLiteral(".part")));
+        EXPECT_EQ(shell.lastBox().icon, vbInformation);
+        EXPECT_EQ(shell.lastBox().buttons, vbOKOnly);
+        EXPECT_TRUE(editor.isUnloaded());
+        EXPECT_TRUE(g_db.isOpen());
+        EXPECT_TRUE(g_tblRecordingNotes.isOpen());
+        EXPECT_EQ(shell.beeps(), 1);
+        EXPECT_FALSE(shell.isBusy());
+        EXPECT_EQ(RecordingCount, 2);
+        EXPECT_TRUE(IsWindowOpen(QStringLiteral("frmViews"))); // opened afresh after the reopen
+        CloseDatabaseSession();
+    }
 }
 
 // The compaction keeps the file as it was before it as the backup, and the size the next
