@@ -255,3 +255,28 @@ TEST_F(TemplatesTest, FirstAndLastOnAnEmptyTable) {
     form->btnLast->click();
     EXPECT_EQ(shell.statusText(), "No Genres in database");
 }
+
+// With no genre chosen the instrument box refuses every key while the role box takes them
+// without starting a row; an edited row saves its change and returns to idle.
+TEST_F(TemplatesTest, BlankGenreAndEditingARow) {
+    openForm();
+    form->cmbInstruments->setFocus();
+    const int beeps = shell.beeps();
+    QTest::keyClicks(form->cmbInstruments, "pi");
+    EXPECT_TRUE(form->cmbInstruments->text().isEmpty());
+    EXPECT_EQ(shell.beeps(), beeps + 2);
+    form->cmbRoles->setFocus();
+    QTest::keyClicks(form->cmbRoles, "So");
+    EXPECT_EQ(form->cmbRoles->text(), "Solo");
+    EXPECT_EQ(form->state(), frmTemplates::Idle);
+
+    form->ResetScoreEditor();
+    pickGenre("Concerto");
+    clickRow(rowOf("Piano"));
+    ASSERT_EQ(form->state(), frmTemplates::Editing);
+    form->cmbRoles->setText("Accompanist");
+    QTest::mouseClick(form->btnSave, Qt::LeftButton);
+    EXPECT_EQ(shell.statusText(), "Changes saved");
+    EXPECT_EQ(form->state(), frmTemplates::Idle);
+    EXPECT_EQ(gridRows(), QStringList({"Orchestra/Ensemble", "Piano/Accompanist"}));
+}
