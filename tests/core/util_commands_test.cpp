@@ -42,6 +42,16 @@ public:
     }
 };
 
+// File moves that fail, as on a file another program holds.
+class FailingRenames : public platform::DiskFileOps {
+public:
+    FailingRenames() { platform::setFileOps(this); }
+    ~FailingRenames() override { platform::setFileOps(nullptr); }
+    void renameFile(const QString&, const QString&) override {
+        throw vdb::Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error"));
+    }
+};
+
 class UtilityCommands : public UtilityFixture {
 protected:
     void SetUp() override {
@@ -185,6 +195,31 @@ TEST_F(UtilityCommands, RepairThenCompactShowsItsBoxWithoutIcon) {
     EXPECT_TRUE(g_tblRecordings.isOpen());
     EXPECT_EQ(RecordingCount, 2);
     EXPECT_EQ(g_sMsg, QString());
+}
+
+// A compaction that fails has said so in its own box: no success box follows, and the
+// catalogue (left as it was) is opened again.
+TEST_F(UtilityCommands, AFailedCompactionShowsOnlyItsOwnErrorAndReopens) {
+    struct Case {
+        const char* name;
+        void (*command)();
+    };
+    const Case cases[] = {{"compact", &CompactDatabaseCommand}, {"repair", &RepairDatabaseCommand}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openAsAtStartup();
+        FailingRenames files;
+        shell.expect(QStringLiteral("Error while attempting to compact database. "), vbOK);
+        c.command();
+        EXPECT_EQ(shell.boxes().size(), 1);
+        EXPECT_TRUE(shell.lastBox().text.contains(QStringLiteral("Error number 75")));
+        EXPECT_TRUE(g_db.isOpen());
+        EXPECT_TRUE(g_tblRecordings.isOpen());
+        EXPECT_EQ(RecordingCount, 2);
+        EXPECT_FALSE(shell.isBusy());
+        platform::setFileOps(nullptr);
+        CloseDatabaseSession();
+    }
 }
 
 // The count and the name lists must describe the restored file, not the one it replaced.
