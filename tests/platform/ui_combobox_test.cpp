@@ -234,7 +234,12 @@ TEST(ComboBox, UnsortedBoxKeepsInsertionOrder) {
     EXPECT_EQ(box.listIndex(), 1); // still the same entry
     box.removeItem(1);
     EXPECT_EQ(box.listIndex(), -1);
-    EXPECT_EQ(box.text(), QStringLiteral("not owned"));
+    EXPECT_EQ(box.text(), QStringLiteral("not owned")); // removing leaves the text part
+    QSignalSpy changes(&box, &ui::ComboBox::change);
+    box.clear();
+    EXPECT_EQ(box.count(), 0);
+    EXPECT_EQ(box.text(), QString());
+    EXPECT_EQ(changes.count(), 0);
 }
 
 TEST(ComboBox, DropDownListPicksByTypedLetter) {

@@ -198,13 +198,13 @@ void ComboBox::removeItem(int index) {
     m_lastIndex = QComboBox::currentIndex();
 }
 
+// Clearing empties the list and the text part alike; no event is raised.
 void ComboBox::clear() {
     Quiet q(m_ownEdit);
-    const QString shown = text();
     QComboBox::clear();
     QComboBox::setCurrentIndex(-1);
-    if (m_edit && m_edit->text() != shown)
-        m_edit->setText(shown);
+    if (m_edit)
+        m_edit->clear();
     m_lastIndex = -1;
 }
 

@@ -33,7 +33,7 @@ public:
     // index -1 means the end of an unsorted box).
     int addItem(const QString& text, int index = -1);
     void removeItem(int index);
-    void clear();
+    void clear(); // the entries and the text part
     int count() const { return QComboBox::count(); }
     QString itemText(int index) const; // "" beyond the entries
     std::int32_t itemData(int index) const;
