@@ -107,6 +107,11 @@ TEST_F(PersonsEditor, TypeAheadCompletesWithTheTailSelectedAndBrowseRefusesANonP
     typeName(QStringLiteral("x"));
     EXPECT_EQ(w->cmbComposer->text(), QStringLiteral("Beethoven"));
     EXPECT_EQ(shell.beeps(), beeps + 1);
+    // Esc puts back what the box held when it got the focus, with a beep while browsing.
+    key(w->cmbComposer, Qt::Key_Escape);
+    EXPECT_TRUE(w->cmbComposer->text().isEmpty());
+    EXPECT_EQ(shell.beeps(), beeps + 2);
+    typeName(QStringLiteral("be"));
     leaveName(); // leaving the box shows the record
     EXPECT_TRUE(w->btnEdit->isEnabled());
     EXPECT_TRUE(w->btnNotes->isEnabled());

@@ -246,6 +246,13 @@ TEST_F(PersonsRename, NewAndEditWriteTheBoxesAndRefuseDuplicatesAndMissingRows) 
     EXPECT_EQ(shown[pfBornMo], QStringLiteral("3"));
     EXPECT_EQ(shown[pfDiedYr], QString());
 
+    insert("Composers", {{"ComposerName", "Suk"}, {"BornDay", 0}});
+    ASSERT_TRUE(FindPersonRecord(g_tblComposers, QStringLiteral("Suk")));
+    const PersonFields suk = ReadPersonFields(g_tblComposers, PersonKind::Composer);
+    EXPECT_EQ(suk[pfBornDay], QStringLiteral("0")); // a stored 0 is shown, Null is not
+    EXPECT_EQ(suk[pfShortName], QString());
+    EXPECT_EQ(suk[pfBornYr], QString());
+
     try {
         SavePersonRow(PersonKind::Composer, PersonSaveMode::New, QString(),
                       person(QStringLiteral("BRAHMS")), false);
