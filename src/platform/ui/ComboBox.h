@@ -39,8 +39,9 @@ public:
     std::int32_t itemData(int index) const;
     void setItemData(int index, std::int32_t data);
 
-    int listIndex() const;        // -1: no entry chosen (the user typed)
-    void setListIndex(int index); // raises click (-1 empties a drop-down list's choice)
+    int listIndex() const; // -1: no entry chosen (the user typed)
+    // Chooses an entry and raises click; -1 chooses none (and empties the text), silently.
+    void setListIndex(int index);
 
     QString text() const;
     void setText(const QString& text); // raises change; chooses an equal entry when listed

@@ -2,12 +2,12 @@
 // A single- or multi-line text box with the key events of the catalogue's windows.
 //
 // Every key first raises keyDown (key code, shift mask); a handler that sets the code to 0
-// cancels the key's own action (Delete, the arrows). A key that types a character then
-// raises keyPress with its code: Backspace 8, Enter 13, Esc 27, Ctrl+A..Z 1..26, or the
-// character. A handler swallows it by setting the code to 0 or replaces it by another
-// character, which is then inserted at the selection. Delete and the arrows reach keyDown
-// only. Unswallowed Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste; Enter in a single-line
-// box and Esc go on to the window (default and cancel buttons). Qt's own undo, context
+// swallows the whole key. A key that types a character then raises keyPress with its
+// code: Backspace 8, Enter 13, Esc 27, Ctrl+A..Z 1..26, or the character. A handler
+// swallows it by setting the code to 0 or replaces it by another character, which is then
+// inserted at the selection. Delete and the arrows reach keyDown only. Unswallowed Ctrl+C,
+// Ctrl+X, Ctrl+V and Ctrl+A copy, cut, paste and select all; Enter in a single-line box
+// and Esc go on to the window (its default and cancel buttons). Qt's own undo, context
 // menu, drag and drop and completion are off, so no text reaches the box around these
 // events. maxLength limits typed characters only: setText, setSelText and paste() are not
 // limited, as the Edit menu's commands must not be.
