@@ -207,7 +207,7 @@ void bindRaw(sqlite3_stmt* st, int idx, const Raw& v) {
     }
 }
 
-Value rawToValue(const Raw& raw, FieldType type) {
+Value rawToValue(Raw raw, FieldType type) {
     if (raw.isNull())
         return raw;
     switch (type) {
@@ -215,7 +215,9 @@ Value rawToValue(const Raw& raw, FieldType type) {
         return raw.isInteger() ? Value(Currency::fromUnits(raw.toInt())) : Value(raw.toCurrency());
     case FieldType::Text:
     case FieldType::Memo:
-        return raw.isText() ? raw : Value(raw.toString());
+        if (raw.isText())
+            return raw;
+        return Value(raw.toString());
     default:
         return raw;
     }
@@ -370,6 +372,14 @@ std::shared_ptr<TableInfo> DatabaseImpl::table(const QString& name) {
         t->columns.push_back(std::move(c));
     }
     sqlite3_finalize(cols);
+    {
+        QByteArray names, marks;
+        for (size_t i = 0; i < t->columns.size(); ++i) {
+            names += (i ? ", " : "") + t->columns[i].quoted;
+            marks += (i ? ", ?" : "?") + QByteArray::number(qsizetype(i) + 1);
+        }
+        t->insertSql = "INSERT INTO " + t->quoted + " (" + names + ") VALUES (" + marks + ")";
+    }
 
     // Indexes are stored as "<Table>__<IndexName>", since SQLite names them per file while
     // every table here has its own "PrimaryKey".
@@ -462,6 +472,9 @@ std::shared_ptr<DatabaseImpl> openConnection(const QString& path, int flags) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     registerCatalogueCollation(db);
+    // The Views walks read much of the file: a page cache of 32 MB keeps it in memory. This
+    // setting lives in the connection only; nothing is written to the file.
+    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     return impl;
 }
 

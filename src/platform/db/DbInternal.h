@@ -41,6 +41,7 @@ struct TableInfo {
     QHash<QString, int> byName; // lower-case name -> column
     QList<IndexInfo> indexes;
     QByteArray selectList; // rowid, "c1", "c2", ...
+    QByteArray insertSql;  // INSERT of every column, ?1 .. ?n in column order
 
     int findColumn(const QString& name) const; // -1 when unknown
     const IndexInfo* findIndex(const QString& name) const;
@@ -51,7 +52,7 @@ using Raw = Value;
 
 Raw readRaw(sqlite3_stmt* st, int col);
 void bindRaw(sqlite3_stmt* st, int idx, const Raw& v);
-Value rawToValue(const Raw& raw, FieldType type);
+Value rawToValue(Raw raw, FieldType type);
 // Converts a value for storage in a column; throws 3421 when it cannot be stored.
 Raw valueToRaw(const Value& v, const Column& c);
 

@@ -23,12 +23,92 @@ namespace {
 enum class Kind { Table, Keyed, Snapshot };
 enum class Pos { Unresolved, BeforeFirst, AfterLast, OnRow, Gap };
 
-struct Row {
-    qint64 rowid = 0;
-    std::vector<Raw> vals; // field order: table columns, or the dynaset's result columns
+// The rows of one query as SQLite gave them: numbers in place, the bytes of every text in one
+// buffer, decoded only when a field is read. A walk thus costs no allocation per row.
+struct Batch {
+    struct Cell {
+        qint64 num = 0; // an integer, or a real's bits
+        int off = 0;
+        int len = 0;
+        int type = SQLITE_NULL;
+    };
+    int ncols = 0;                                     // columns fetched
+    std::shared_ptr<const std::vector<int>> fetchedAt; // table column -> fetched column, or -1
+    std::vector<qint64> rowids;
+    std::vector<Cell> cells;
+    QByteArray text;
+
+    size_t size() const { return rowids.size(); }
+
+    void append(sqlite3_stmt* st) {
+        rowids.push_back(sqlite3_column_int64(st, 0));
+        for (int c = 1; c <= ncols; ++c) {
+            Cell cell;
+            cell.type = sqlite3_column_type(st, c);
+            switch (cell.type) {
+            case SQLITE_INTEGER:
+                cell.num = sqlite3_column_int64(st, c);
+                break;
+            case SQLITE_FLOAT: {
+                const double d = sqlite3_column_double(st, c);
+                memcpy(&cell.num, &d, sizeof d);
+                break;
+            }
+            case SQLITE_NULL:
+                break;
+            default: {
+                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                cell.type = SQLITE_TEXT;
+                cell.len = sqlite3_column_bytes(st, c);
+                cell.off = int(text.size());
+                text.append(p, cell.len);
+                break;
+            }
+            }
+            cells.push_back(cell);
+        }
+    }
+
+    bool has(int col) const { return (*fetchedAt)[size_t(col)] >= 0; }
+
+    Raw value(size_t row, int col) const {
+        const Cell& c = cells[row * size_t(ncols) + size_t((*fetchedAt)[size_t(col)])];
+        switch (c.type) {
+        case SQLITE_INTEGER:
+            return Raw(static_cast<long long>(c.num));
+        case SQLITE_FLOAT: {
+            double d;
+            memcpy(&d, &c.num, sizeof d);
+            return Raw(d);
+        }
+        case SQLITE_TEXT:
+            return Raw(QString::fromUtf8(text.constData() + c.off, c.len));
+        default:
+            return Raw();
+        }
+    }
 };
 
+struct Row {
+    qint64 rowid = 0;
+    std::shared_ptr<const Batch> batch; // the values, when the row came with a batch
+    size_t at = 0;
+    std::vector<Raw> vals; // otherwise: in field order (table columns or the dynaset's)
+
+    bool has(int c) const { return !batch || batch->has(c); }
+    Raw get(int c) const { return batch ? batch->value(at, c) : vals[size_t(c)]; }
+};
+
+Row rowOf(const std::shared_ptr<const Batch>& b, size_t i) {
+    Row r;
+    r.rowid = b->rowids[i];
+    r.batch = b;
+    r.at = i;
+    return r;
+}
+
 const char* const kRowidAlias = "\"vdb_rowid_\"";
+constexpr int kMaxBatch = 4096;
 
 } // namespace
 } // namespace detail
@@ -58,12 +138,21 @@ public:
     bool noMatch = false;
     Row cur;
     quint64 curGen = 0;
-    std::vector<Row> batch;
+    std::shared_ptr<const Batch> batch;
     size_t batchIdx = 0;
     quint64 batchGen = 0;
     int nextBatch = 4;
-    QByteArray orderAsc, orderDesc, keyCols; // SQL pieces for the current index
+    QByteArray orderAsc, orderDesc; // SQL pieces for the current index
     bool keyNullable = false;
+    // A unique index over required fields orders its rows alone; any other index is
+    // completed by the rowid, so that equal keys still have an order to walk in.
+    bool uniqueKey = false;
+    // Walks fetch the index fields and the fields this recordset has been asked for; a
+    // field read for the first time reads its row in full.
+    std::vector<bool> wanted;
+    QByteArray wantedList;
+    std::shared_ptr<const std::vector<int>> wantedSlots;
+    int wantedCount = 0;
 
     // Dynaset.
     std::shared_ptr<std::vector<qint64>> rowids;
@@ -84,7 +173,25 @@ public:
 
     void alive() const { db->ensureOpen(); }
 
+    // Names looked up lately. Each entry holds a copy of the caller's string, so its buffer
+    // stays alive and unchanged: the same address and length is then the same name.
+    struct NameHit {
+        QString name;
+        int field = -1;
+    };
+    mutable NameHit recent[8];
+    mutable unsigned recentNext = 0;
+
     int fieldIndex(const QString& n) const {
+        for (const NameHit& h : recent)
+            if (h.field >= 0 && h.name.constData() == n.constData() && h.name.size() == n.size())
+                return h.field;
+        const int f = fieldIndexSlow(n);
+        recent[recentNext++ % 8] = {n, f};
+        return f;
+    }
+
+    int fieldIndexSlow(const QString& n) const {
         auto it = fieldExact.constFind(n);
         if (it != fieldExact.constEnd())
             return *it;
@@ -114,24 +221,34 @@ public:
 
     void setIndex(const IndexInfo* ix) {
         index = ix;
-        keyCols.clear();
         orderAsc.clear();
         orderDesc.clear();
         keyNullable = false;
         if (ix) {
             for (int c : ix->columns) {
                 const Column& col = table->columns[size_t(c)];
-                keyCols += col.quoted + ", ";
                 orderAsc += col.quoted + ", ";
                 orderDesc += col.quoted + " DESC, ";
                 if (!col.required)
                     keyNullable = true;
             }
         }
-        keyCols += "rowid";
-        orderAsc += "rowid";
-        orderDesc += "rowid DESC";
-        batch.clear();
+        uniqueKey = ix && ix->unique && !keyNullable;
+        if (table) {
+            wanted.resize(table->columns.size(), false);
+            if (ix)
+                for (int c : ix->columns)
+                    wanted[size_t(c)] = true;
+            wantedList.clear();
+        }
+        if (uniqueKey) {
+            orderAsc.chop(2);
+            orderDesc.chop(2);
+        } else {
+            orderAsc += "rowid";
+            orderDesc += "rowid DESC";
+        }
+        batch.reset();
         cancelEdit();
         pos = Pos::Unresolved;
         noMatch = false;
@@ -139,7 +256,7 @@ public:
 
     int keyCount() const { return index ? int(index->columns.size()) : 0; }
 
-    Raw keyValue(const Row& r, int i) const { return r.vals[size_t(index->columns[i])]; }
+    Raw keyValue(const Row& r, int i) const { return r.get(index->columns[i]); }
 
     Row readRow(sqlite3_stmt* st) const {
         Row r;
@@ -208,9 +325,29 @@ public:
         return out + ")";
     }
 
-    std::vector<Row> query(const QByteArray& where, const QList<Raw>& binds, bool forward,
-                           int limit) {
-        QByteArray sql = "SELECT " + table->selectList + " FROM " + table->quoted;
+    std::shared_ptr<const Batch> query(const QByteArray& where, const QList<Raw>& binds,
+                                       bool forward, int limit) {
+        auto rows = std::make_shared<Batch>();
+        queryInto(*rows, where, binds, forward, limit);
+        return rows;
+    }
+
+    // Appends to rows what the query gives, at most limit rows; answers how many.
+    int queryInto(Batch& rows, const QByteArray& where, const QList<Raw>& binds, bool forward,
+                  int limit) {
+        if (wantedList.isEmpty()) {
+            auto fetchedAt = std::make_shared<std::vector<int>>(table->columns.size(), -1);
+            wantedList = "rowid";
+            wantedCount = 0;
+            for (size_t c = 0; c < table->columns.size(); ++c) {
+                if (!wanted[c])
+                    continue;
+                wantedList += ", " + table->columns[c].quoted;
+                (*fetchedAt)[c] = wantedCount++;
+            }
+            wantedSlots = std::move(fetchedAt);
+        }
+        QByteArray sql = "SELECT " + wantedList + " FROM " + table->quoted;
         if (!where.isEmpty())
             sql += " WHERE " + where;
         sql +=
@@ -219,11 +356,48 @@ public:
         StmtReset reset(st);
         for (int i = 0; i < binds.size(); ++i)
             bindRaw(st, i + 1, binds[i]);
-        std::vector<Row> rows;
+        if (!rows.fetchedAt) {
+            rows.ncols = wantedCount;
+            rows.fetchedAt = wantedSlots;
+            rows.rowids.reserve(size_t(limit));
+            rows.cells.reserve(size_t(limit) * size_t(rows.ncols));
+            rows.text.reserve(qsizetype(limit) * 48);
+        }
         int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            rows.push_back(readRow(st));
+        int n = 0;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            rows.append(st);
+            ++n;
+        }
         db->check(rc);
+        return n;
+    }
+
+    // The rows after a key, in index order, asked level by level: first those that share
+    // every key field but the last, then those that share one field fewer, and so on. Each
+    // level is an equality prefix and one range that the index answers by itself, so no
+    // comparison is made again for every row of a long walk.
+    std::shared_ptr<const Batch> rowsAfter(const QList<Raw>& key, int limit) {
+        auto rows = std::make_shared<Batch>();
+        int remaining = limit;
+        for (int level = int(key.size()) - 1; level >= 0 && remaining > 0; --level) {
+            QList<Raw> binds;
+            QByteArray where;
+            for (int i = 0; i <= level; ++i) {
+                const QByteArray col = i < keyCount()
+                                           ? table->columns[size_t(index->columns[i])].quoted
+                                           : QByteArray("rowid");
+                if (i)
+                    where += " AND ";
+                if (key[i].isNull()) {
+                    where += col + (i < level ? " IS NULL" : " IS NOT NULL");
+                    continue;
+                }
+                binds.append(key[i]);
+                where += col + (i < level ? " = ?" : " > ?") + QByteArray::number(binds.size());
+            }
+            remaining -= queryInto(*rows, where, binds, true, remaining);
+        }
         return rows;
     }
 
@@ -234,11 +408,11 @@ public:
         bofFlag = eofFlag = false;
     }
 
-    void useBatch(std::vector<Row>&& rows) {
+    void useBatch(std::shared_ptr<const Batch> rows) {
         batch = std::move(rows);
         batchIdx = 0;
         batchGen = db->generation;
-        land(std::move(batch[0]));
+        land(rowOf(batch, 0));
     }
 
     void tableEnd(bool forward) {
@@ -251,23 +425,23 @@ public:
             bofFlag = true;
             eofFlag = false;
         }
-        batch.clear();
+        batch.reset();
     }
 
     void tableEdge(bool first) {
         cancelEdit();
         noMatch = false;
         auto rows = query(QByteArray(), {}, first, first ? nextBatch : 1);
-        if (rows.empty()) {
+        if (rows->size() == 0) {
             pos = Pos::AfterLast;
             bofFlag = eofFlag = true;
-            batch.clear();
+            batch.reset();
             return;
         }
-        nextBatch = first ? std::min(nextBatch * 2, 256) : 4;
+        nextBatch = first ? std::min(nextBatch * 2, kMaxBatch) : 4;
         if (!first) {
-            batch.clear();
-            land(std::move(rows[0]));
+            batch.reset();
+            land(rowOf(rows, 0));
             return;
         }
         useBatch(std::move(rows));
@@ -294,10 +468,17 @@ public:
             tableEdge(true);
             return;
         }
-        if (forward && pos == Pos::OnRow && batchGen == db->generation &&
-            batchIdx + 1 < batch.size()) {
+        if (forward && pos == Pos::OnRow && batchGen == db->generation && batch &&
+            batchIdx + 1 < batch->size()) {
             ++batchIdx;
-            land(std::move(batch[batchIdx]));
+            if (cur.batch == batch) {
+                // Still inside the batch the current row came from: only the place moves.
+                cur.at = batchIdx;
+                cur.rowid = batch->rowids[batchIdx];
+                curGen = db->generation;
+                return;
+            }
+            land(rowOf(batch, batchIdx));
             return;
         }
         if (batchGen != db->generation)
@@ -305,20 +486,26 @@ public:
         QList<Raw> key;
         for (int i = 0; i < keyCount(); ++i)
             key.append(keyValue(cur, i));
-        key.append(Raw(static_cast<long long>(cur.rowid)));
-        QList<Raw> binds;
-        const QByteArray where = comparison(key, keyCount(), true, forward, false, binds);
-        auto rows = query(where, binds, forward, forward ? nextBatch : 1);
-        if (rows.empty()) {
+        if (!uniqueKey)
+            key.append(Raw(static_cast<long long>(cur.rowid)));
+        std::shared_ptr<const Batch> rows;
+        if (forward) {
+            rows = rowsAfter(key, nextBatch);
+        } else {
+            QList<Raw> binds;
+            const QByteArray where = comparison(key, keyCount(), !uniqueKey, forward, false, binds);
+            rows = query(where, binds, forward, 1);
+        }
+        if (rows->size() == 0) {
             tableEnd(forward);
             return;
         }
         if (forward) {
-            nextBatch = std::min(nextBatch * 2, 256);
+            nextBatch = std::min(nextBatch * 2, kMaxBatch);
             useBatch(std::move(rows));
         } else {
-            batch.clear();
-            land(std::move(rows[0]));
+            batch.reset();
+            land(rowOf(rows, 0));
         }
     }
 
@@ -364,15 +551,15 @@ public:
             break;
         }
         auto rows = query(where, binds, forward, 1);
-        if (rows.empty()) {
+        if (rows->size() == 0) {
             noMatch = true;
             tableEnd(op != SeekOp::LessEqual);
             return;
         }
         noMatch = false;
         nextBatch = 4;
-        batch.clear();
-        land(std::move(rows[0]));
+        batch.reset();
+        land(rowOf(rows, 0));
     }
 
     // Reads a table row again by rowid; false when it is gone.
@@ -519,8 +706,8 @@ public:
         return idx >= dynCount() || dynCount() == 0;
     }
 
-    // The current row's values as they are now; throws 3021 without one.
-    const std::vector<Raw>& current() {
+    // The current row with its values as they are now; throws 3021 without one.
+    const Row& current() {
         if (!hasCurrent())
             raise(ErrNoCurrentRecord);
         if (curGen != db->generation) {
@@ -535,9 +722,10 @@ public:
                 raise(ErrRecordDeleted);
             }
             cur.vals = std::move(r.vals);
+            cur.batch.reset();
             curGen = db->generation;
         }
-        return cur.vals;
+        return cur;
     }
 
     Value field(const QString& n) {
@@ -545,7 +733,24 @@ public:
         const int f = fieldIndex(n);
         if (mode != EditMode::None && fieldColumn[size_t(f)] >= 0)
             return rawToValue(buffer[size_t(fieldColumn[size_t(f)])], fieldTypes[size_t(f)]);
-        return rawToValue(current()[size_t(f)], fieldTypes[size_t(f)]);
+        const Row& r = current();
+        if (kind == Kind::Table) {
+            if (!wanted[size_t(f)]) {
+                wanted[size_t(f)] = true;
+                wantedList.clear();
+            }
+            if (!r.has(f)) {
+                Row full;
+                if (!reloadTableRow(cur.rowid, full)) {
+                    pos = Pos::Gap;
+                    raise(ErrRecordDeleted);
+                }
+                cur.vals = std::move(full.vals);
+                cur.batch.reset();
+            }
+            return rawToValue(cur.get(f), fieldTypes[size_t(f)]);
+        }
+        return rawToValue(r.get(f), fieldTypes[size_t(f)]);
     }
 
     void cancelEdit() {
@@ -632,14 +837,9 @@ public:
         QByteArray sql;
         QList<Raw> binds;
         if (adding) {
-            QByteArray names, marks;
-            for (size_t i = 0; i < cols.size(); ++i) {
+            for (size_t i = 0; i < cols.size(); ++i)
                 validate(cols[i], buffer[i]);
-                names += (i ? ", " : "") + cols[i].quoted;
-                marks += (i ? ", ?" : "?") + QByteArray::number(qsizetype(i) + 1);
-                binds.append(buffer[i]);
-            }
-            sql = "INSERT INTO " + table->quoted + " (" + names + ") VALUES (" + marks + ")";
+            sql = table->insertSql;
         } else {
             QByteArray sets;
             for (size_t i = 0; i < cols.size(); ++i) {
@@ -662,8 +862,13 @@ public:
         sqlite3_stmt* st = db->prepare(sql);
         {
             StmtReset reset(st);
-            for (int i = 0; i < binds.size(); ++i)
-                bindRaw(st, i + 1, binds[i]);
+            if (adding) {
+                for (size_t i = 0; i < cols.size(); ++i)
+                    bindRaw(st, int(i) + 1, buffer[i]);
+            } else {
+                for (int i = 0; i < binds.size(); ++i)
+                    bindRaw(st, i + 1, binds[i]);
+            }
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE)
                 db->fail(rc);
@@ -683,7 +888,7 @@ public:
             Row r;
             if (reloadTableRow(changedRow, r))
                 land(std::move(r));
-            batch.clear();
+            batch.reset();
         }
     }
 
@@ -704,7 +909,7 @@ public:
         ++db->generation;
         if (kind == Kind::Table) {
             pos = Pos::Gap; // cur keeps the deleted key: the next move starts from there
-            batch.clear();
+            batch.reset();
         } else {
             curDeleted = true;
         }
@@ -729,7 +934,7 @@ public:
             if (!reloadTableRow(v, r))
                 raise(ErrRecordDeleted);
             noMatch = false;
-            batch.clear();
+            batch.reset();
             land(std::move(r));
             return;
         }
