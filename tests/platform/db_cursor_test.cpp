@@ -224,6 +224,43 @@ TEST_F(DbCursor, AddNewKeepsThePositionAndEditCanStayPendingAcrossTables) {
     EXPECT_EQ(composers.recordCount(), 3);
 }
 
+// Null sorts first in an index; a walk through Null keys must neither stop nor repeat.
+TEST_F(DbCursor, WalkThroughNullKeysOfASecondaryIndex) {
+    Recordset rs = db.openTable("Works");
+    const QList<std::pair<const char*, Value>> works = {
+        {"Mass", Value()}, {"Motet", "Choral"},   {"Partita", Value()},
+        {"Suite", ""},     {"Cantata", "Choral"}, {"Toccata", Value()}};
+    for (const auto& [title, genre] : works) {
+        rs.addNew();
+        rs.setField("Composer", "Bach");
+        rs.setField("Title", title);
+        rs.setField("Genre", genre);
+        rs.update();
+    }
+    rs.addNew();
+    rs.setField("Composer", "Handel");
+    rs.setField("Title", "Messiah");
+    rs.update();
+    rs.setIndex("idxComposerGenre");
+    QStringList forward;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        forward << rs["Title"].toString();
+    EXPECT_EQ(forward,
+              QStringList({"Mass", "Partita", "Toccata", "Suite", "Cantata", "Motet", "Messiah"}));
+    QStringList backward;
+    for (rs.moveLast(); !rs.bof(); rs.movePrevious())
+        backward.prepend(rs["Title"].toString());
+    EXPECT_EQ(backward, forward);
+    rs.seek(">=", {"Bach", ""});
+    EXPECT_EQ(rs["Title"].toString(), "Suite");
+    rs.seek("=", {"Bach", Value()});
+    EXPECT_EQ(rs["Title"].toString(), "Mass");
+    rs.seek("<=", {"Bach", ""});
+    EXPECT_EQ(rs["Title"].toString(), "Suite");
+    rs.movePrevious();
+    EXPECT_EQ(rs["Title"].toString(), "Toccata");
+}
+
 TEST_F(DbCursor, BookmarkAndCloneMoveIndependently) {
     Recordset rs = db.openTable("Genres");
     for (const char* g : {"Concerto", "Opera", "Symphony"}) {

@@ -135,6 +135,13 @@ TEST_F(DbDynaset, AggregatesAreReadOnlySnapshots) {
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), ErrItemNotFound);
     }
+    // Money stays money through an aggregate (the statistics report sums Price).
+    Recordset m = db.openDynaset("SELECT Media, Count(*) AS RecCnt, Sum(Price) AS TotalV, "
+                                 "Avg(Recordings.Price) AS AvgV FROM Recordings GROUP BY Media");
+    EXPECT_EQ(m["RecCnt"].toInt(), 4);
+    EXPECT_EQ(m.fieldType("TotalV"), FieldType::Currency);
+    EXPECT_EQ(m["TotalV"].toCurrency().units(), 400000);
+    EXPECT_EQ(m["AvgV"].toCurrency().toString(), "10.00");
     EXPECT_THROW(db.openDynaset("DELETE FROM Recordings"), Error);
     EXPECT_EQ(db.openTable("Recordings").recordCount(), 4);
 }

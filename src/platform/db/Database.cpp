@@ -212,7 +212,9 @@ Value rawToValue(Raw raw, FieldType type) {
         return raw;
     switch (type) {
     case FieldType::Currency:
-        return raw.isInteger() ? Value(Currency::fromUnits(raw.toInt())) : Value(raw.toCurrency());
+        // Stored as a count of ten-thousandths; an average of them comes back as a real.
+        return Value(
+            Currency::fromUnits(raw.isDouble() ? std::llround(raw.toDouble()) : raw.toInt()));
     case FieldType::Text:
     case FieldType::Memo:
         if (raw.isText())

@@ -1041,6 +1041,69 @@ FieldType typeOfResult(sqlite3_stmt* st, int col, const Raw& sample) {
     return FieldType::Text;
 }
 
+// Sum, Min, Max and Avg of a currency column are money too, though SQLite reports no type
+// for them: finds those results by their place in the select list.
+std::vector<bool> moneyAggregates(const QString& sql, DatabaseImpl& db) {
+    static const QRegularExpression head(QStringLiteral("^\\s*SELECT\\s+"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression aggregate(
+        QStringLiteral("^\\s*(SUM|MIN|MAX|AVG|TOTAL)\\s*\\(\\s*(?:[\\w\\[\\]]+\\.)?\\[?([^\\]\\)"
+                       "\\s]+)\\]?\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(QStringLiteral("^\\s*\\[?(\\w+)\\]?"));
+    std::vector<bool> money;
+    const auto m = head.match(sql);
+    if (!m.hasMatch())
+        return money;
+    // The select list ends at the first FROM outside parentheses.
+    QStringList items;
+    QString item;
+    int depth = 0;
+    qsizetype i = m.capturedEnd();
+    qsizetype fromAt = -1;
+    for (; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        if (depth == 0 && c == u',') {
+            items << item;
+            item.clear();
+            continue;
+        }
+        if (depth == 0 &&
+            sql.mid(i, 5).compare(QStringLiteral("FROM "), Qt::CaseInsensitive) == 0 && i > 0 &&
+            sql[i - 1].isSpace()) {
+            fromAt = i + 5;
+            break;
+        }
+        item += c;
+    }
+    items << item;
+    if (fromAt < 0)
+        return money;
+    const auto t = from.match(sql.mid(fromAt));
+    if (!t.hasMatch())
+        return money;
+    std::shared_ptr<TableInfo> table;
+    try {
+        table = db.table(t.captured(1));
+    } catch (const Error&) {
+        return money;
+    }
+    for (const QString& it : std::as_const(items)) {
+        const auto a = aggregate.match(it);
+        bool isMoney = false;
+        if (a.hasMatch()) {
+            const int c = table->findColumn(a.captured(2));
+            isMoney = c >= 0 && table->columns[size_t(c)].type == FieldType::Currency;
+        }
+        money.push_back(isMoney);
+    }
+    return money;
+}
+
 void bindAll(sqlite3_stmt* st, const QList<Value>& params) {
     if (sqlite3_bind_parameter_count(st) != params.size())
         raise(ErrInvalidArgument, QStringLiteral("parameter count"));
@@ -1154,6 +1217,10 @@ std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, con
             if (int(types.size()) < n)
                 types.push_back(typeOfResult(plain, c, Raw()));
         }
+        const std::vector<bool> money = moneyAggregates(sql, *db);
+        for (size_t c = 0; c < money.size() && c < types.size(); ++c)
+            if (money[c])
+                types[c] = FieldType::Currency;
     }
     rs->setFields(std::move(names), std::move(cols), std::move(types));
     rs->idx = -1;
