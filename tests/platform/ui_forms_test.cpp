@@ -146,6 +146,35 @@ TEST_F(MdiFixture, EnterPressesTheDefaultButtonEscTheCancelButton) {
     EXPECT_EQ(news.count(), 1);
 }
 
+// Every editor has a "&New" button: Alt+N must press the one of the active window only.
+TEST_F(MdiFixture, AccessKeysActInTheActiveChildOnly) {
+    auto* a = new ProbeForm;
+    auto* aBox = new ui::TextBox(a);
+    auto* aNew = new ui::CommandButton(QStringLiteral("&New"), a);
+    aNew->move(0, 40);
+    auto* b = new ProbeForm;
+    auto* bBox = new ui::TextBox(b);
+    auto* bNew = new ui::CommandButton(QStringLiteral("&New"), b);
+    bNew->move(0, 40);
+    host(a);
+    host(b);
+    QSignalSpy aClicks(aNew, &QPushButton::clicked);
+    QSignalSpy bClicks(bNew, &QPushButton::clicked);
+    area.setActiveSubWindow(a->subWindow());
+    aBox->setFocus();
+    QTest::keyClick(aBox, Qt::Key_N, Qt::AltModifier);
+    QTest::qWait(300); // an access key presses its button with a short animation
+    area.setActiveSubWindow(b->subWindow());
+    bBox->setFocus();
+    QTest::keyClick(bBox, Qt::Key_N, Qt::AltModifier);
+    QTest::qWait(300);
+    QTest::keyClick(bBox, Qt::Key_N, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(aClicks.count(), 1);
+    EXPECT_EQ(bClicks.count(), 2);
+    EXPECT_TRUE(aBox->text().isEmpty()); // Alt+letter types nothing
+}
+
 class ProbeDialog : public ui::ModalDialog {
 public:
     int refuse = 0;
