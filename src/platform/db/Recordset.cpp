@@ -43,23 +43,25 @@ struct Batch {
     void append(sqlite3_stmt* st) {
         rowids.push_back(sqlite3_column_int64(st, 0));
         for (int c = 1; c <= ncols; ++c) {
+            // One value handle per column: fewer calls than asking the statement each time.
+            sqlite3_value* v = sqlite3_column_value(st, c);
             Cell cell;
-            cell.type = sqlite3_column_type(st, c);
+            cell.type = sqlite3_value_type(v);
             switch (cell.type) {
             case SQLITE_INTEGER:
-                cell.num = sqlite3_column_int64(st, c);
+                cell.num = sqlite3_value_int64(v);
                 break;
             case SQLITE_FLOAT: {
-                const double d = sqlite3_column_double(st, c);
+                const double d = sqlite3_value_double(v);
                 memcpy(&cell.num, &d, sizeof d);
                 break;
             }
             case SQLITE_NULL:
                 break;
             default: {
-                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
                 cell.type = SQLITE_TEXT;
-                cell.len = sqlite3_column_bytes(st, c);
+                cell.len = sqlite3_value_bytes(v);
                 cell.off = int(text.size());
                 text.append(p, cell.len);
                 break;
