@@ -102,6 +102,17 @@ void setUp() {
     for (int i = 0; i < kSeeks; ++i)
         g_fx->seekKeys.push_back(g_fx->keys[rng() % g_fx->keys.size()]);
     g_fx->db = vdb::Database::open(g_fx->path);
+    // Both connections start with every page in their caches, so neither side pays for the
+    // first reads from the file.
+    check(sqlite3_exec(raw, "SELECT count(*), sum(length(Title)) FROM Recordings", nullptr, nullptr,
+                       nullptr),
+          raw);
+    vdb::Recordset warm = g_fx->db.openDynaset(
+        QStringLiteral("SELECT count(*) AS N, sum(length(Title)) AS T FROM Recordings"));
+    vdb::Recordset walk = g_fx->db.openTable(QStringLiteral("Recordings"));
+    walk.setIndex(QStringLiteral("PrimaryKey"));
+    for (walk.moveFirst(); !walk.eof(); walk.moveNext())
+        benchmark::DoNotOptimize(walk.field(QStringLiteral("Title")));
 }
 
 // ---- PrimaryKey walk --------------------------------------------------------------------
