@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "support/CatalogueFixture.h"
 
@@ -76,6 +77,19 @@ TEST_F(DbFile, NonCatalogueFilesAreRefusedAndLeftByteForByte) {
     const QString missing = QDir(folder).filePath("missing.mdb");
     EXPECT_EQ(openError(missing), ErrFileMissing);
     EXPECT_FALSE(QFileInfo::exists(missing)); // opening never creates a file
+}
+
+// Another process writing the file at that moment: the open reports the file in use.
+TEST_F(DbFile, FileLockedByAnotherWriterIsInUse) {
+    db.close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(openError(path), ErrFileInUse);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(openError(path), 0);
 }
 
 TEST_F(DbFile, CompactedCopyOpensWithTheSameRows) {

@@ -472,7 +472,7 @@ std::shared_ptr<DatabaseImpl> openConnection(const QString& path, int flags) {
         raise(ErrEngine, msg);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, 1000);
     registerCatalogueCollation(db);
     // The Views walks read much of the file: a page cache of 32 MB keeps it in memory. This
     // setting lives in the connection only; nothing is written to the file.
