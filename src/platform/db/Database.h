@@ -43,11 +43,22 @@ public:
     QString name() const; // the table's name, or the dynaset's SQL text
 
     // Table-type only: the current index by name ("PrimaryKey", "idxComposer", ...).
+    // Setting an index makes its first row current (EOF and BOF on an empty table); a table
+    // opened without one walks in the order rows were added.
     void setIndex(const QString& indexName);
     QString index() const;
     QStringList indexFields() const; // the current index's fields, in order
 
     // Table-type only. Values for a prefix of the current index's fields, in index order.
+    // "=" finds the first row with that prefix, ">=" the first at or after it, ">" the first
+    // after every row with it, "<=" the last at or before it. Without a match noMatch() is
+    // true and there is no current row (eof() is then true; for "<=" bof() is).
+    //
+    // Cursor rules the cascades rely on: after deleteRecord() there is no current row and
+    // moveNext() goes to the first row after the deleted key; after an update() that changed
+    // the key the row stays current at its new place; after addNew()+update() the position
+    // is unchanged; a move or seek drops a pending AddNew/Edit; reading a row that another
+    // handle deleted throws ErrRecordDeleted and leaves the position where it was.
     void seek(SeekOp op, const QList<Value>& keyValues);
     void seek(const QString& op, const QList<Value>& keyValues);
     bool noMatch() const;
@@ -100,7 +111,7 @@ public:
     Database& operator=(const Database&);
 
     // Opens an existing catalogue file; never creates or alters a file. Throws
-    // ErrFileNotFound for a missing file, ErrNotADatabase (3049) for a file that is not a
+    // ErrFileMissing (3024) for a missing file, ErrNotADatabase (3049) for a file that is not a
     // database or is damaged (left byte for byte as it was), ErrFileInUse (3196).
     static Database open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
     // Makes a new empty database file (the catalogue tool only). Throws if it exists.
