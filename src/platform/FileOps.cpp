@@ -2,8 +2,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/db/Value.h"
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace platform {
 
@@ -23,6 +31,35 @@ void requireFile(const QString& path) {
     if (!QFileInfo(path).isFile())
         throwNotFound();
 }
+
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
+bool syncToDisk(int handle) {
+#ifdef Q_OS_WIN
+    return _commit(handle) == 0;
+#else
+    return ::fsync(handle) == 0;
+#endif
+}
+
+// The copy must be on the disk before it replaces anything, or a crash right after the
+// rename could leave an empty file where the old one was.
+void writeCopyToDisk(const QString& source, const QString& copy) {
+    QFile in(source);
+    QFile out(copy);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throwAccess();
+    for (QByteArray chunk; !(chunk = in.read(1 << 20)).isEmpty();)
+        if (out.write(chunk) != chunk.size())
+            throwAccess();
+    if (in.error() != QFileDevice::NoError || !out.flush() || !syncToDisk(out.handle()))
+        throwAccess();
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        throwAccess();
+}
 } // namespace
 
 qint64 DiskFileOps::fileLength(const QString& path) const {
@@ -38,18 +75,16 @@ void DiskFileOps::copyFile(const QString& source, const QString& target) {
     requireFile(source);
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         throwAccess();
-    // Copy beside the target first, so a failed copy never leaves a half-written target.
+    // Written beside the target, so the final rename stays on one file system and the
+    // target holds either its old bytes or the whole copy, never anything in between.
     const QString temp = target + QStringLiteral(".copying");
-    QFile::remove(temp);
-    if (!QFile::copy(source, temp))
-        throwAccess();
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+    QFile::remove(temp); // left by a copy that was interrupted
+    try {
+        writeCopyToDisk(source, temp);
+        replaceFile(temp, target);
+    } catch (...) {
         QFile::remove(temp);
-        throwAccess();
-    }
-    if (!QFile::rename(temp, target)) {
-        QFile::remove(temp);
-        throwAccess();
+        throw;
     }
 }
 
@@ -58,6 +93,14 @@ void DiskFileOps::renameFile(const QString& from, const QString& to) {
     if (QFileInfo::exists(to))
         throw vdb::Error(ErrFileAlreadyExists, QStringLiteral("File already exists"));
     if (!QFile::rename(from, to))
+        throwAccess();
+}
+
+void DiskFileOps::replaceFile(const QString& from, const QString& to) {
+    requireFile(from);
+    std::error_code ec;
+    std::filesystem::rename(fsPath(from), fsPath(to), ec); // replaces to atomically
+    if (ec)
         throwAccess();
 }
 

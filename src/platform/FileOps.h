@@ -1,7 +1,8 @@
 #pragma once
 // File operations of the database utilities. Every failure is thrown as vdb::Error:
 // 53 "File not found" for a missing source, 58 "File already exists" when a rename
-// target exists, 75 "Path/File access error" for anything else.
+// target exists, 75 "Path/File access error" for anything else. A copy never leaves its
+// target missing or half-written: the finished copy is swapped in with one rename.
 
 #include <QString>
 
@@ -18,10 +19,15 @@ public:
     virtual ~FileOps();
     virtual qint64 fileLength(const QString& path) const = 0; // 53 when missing
     virtual bool exists(const QString& path) const = 0;
-    // Copies source over target (an existing target is replaced).
+    // Copies source over target: the copy is written beside target, flushed to disk and
+    // then put in place with replaceFile. On failure target is as it was and the partial
+    // copy is gone.
     virtual void copyFile(const QString& source, const QString& target) = 0;
     // Renames; the target must not exist.
     virtual void renameFile(const QString& from, const QString& to) = 0;
+    // Renames from over to in one step: an existing to is replaced, and at no moment is
+    // there no file at to.
+    virtual void replaceFile(const QString& from, const QString& to) = 0;
     virtual void removeFile(const QString& path) = 0; // 53 when missing
 };
 
@@ -32,6 +38,7 @@ public:
     bool exists(const QString& path) const override;
     void copyFile(const QString& source, const QString& target) override;
     void renameFile(const QString& from, const QString& to) override;
+    void replaceFile(const QString& from, const QString& to) override;
     void removeFile(const QString& path) override;
 };
 
