@@ -1,9 +1,6 @@
 #include "core/DatabaseUtilities.h"
 
-#include <QFile>
-#include <filesystem>
 #include <functional>
-#include <system_error>
 
 #include "core/CatalogueTables.h"
 #include "core/DatabaseSession.h"
@@ -15,36 +12,7 @@
 #include "platform/Shell.h"
 #include "platform/db/Database.h"
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace {
-
-[[noreturn]] void throwAccessError() {
-    throw vdb::Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error"));
-}
-
-std::filesystem::path fsPath(const QString& path) {
-    return std::filesystem::path(path.toStdU16String());
-}
-
-// The copy must be on the disk before it replaces anything, or a crash right after the
-// rename could leave an empty catalogue.
-void flushToDisk(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite))
-        throwAccessError();
-#ifdef Q_OS_WIN
-    const int rc = _commit(f.handle());
-#else
-    const int rc = ::fsync(f.handle());
-#endif
-    if (rc != 0)
-        throwAccessError();
-}
 
 void removeQuietly(const QString& path) noexcept {
     try {
@@ -67,17 +35,21 @@ QString quotedPath(const QString& path) {
     return QStringLiteral("\"") + path + QStringLiteral("\"");
 }
 
-// Each command's one error handler: the pointer back to normal and the standard box.
-// Nothing after the failing step runs.
+// A failed step: the pointer back to normal and the standard box.
+void reportFailure(const std::exception& e) {
+    auto& sh = platform::shell();
+    if (sh.isBusy())
+        sh.setBusy(false);
+    ShowErrorBox(e);
+    g_sMsg.clear();
+}
+
+// Each command's one error handler. Nothing after the failing step runs.
 void runCommand(const std::function<void()>& body) {
     try {
         body();
     } catch (const std::exception& e) {
-        auto& sh = platform::shell();
-        if (sh.isBusy())
-            sh.setBusy(false);
-        ShowErrorBox(e);
-        g_sMsg.clear();
+        reportFailure(e);
     }
 }
 
@@ -166,7 +138,15 @@ void copyWithCatalogueClosed(const QString& source, const QString& target,
     if (!closeWindowsOrCancel(cancelledStatus))
         return;
     CloseDatabaseSession();
-    ReplaceFileWithCopy(source, target);
+    try {
+        ReplaceFileWithCopy(source, target);
+    } catch (const std::exception& e) {
+        // A failed copy leaves the catalogue file as it was (Backup only reads it), so it
+        // is opened again rather than leaving every editor on closed tables.
+        reportFailure(e);
+        reopenCatalogue();
+        return;
+    }
     auto& sh = platform::shell();
     sh.setBusy(false);
     sh.beep();
@@ -208,12 +188,8 @@ void ReplaceFileWithCopy(const QString& source, const QString& target) {
     const QString temp = target + QStringLiteral(".part");
     removeQuietly(temp); // left by a copy that was interrupted
     try {
-        files.copyFile(source, temp);
-        flushToDisk(temp);
-        std::error_code ec;
-        std::filesystem::rename(fsPath(temp), fsPath(target), ec); // replaces target at once
-        if (ec)
-            throwAccessError();
+        files.copyFile(source, temp); // on the disk when it returns
+        files.replaceFile(temp, target);
     } catch (...) {
         removeQuietly(temp);
         throw;

@@ -1,9 +1,10 @@
 #pragma once
 // The File menu's database utilities: Backup, Compact, Repair and Restore. Each closes
 // every child window and the catalogue, works on the file, opens the catalogue again and
-// shows the Views window. They are the only code that replaces the catalogue file, so
-// none of them touches a file until every window has agreed to close, and a copy never
-// leaves a half-written catalogue or backup behind.
+// shows the Views window (after a failed copy too, since that leaves the file as it was).
+// They are the only code that replaces the catalogue file, so none of them touches a file
+// until every window has agreed to close, and a copy never leaves a half-written catalogue
+// or backup behind.
 
 #include <QString>
 

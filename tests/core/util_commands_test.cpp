@@ -1,6 +1,7 @@
 // The database utilities on a real catalogue: their questions, cancelled paths, success
 // boxes, the files they leave, and that nothing is lost when a step fails or a window
 // refuses to close.
+#include <QDir>
 #include <QFileInfo>
 
 #include "core/PreferencesRules.h"
@@ -47,7 +48,11 @@ class FailingRenames : public platform::DiskFileOps {
 public:
     FailingRenames() { platform::setFileOps(this); }
     ~FailingRenames() override { platform::setFileOps(nullptr); }
-    void renameFile(const QString&, const QString&) override {
+    void renameFile(const QString&, const QString&) override { fail(); }
+    void replaceFile(const QString&, const QString&) override { fail(); }
+
+private:
+    [[noreturn]] static void fail() {
         throw vdb::Error(platform::ErrPathFileAccess, QStringLiteral("Path/File access error"));
     }
 };
@@ -293,12 +298,19 @@ TEST_F(UtilityCommands, RestoreRefusesAMissingOrForeignBackup) {
     }
 }
 
-// A copy that fails half-way must not leave a truncated catalogue or destroy the backup.
-TEST_F(UtilityCommands, ACopyFailingHalfWayLeavesBothFilesAsTheyWere) {
+// A copy that fails half-way (or at its final rename) must not leave a truncated
+// catalogue or destroy the backup. The catalogue used to stay closed after it, so every
+// editor then failed on closed tables until a restart: it is opened again, with its
+// count, name lists and the Views window, as after a copy that worked.
+TEST_F(UtilityCommands, AFailedCopyLeavesBothFilesAsTheyWereAndReopens) {
     struct Case {
         const char* name;
         void (*command)();
         QString question;
+    };
+    struct Double {
+        const char* name;
+        std::unique_ptr<platform::DiskFileOps> (*install)();
     };
     vtest::TempCatalogue other;
     ASSERT_TRUE(other.ok());
@@ -308,25 +320,48 @@ TEST_F(UtilityCommands, ACopyFailingHalfWayLeavesBothFilesAsTheyWere) {
         {"backup", &BackupDatabaseCommand, kBackupQuestion},
         {"restore", &RestoreDatabaseCommand, kRestoreQuestion},
     };
+    const Double doubles[] = {
+        {"half copy", [] { return std::unique_ptr<platform::DiskFileOps>(new HalfCopyFiles); }},
+        {"failing rename",
+         [] { return std::unique_ptr<platform::DiskFileOps>(new FailingRenames); }},
+    };
+    registerChildFactory(QStringLiteral("frmViews"),
+                         [](QWidget*) { return new UtilChild(QStringLiteral("frmViews")); });
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeBytes(bak(), backupBytes);
-        const QByteArray catalogueBytes = fileBytes(mdb());
-        openAsAtStartup();
-        HalfCopyFiles files;
-        shell.expectExact(c.question, vbYes);
-        shell.expect(QStringLiteral("Error number 75"), vbOK);
-        c.command();
-        EXPECT_EQ(fileBytes(mdb()), catalogueBytes);
-        EXPECT_EQ(fileBytes(bak()), backupBytes);
-        EXPECT_FALSE(QFileInfo::exists(bak() + QStringLiteral(".part")));
-        EXPECT_FALSE(QFileInfo::exists(mdb() + QStringLiteral(".part")));
-        EXPECT_FALSE(shell.isBusy());
-        EXPECT_EQ(g_sMsg, QString());
-        platform::setFileOps(nullptr);
-        CloseDatabaseSession();
-        // The file is still a catalogue the program opens.
-        EXPECT_TRUE(vdb::isCatalogueFile(mdb()));
+        for (const Double& d : doubles) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.name, d.name).toStdString());
+            writeBytes(bak(), backupBytes);
+            const QByteArray catalogueBytes = fileBytes(mdb());
+            openAsAtStartup();
+            // Forgotten here, so only a fresh count and load after the failure bring them back.
+            RecordingCount = -1;
+            clearCaches();
+            UtilChild editor;
+            const auto files = d.install();
+            shell.expectExact(c.question, vbYes);
+            shell.expect(QStringLiteral("Error number 75"), vbOK);
+            c.command();
+            EXPECT_EQ(shell.pendingExpectations(), 0);
+            EXPECT_EQ(shell.boxes().size(), 2); // the question and the error, nothing else
+            EXPECT_EQ(fileBytes(mdb()), catalogueBytes);
+            EXPECT_EQ(fileBytes(bak()), backupBytes);
+            EXPECT_EQ(QDir(catalogue.folder()).entryList(QDir::Files),
+                      (QStringList{"Varneth32.bak", "Varneth32.mdb"})); // no partial copy
+            EXPECT_FALSE(shell.isBusy());
+            EXPECT_EQ(g_sMsg, QString());
+
+            EXPECT_TRUE(editor.isUnloaded());
+            ASSERT_TRUE(g_db.isOpen());
+            ASSERT_TRUE(g_tblRecordings.isOpen());
+            g_tblRecordings.moveFirst();
+            ASSERT_TRUE(g_tblRecordings.hasCurrent());
+            EXPECT_EQ(g_tblRecordings.field(QStringLiteral("Label")).toString(), "Quillon");
+            EXPECT_EQ(RecordingCount, 2);
+            EXPECT_EQ(NamesForFill(ComposerNames), (QStringList{"Orla Venn", "Tadeo Marsk"}));
+            EXPECT_TRUE(IsWindowOpen(QStringLiteral("frmViews")));
+            platform::setFileOps(nullptr);
+            CloseDatabaseSession();
+        }
     }
 }
 
