@@ -433,14 +433,16 @@ public:
     void tableEdge(bool first) {
         cancelEdit();
         noMatch = false;
-        auto rows = query(QByteArray(), {}, first, first ? nextBatch : 1);
+        // A walk from the start begins with a small batch: many callers only look at the
+        // first rows. Batches grow while the walk goes on.
+        auto rows = query(QByteArray(), {}, first, first ? 4 : 1);
         if (rows->size() == 0) {
             pos = Pos::AfterLast;
             bofFlag = eofFlag = true;
             batch.reset();
             return;
         }
-        nextBatch = first ? std::min(nextBatch * 2, kMaxBatch) : 4;
+        nextBatch = first ? 8 : 4;
         if (!first) {
             batch.reset();
             land(rowOf(rows, 0));
