@@ -1,6 +1,7 @@
 #include "reference/PersonEntryRules.h"
 
 #include "core/Conversions.h"
+#include "core/SharedState.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ PersonCheck PersonFieldExitCheck(PersonField box, const PersonFields& boxes, int
     if (PersonDateValue(boxes[box]) <= n)
         return c;
     c.ok = false;
-    c.message = QStringLiteral("Invalid date. ") + QStringLiteral("\n") + MonthName(month) +
+    c.message = QStringLiteral("Invalid date. ") + g_sLF + MonthName(month) +
                 (boxes[yrBox].isEmpty() ? QString() : QStringLiteral(" ") + boxes[yrBox]) +
                 QStringLiteral(" has only ") + QString::number(n) + QStringLiteral(" days.");
     c.box = PersonCheck::Box::Stop;

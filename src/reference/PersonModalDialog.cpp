@@ -44,8 +44,7 @@ const DialogTraits& dialogTraits(PersonKind kind) {
                                        QStringLiteral("Composer:  (Required)  "),
                                        QStringLiteral("Composer not found"),
                                        QStringLiteral("Composer name cannot be blank! "),
-                                       QStringLiteral("Duplicate key: Save not allowed. ") +
-                                           QChar(u'\n') +
+                                       QStringLiteral("Duplicate key: Save not allowed. ") + g_sLF +
                                            QStringLiteral("Change composer name or cancel."),
                                        6060,
                                        4785,
@@ -58,8 +57,7 @@ const DialogTraits& dialogTraits(PersonKind kind) {
                                      QStringLiteral("Artist not found"),
                                      QStringLiteral("Artist name must be filled in! "),
                                      QStringLiteral("Duplicate Artist Name: Save not allowed. ") +
-                                         QChar(u'\n') +
-                                         QStringLiteral("Change Artist Name or cancel."),
+                                         g_sLF + QStringLiteral("Change Artist Name or cancel."),
                                      6132,
                                      5232,
                                      0.21,

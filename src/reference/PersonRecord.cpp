@@ -70,7 +70,7 @@ PersonCheck CheckDate(const PersonFields& b, PersonField mo, PersonField day, Pe
         const int m = PersonDateValue(b[mo]);
         const int n = DaysInMonth(m, PersonDateValue(b[yr]));
         if (PersonDateValue(b[day]) > n)
-            return StopBox(QStringLiteral("Invalid date. ") + QStringLiteral("\n") + MonthName(m) +
+            return StopBox(QStringLiteral("Invalid date. ") + g_sLF + MonthName(m) +
                                QStringLiteral(" has only ") + QString::number(n) +
                                QStringLiteral(" days."),
                            day);
