@@ -1,5 +1,6 @@
 // Cursor rules of table-type recordsets that the cascades and editors depend on.
 #include <QList>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "support/CatalogueFixture.h"
@@ -259,6 +260,54 @@ TEST_F(DbCursor, WalkThroughNullKeysOfASecondaryIndex) {
     EXPECT_EQ(rs["Title"].toString(), "Suite");
     rs.movePrevious();
     EXPECT_EQ(rs["Title"].toString(), "Toccata");
+}
+
+TEST_F(DbCursor, MisuseGivesItsNumber) {
+    Recordset genres = db.openTable("Genres");
+    genres.addNew();
+    genres.setField("Genre", "Opera");
+    genres.update();
+    genres.setIndex("PrimaryKey");
+    Recordset closed;
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        int error;
+    };
+    const QList<Case> cases = {
+        {"setField without edit", [&] { genres.setField("Genre", "x"); }, ErrUpdateWithoutEdit},
+        {"update without edit", [&] { genres.update(); }, ErrUpdateWithoutEdit},
+        {"unknown field", [&] { (void)genres.field("Genre2"); }, ErrItemNotFound},
+        {"too many seek values",
+         [&] {
+             genres.seek("=", {"a", "b"});
+         },
+         ErrInvalidArgument},
+        {"unknown comparison", [&] { genres.seek("<", {"a"}); }, ErrInvalidArgument},
+        {"two statements", [&] { db.execute("DELETE FROM Genres; DELETE FROM Labels"); },
+         ErrInvalidArgument},
+        {"parameter count", [&] { db.execute("DELETE FROM Genres WHERE Genre = ?"); },
+         ErrInvalidArgument},
+        {"recordset never opened", [&] { closed.moveFirst(); }, ErrObjectNotSet},
+        {"moveNext at EOF",
+         [&] {
+             genres.moveLast();
+             genres.moveNext();
+             genres.moveNext();
+         },
+         ErrNoCurrentRecord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.run();
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), c.error) << qPrintable(e.description());
+            EXPECT_FALSE(e.description().isEmpty());
+        }
+    }
+    EXPECT_EQ(db.execute("UPDATE Genres SET Genre = ? WHERE Genre = ?", {"Operetta", "opera"}), 1);
 }
 
 TEST_F(DbCursor, BookmarkAndCloneMoveIndependently) {
