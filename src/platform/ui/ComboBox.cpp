@@ -28,15 +28,7 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::ShortcutOverride) {
-            auto* ke = static_cast<QKeyEvent*>(e);
-            if (detail::keepsShortcutOverride(ke))
-                ke->accept();
-            else
-                ke->ignore();
-            return true;
-        }
-        return QLineEdit::event(e);
+        return detail::judgeShortcutOverride(e) || QLineEdit::event(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
         if (m_box->m_inBaseKey) {
@@ -452,31 +444,17 @@ void ComboBox::handleKeyPress(QKeyEvent* e) {
 }
 
 void ComboBox::handleKeyRelease(QKeyEvent* e) {
-    int code = keyCodeOf(e);
-    if (code != 0 && !e->isAutoRepeat())
-        emit keyUp(code, shiftState(e->modifiers()));
-    e->accept();
+    detail::routeKeyRelease(e, [this](int& code, int shift) { emit keyUp(code, shift); });
 }
 
 void ComboBox::handleCommit(const QString& text) {
-    for (QChar ch : text) {
-        int c = ch.unicode();
-        emit keyPress(c);
-        if (c != 0)
-            typeCharacter(c);
-    }
+    detail::typeComposed(
+        text, [this](int& ascii) { emit keyPress(ascii); },
+        [this](int ascii) { typeCharacter(ascii); });
 }
 
 bool ComboBox::event(QEvent* e) {
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        if (detail::keepsShortcutOverride(ke))
-            ke->accept();
-        else
-            ke->ignore();
-        return true;
-    }
-    return QComboBox::event(e);
+    return detail::judgeShortcutOverride(e) || QComboBox::event(e);
 }
 
 void ComboBox::keyPressEvent(QKeyEvent* e) {
@@ -494,13 +472,13 @@ void ComboBox::keyReleaseEvent(QKeyEvent* e) {
 
 void ComboBox::focusInEvent(QFocusEvent* e) {
     QComboBox::focusInEvent(e);
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+    if (raisesFocusEvent(e->reason()))
         emit gotFocus();
 }
 
 void ComboBox::focusOutEvent(QFocusEvent* e) {
     QComboBox::focusOutEvent(e);
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+    if (raisesFocusEvent(e->reason()))
         emit lostFocus();
 }
 

@@ -263,13 +263,13 @@ void DataGrid::keyPressEvent(QKeyEvent* e) {
 
 void DataGrid::focusInEvent(QFocusEvent* e) {
     QTableWidget::focusInEvent(e);
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+    if (raisesFocusEvent(e->reason()))
         emit gotFocus();
 }
 
 void DataGrid::focusOutEvent(QFocusEvent* e) {
     QTableWidget::focusOutEvent(e);
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+    if (raisesFocusEvent(e->reason()))
         emit lostFocus();
 }
 

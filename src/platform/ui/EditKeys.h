@@ -105,4 +105,36 @@ inline bool keepsShortcutOverride(const QKeyEvent* e) {
     return !e->text().isEmpty() && e->text().at(0).unicode() >= 32;
 }
 
+// A box's event(): true when e was a shortcut override, now judged (accepted when the box
+// keeps the key); false for any other event, which the base class then handles.
+inline bool judgeShortcutOverride(QEvent* e) {
+    if (e->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    if (keepsShortcutOverride(ke))
+        ke->accept();
+    else
+        ke->ignore();
+    return true;
+}
+
+// A released key raises keyUp once, not for each auto-repeat.
+template <class RaiseUp> void routeKeyRelease(QKeyEvent* e, RaiseUp&& raiseUp) {
+    int code = keyCodeOf(e);
+    if (code != 0 && !e->isAutoRepeat())
+        raiseUp(code, shiftState(e->modifiers()));
+    e->accept();
+}
+
+// Composed characters are typed one by one through the same keyPress rules.
+template <class RaisePress, class Type>
+void typeComposed(const QString& text, RaisePress&& raisePress, Type&& type) {
+    for (QChar ch : text) {
+        int c = ch.unicode();
+        raisePress(c);
+        if (c != 0)
+            type(c);
+    }
+}
+
 } // namespace ui::detail

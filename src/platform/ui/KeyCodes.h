@@ -42,5 +42,10 @@ int keyCodeOf(const QKeyEvent* event);
 // The KeyPress character code of a key event; 0 when the key types no character
 // (arrows, Delete, function keys, Alt+letter, ...).
 int keyAsciiOf(const QKeyEvent* event);
+// Whether a focus change raises gotFocus/lostFocus: switching to another window or opening
+// a popup moves Qt's focus, not the control's.
+inline bool raisesFocusEvent(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
 
 } // namespace ui

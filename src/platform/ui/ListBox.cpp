@@ -159,13 +159,13 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void ListBox::focusInEvent(QFocusEvent* e) {
     QListWidget::focusInEvent(e);
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+    if (raisesFocusEvent(e->reason()))
         emit gotFocus();
 }
 
 void ListBox::focusOutEvent(QFocusEvent* e) {
     QListWidget::focusOutEvent(e);
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+    if (raisesFocusEvent(e->reason()))
         emit lostFocus();
 }
 

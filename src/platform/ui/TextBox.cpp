@@ -137,15 +137,7 @@ void TextBox::editSelect(int start, int length) {
 }
 
 bool TextBox::event(QEvent* e) {
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        if (detail::keepsShortcutOverride(ke))
-            ke->accept();
-        else
-            ke->ignore();
-        return true;
-    }
-    return QPlainTextEdit::event(e);
+    return detail::judgeShortcutOverride(e) || QPlainTextEdit::event(e);
 }
 
 void TextBox::keyPressEvent(QKeyEvent* e) {
@@ -182,33 +174,25 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
 }
 
 void TextBox::keyReleaseEvent(QKeyEvent* e) {
-    int code = keyCodeOf(e);
-    if (code != 0 && !e->isAutoRepeat())
-        emit keyUp(code, shiftState(e->modifiers()));
-    e->accept();
+    detail::routeKeyRelease(e, [this](int& code, int shift) { emit keyUp(code, shift); });
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent* e) {
-    // Composed characters are typed one by one through the same keyPress rules.
-    const QString text = e->commitString();
-    for (QChar ch : text) {
-        int c = ch.unicode();
-        emit keyPress(c);
-        if (c != 0)
-            detail::typeCharacter(*this, c);
-    }
+    detail::typeComposed(
+        e->commitString(), [this](int& ascii) { emit keyPress(ascii); },
+        [this](int ascii) { detail::typeCharacter(*this, ascii); });
     e->accept();
 }
 
 void TextBox::focusInEvent(QFocusEvent* e) {
     QPlainTextEdit::focusInEvent(e);
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+    if (raisesFocusEvent(e->reason()))
         emit gotFocus();
 }
 
 void TextBox::focusOutEvent(QFocusEvent* e) {
     QPlainTextEdit::focusOutEvent(e);
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+    if (raisesFocusEvent(e->reason()))
         emit lostFocus();
 }
 
