@@ -1,7 +1,7 @@
 #pragma once
 // The persons tests' catalogue with helpers for the deletes: a picture of every table to
-// prove that a failed delete left the file as it was, the rows of a recording, and a run
-// repeated with a failure injected at each of its writes in turn.
+// prove that a failed delete left the file as it was, and a run repeated with a failure
+// injected at each of its writes in turn.
 
 #include <QStringList>
 
@@ -25,23 +25,6 @@ public:
 
 class DeletesCatalogue : public persons_test::PersonsCatalogue {
 protected:
-    // Every row of one table as "field=value|..." (Null as "<null>"), sorted.
-    QStringList rows(const QString& table) {
-        vdb::Recordset rs = db.openDynaset(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
-        QStringList out;
-        while (!rs.eof()) {
-            QStringList fields;
-            for (const QString& f : rs.fieldNames()) {
-                const vdb::Value v = rs.field(f);
-                fields << f + u'=' + (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            }
-            out << fields.join(u'|');
-            rs.moveNext();
-        }
-        out.sort();
-        return out;
-    }
-
     // Every table but the version row, table by table.
     QStringList everything() {
         QStringList all;
@@ -49,20 +32,6 @@ protected:
             if (t != QStringLiteral("DBVersion"))
                 all << QStringLiteral("== ") + t << rows(t);
         return all;
-    }
-
-    // A query's rows as "a,b,c" texts in the query's order.
-    QStringList query(const QString& sql, const QList<vdb::Value>& params = {}) {
-        vdb::Recordset rs = db.openDynaset(sql, params);
-        QStringList out;
-        while (!rs.eof()) {
-            QStringList fields;
-            for (const QString& f : rs.fieldNames())
-                fields << rs.field(f).toString();
-            out << fields.join(u',');
-            rs.moveNext();
-        }
-        return out;
     }
 
     // Runs act (true when it completed) with the Nth write failing, for N = 1, 2, ... until

@@ -1,25 +1,15 @@
 #pragma once
-// A fresh catalogue with the shared handles open on it and a scripted shell, for the label,
-// list and standard-score tests; helpers put rows in and read whole tables back.
+// The open catalogue of the label, list and standard-score tests; helpers put labels,
+// recordings and lists in and read whole tables back.
 
-#include <QApplication>
-#include <QDate>
+#include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
-#include <utility>
-#include <vector>
 
-#include "core/CatalogueTables.h"
-#include "core/DatabaseSession.h"
-#include "core/NameCaches.h"
-#include "core/SharedState.h"
-#include "platform/db/Database.h"
-#include "support/CatalogueFixture.h"
-#include "support/ScriptedShell.h"
+#include "support/OpenCatalogueFixture.h"
 
 namespace lists_test {
 
-using Row = std::vector<std::pair<const char*, vdb::Value>>;
+using vtest::Row;
 
 inline const QStringList kRecordingTables{QStringLiteral("Recordings"),
                                           QStringLiteral("RecordingSelections"),
@@ -28,77 +18,15 @@ inline const QStringList kRecordingTables{QStringLiteral("Recordings"),
                                           QStringLiteral("RecordingArtistSelections"),
                                           QStringLiteral("RecordingNotes")};
 
-class ListsCatalogue : public vtest::CatalogueFixture {
+class ListsCatalogue : public vtest::OpenCatalogueFixture {
 protected:
-    void SetUp() override {
-        shell.setNow(QDateTime(QDate(2026, 12, 21), QTime(11, 0)));
-        CatalogueFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        g_db = db;
-        g_sDbPath = path;
-        InitSharedState();
-        ASSERT_TRUE(OpenTables());
-        LabelNames.clear();
-        GenreNames.clear();
-        InstrumentNames.clear();
-        RecordingCount = 0;
-    }
-    void TearDown() override {
-        vdb::clearInjectedFaults();
-        CloseCatalogueTables();
-        g_db = vdb::Database();
-        CatalogueFixture::TearDown();
-    }
-
-    void insert(const QString& table, const Row& row) {
-        QStringList names;
-        QStringList marks;
-        QList<vdb::Value> values;
-        for (const auto& [name, value] : row) {
-            names << QLatin1Char('"') + QString::fromLatin1(name) + QLatin1Char('"');
-            marks << QStringLiteral("?");
-            values << value;
-        }
-        db.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                       .arg(table, names.join(u','), marks.join(u',')),
-                   values);
-    }
-
-    // Every row of a table as text, sorted, for before-and-after comparisons.
-    QStringList dump(const QString& table) {
-        vdb::Recordset rs = db.openDynaset(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
-        QStringList rows;
-        while (!rs.eof()) {
-            QStringList cells;
-            for (const QString& f : rs.fieldNames())
-                cells << (rs.field(f).isNull() ? QStringLiteral("<null>") : rs.field(f).toString());
-            rows << cells.join(u'|');
-            rs.moveNext();
-        }
-        rows.sort();
-        return rows;
-    }
-
+    // The rows of several tables as "table:row", for before-and-after comparisons.
     QStringList dumpAll(const QStringList& tables) {
         QStringList all;
         for (const QString& t : tables)
             for (const QString& r : dump(t))
                 all << t + u':' + r;
         return all;
-    }
-
-    // Rows whose field holds exactly this text (letter case counts).
-    int exactly(const QString& table, const char* field, const QString& value) {
-        vdb::Recordset rs = db.openDynaset(
-            QStringLiteral("SELECT \"%1\" FROM \"%2\"").arg(QString::fromLatin1(field), table));
-        int n = 0;
-        while (!rs.eof()) {
-            if (rs.field(QString::fromLatin1(field)).toString() == value)
-                ++n;
-            rs.moveNext();
-        }
-        return n;
     }
 
     void addLabel(const QString& label, const QString& recordCo = QString()) {
@@ -160,8 +88,6 @@ protected:
         insert(QStringLiteral("GenreStandardScores"),
                {{"Genre", genre}, {"Instrument", instrument}, {"Role", role}});
     }
-
-    ScriptedShell shell;
 };
 
 } // namespace lists_test
