@@ -56,6 +56,12 @@ int16_t RegisterWindow(const QString& formKey) {
     return g_iWindowListCount;
 }
 
+void RefuseUnload(int& cancel) {
+    cancel = 1;
+    if (g_iExiting == -1)
+        g_iExitRefused = -1;
+}
+
 void MarkWindowClosed(int16_t index) {
     if (index >= 1 && index < WindowList.size())
         WindowList[index].Closed = -1;

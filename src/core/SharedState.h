@@ -25,6 +25,9 @@ extern QString g_sListedLabel; // the label the Recording Control Center lists
 // ---- exit flags ---------------------------------------------------------------------
 extern int16_t g_iExiting;     // -1 while an exit is under way
 extern int16_t g_iExitRefused; // -1 once a window refused to close during an exit
+// A window's QueryUnload keeping the window open: cancels the unload and, during an exit,
+// notes the refusal so that the exit stops.
+void RefuseUnload(int& cancel);
 
 // ---- the window list ----------------------------------------------------------------
 struct WindowListEntry {

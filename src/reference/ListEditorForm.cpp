@@ -449,11 +449,8 @@ bool ListEditorForm::ConfirmSaveListEntry() {
 }
 
 void ListEditorForm::queryUnload(int& cancel, int) {
-    if (!ConfirmSaveListEntry()) {
-        cancel = 1;
-        if (g_iExiting == -1)
-            g_iExitRefused = -1;
-    }
+    if (!ConfirmSaveListEntry())
+        RefuseUnload(cancel);
 }
 
 void ListEditorForm::formUnload(int&) {

@@ -270,11 +270,8 @@ void PersonEditorBase::formActivate() {
 }
 
 void PersonEditorBase::queryUnload(int& cancel, int /*unloadMode*/) {
-    if (!ConfirmSavePerson()) {
-        cancel = 1;
-        if (g_iExiting)
-            g_iExitRefused = -1;
-    }
+    if (!ConfirmSavePerson())
+        RefuseUnload(cancel);
 }
 
 void PersonEditorBase::formUnload(int& /*cancel*/) {

@@ -341,11 +341,8 @@ bool frmLabels::ConfirmSaveLabel() {
 }
 
 void frmLabels::queryUnload(int& cancel, int) {
-    if (!ConfirmSaveLabel()) {
-        cancel = 1;
-        if (g_iExiting == -1)
-            g_iExitRefused = -1;
-    }
+    if (!ConfirmSaveLabel())
+        RefuseUnload(cancel);
 }
 
 void frmLabels::formUnload(int&) {

@@ -752,11 +752,8 @@ bool frmTemplates::ConfirmSaveScoreRow() {
 void frmTemplates::queryUnload(int& cancel, int) {
     if (m_iState == Idle)
         return;
-    if (!ConfirmSaveScoreRow()) {
-        cancel = 1;
-        if (g_iExiting == -1)
-            g_iExitRefused = -1;
-    }
+    if (!ConfirmSaveScoreRow())
+        RefuseUnload(cancel);
 }
 
 void frmTemplates::formUnload(int&) {

@@ -41,9 +41,7 @@ void TestChild::formLoad() {
 void TestChild::queryUnload(int& cancel, int) {
     if (!refuse)
         return;
-    cancel = 1;
-    if (g_iExiting == -1)
-        g_iExitRefused = -1;
+    RefuseUnload(cancel);
 }
 
 void TestChild::formUnload(int&) {
