@@ -14,14 +14,11 @@
 #include "reference/frmMedia.h"
 #include "reference/frmTemplates.h"
 #include "reference/lists_catalogue.h"
+#include "support/MainFrame.h"
 
 using namespace lists_test;
 
 namespace {
-
-template <class Window> void Register(const char* key) {
-    registerChildFactory(QLatin1String(key), [](QWidget* p) { return new Window(p); });
-}
 
 class ListsMainWindow : public ListsCatalogue {
 protected:
@@ -32,22 +29,15 @@ protected:
         addLabel("Decca");
         addGenre("Mass");
         clearChildFactories();
-        Register<frmLabels>("frmLabels");
-        Register<frmGenres>("frmGenres");
-        Register<frmInstruments>("frmInstruments");
-        Register<frmMedia>("frmMedia");
-        Register<frmTemplates>("frmTemplates");
-        main = std::make_unique<VrelMainForm>();
-        main->resize(1000, 700);
-        main->show();
-        main->setFormsMenuEnabled(true);
+        vtest::RegisterChild<frmLabels>("frmLabels");
+        vtest::RegisterChild<frmGenres>("frmGenres");
+        vtest::RegisterChild<frmInstruments>("frmInstruments");
+        vtest::RegisterChild<frmMedia>("frmMedia");
+        vtest::RegisterChild<frmTemplates>("frmTemplates");
+        main = vtest::ShowMainFrame();
     }
     void TearDown() override {
-        if (main) {
-            CloseAllWindows();
-            main.reset();
-        }
-        clearChildFactories();
+        vtest::CloseMainFrame(main);
         ListsCatalogue::TearDown();
     }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/PictureButton.h"
 #include "reference/frmArtists.h"
 #include "reference/frmComposers.h"
+#include "support/MainFrame.h"
 
 namespace persons_test {
 namespace {
@@ -25,21 +26,12 @@ protected:
         if (HasFatalFailure())
             return;
         clearChildFactories();
-        registerChildFactory(QStringLiteral("frmComposers"),
-                             [](QWidget* p) { return new frmComposers(p); });
-        registerChildFactory(QStringLiteral("frmArtists"),
-                             [](QWidget* p) { return new frmArtists(p); });
-        main = std::make_unique<VrelMainForm>();
-        main->resize(1000, 700);
-        main->show();
-        main->setFormsMenuEnabled(true);
+        vtest::RegisterChild<frmComposers>("frmComposers");
+        vtest::RegisterChild<frmArtists>("frmArtists");
+        main = vtest::ShowMainFrame();
     }
     void TearDown() override {
-        if (main) {
-            CloseAllWindows();
-            main.reset();
-        }
-        clearChildFactories();
+        vtest::CloseMainFrame(main);
         PersonsCatalogue::TearDown();
     }
     int subWindowsShowing(QWidget* w) const {
