@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "support/CatalogueFixture.h"
+#include "support/DamagedFile.h"
 
 using namespace vdb;
 
@@ -164,6 +165,31 @@ TEST_F(DbFile, RepairRebuildsADamagedFileFromWhatCanBeRead) {
     writeAll(text, QByteArray(8192, 'q'));
     EXPECT_THROW(repairDatabase(text), Error);
     EXPECT_EQ(readAll(text), QByteArray(8192, 'q'));
+}
+
+// A damaged index page used to open as sound, so the repair was never offered and the
+// damage surfaced later in the middle of a window's work.
+TEST_F(DbFile, DamagedIndexPageIsFoundAtTheOpenAndRepairKeepsEveryRow) {
+    addComposers(2000);
+    db.close();
+    ASSERT_TRUE(vtest::DamageIndexPage(path, "Composers__PrimaryKey"));
+    const QByteArray damaged = readAll(path);
+
+    EXPECT_EQ(openError(path), ErrNotADatabase);
+    EXPECT_EQ(readAll(path), damaged); // the check only reads
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+
+    repairDatabase(path);
+    Database repaired = Database::open(path);
+    Recordset rs = repaired.openTable("Composers");
+    rs.setIndex("PrimaryKey");
+    EXPECT_EQ(rs.recordCount(), 2000);
+    long walked = 0;
+    for (; !rs.eof(); rs.moveNext())
+        ++walked;
+    EXPECT_EQ(walked, 2000); // the index is whole again
+    rs.seek("=", {"COMPOSER NUMBER 1999 WITH A LONG NAME"});
+    EXPECT_FALSE(rs.noMatch());
 }
 
 } // namespace

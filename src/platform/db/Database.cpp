@@ -480,6 +480,31 @@ std::shared_ptr<DatabaseImpl> openConnection(const QString& path, int flags) {
     return impl;
 }
 
+// Steps sql once: the SQLite code, and in answer the first column of its first row.
+int firstAnswer(sqlite3* db, const char* sql, QByteArray& answer) {
+    answer.clear();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        answer = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return rc;
+}
+
+// Closes the connection an open could not use and throws what the failure means.
+[[noreturn]] void refuseOpen(DatabaseImpl& impl, int rc, const QString& path) {
+    const int code = rc & 0xff;
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(impl.db));
+    impl.close();
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        raise(ErrFileInUse, path);
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+        raise(ErrNotADatabase, path);
+    raise(ErrEngine, msg);
+}
+
 } // namespace
 
 Database Database::open(const QString& path, OpenMode mode) {
@@ -493,20 +518,20 @@ Database Database::open(const QString& path, OpenMode mode) {
     auto impl = openConnection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     impl->fileReadOnly = readOnly;
     // The first read of the schema tells a damaged file or a foreign one; nothing is written.
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(impl->db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW) {
-        const int code = rc & 0xff;
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(impl->db));
-        impl->close();
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            raise(ErrFileInUse, path);
-        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+    QByteArray answer;
+    int rc = firstAnswer(impl->db, "SELECT count(*) FROM sqlite_master", answer);
+    if (rc != SQLITE_ROW)
+        refuseOpen(*impl, rc, path);
+    // A damaged table or index page shows only when a window first reads it, long after
+    // the repair could have been offered. The check reads every page and writes nothing.
+    if (!readOnly) {
+        rc = firstAnswer(impl->db, "PRAGMA quick_check(1)", answer);
+        if (rc != SQLITE_ROW)
+            refuseOpen(*impl, rc, path);
+        if (answer != "ok") {
+            impl->close();
             raise(ErrNotADatabase, path);
-        raise(ErrEngine, msg);
+        }
     }
     Database d;
     d.d = std::move(impl);

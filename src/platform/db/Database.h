@@ -112,7 +112,9 @@ public:
 
     // Opens an existing catalogue file; never creates or alters a file. Throws
     // ErrFileMissing (3024) for a missing file, ErrNotADatabase (3049) for a file that is not a
-    // database or is damaged (left byte for byte as it was), ErrFileInUse (3196).
+    // database or is damaged (left byte for byte as it was), ErrFileInUse (3196). A read/write
+    // open reads every page first, so damage anywhere in the file is found here; a read-only
+    // open finds only a damaged schema.
     static Database open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
     // Makes a new empty database file (the catalogue tool only). Throws if it exists.
     static Database create(const QString& path);
