@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 
 #include "platform/ui/CommandButton.h"
-#include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
 
 namespace ui {
@@ -16,13 +15,6 @@ MdiForm::MdiForm(QWidget* parent) : QWidget(parent) {
 }
 
 MdiForm::~MdiForm() = default;
-
-void MdiForm::load() {
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    formLoad();
-}
 
 QMdiSubWindow* MdiForm::subWindow() const {
     return qobject_cast<QMdiSubWindow*>(parentWidget());
@@ -60,12 +52,7 @@ bool MdiForm::unload(int mode) {
 }
 
 bool MdiForm::runCloseHooks(int mode) {
-    int cancel = 0;
-    queryUnload(cancel, mode);
-    if (cancel != 0)
-        return false;
-    formUnload(cancel);
-    if (cancel != 0)
+    if (!closeAllowed(mode))
         return false;
     m_unloaded = true;
     emit unloaded();
@@ -143,7 +130,7 @@ void MdiForm::showEvent(QShowEvent* e) {
 
 void MdiForm::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (m_loaded && !m_unloaded)
+    if (isLoaded() && !m_unloaded)
         formResize();
 }
 
@@ -161,8 +148,7 @@ void MdiForm::keyPressEvent(QKeyEvent* e) {
 }
 
 void MdiForm::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    formMouseMove(mouseButtons(e->buttons()), shiftState(e->modifiers()), p.x(), p.y());
+    raiseMouseMove(e);
     QWidget::mouseMoveEvent(e);
 }
 

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/ui/FormHooks.h"
+
 class QMdiSubWindow;
 
 namespace ui {
@@ -26,7 +28,7 @@ enum UnloadMode : int {
     vbFormMDIForm = 4, // the main frame is closing
 };
 
-class MdiForm : public QWidget {
+class MdiForm : public QWidget, public detail::FormHooks {
     Q_OBJECT
 public:
     explicit MdiForm(QWidget* parent = nullptr);
@@ -34,11 +36,7 @@ public:
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
-    QString tag() const { return m_tag; }
-    void setTag(const QString& tag) { m_tag = tag; }
 
-    void load(); // runs formLoad unless it already ran
-    bool isLoaded() const { return m_loaded; }
     // Closes the window (and its sub-window) through queryUnload and formUnload; true when
     // it went, false when a hook refused. mode is what queryUnload is told.
     bool unload(int mode = vbFormCode);
@@ -55,17 +53,7 @@ signals:
     void unloaded();
 
 protected:
-    virtual void formLoad() {}
-    virtual void formActivate() {}
     virtual void formResize() {}
-    virtual void queryUnload(int& cancel, int unloadMode) {
-        (void)cancel;
-        (void)unloadMode;
-    }
-    virtual void formUnload(int& cancel) { (void)cancel; }
-    virtual void formMouseMove(int button, int shift, int x, int y) {
-        (void)button, (void)shift, (void)x, (void)y;
-    }
 
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -80,8 +68,6 @@ private:
     void raiseActivate();
     bool runCloseHooks(int mode);
 
-    QString m_tag;
-    bool m_loaded = false;
     bool m_unloaded = false;
     int m_closeMode = vbFormControlMenu;
     bool m_hostClosing = false;

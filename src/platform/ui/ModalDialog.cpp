@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 
 #include "platform/ui/CommandButton.h"
-#include "platform/ui/KeyCodes.h"
 #include "platform/ui/MdiForm.h"
 #include "platform/ui/Twips.h"
 
@@ -14,13 +13,6 @@ ModalDialog::ModalDialog(QWidget* parent) : QDialog(parent) {
     setModal(true);
     setMouseTracking(true);
     m_closeMode = vbFormControlMenu;
-}
-
-void ModalDialog::load() {
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    formLoad();
 }
 
 int ModalDialog::showModal() {
@@ -47,12 +39,7 @@ void ModalDialog::done(int result) {
     if (!m_closed) {
         const int mode = m_closeMode;
         m_closeMode = vbFormControlMenu;
-        int cancel = 0;
-        queryUnload(cancel, mode);
-        if (cancel != 0)
-            return;
-        formUnload(cancel);
-        if (cancel != 0)
+        if (!closeAllowed(mode))
             return;
         m_closed = true;
         emit unloaded();
@@ -86,8 +73,7 @@ void ModalDialog::keyPressEvent(QKeyEvent* e) {
 }
 
 void ModalDialog::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    formMouseMove(mouseButtons(e->buttons()), shiftState(e->modifiers()), p.x(), p.y());
+    raiseMouseMove(e);
     QDialog::mouseMoveEvent(e);
 }
 

@@ -7,20 +7,18 @@
 #include <QDialog>
 #include <QString>
 
+#include "platform/ui/FormHooks.h"
+
 namespace ui {
 
-class ModalDialog : public QDialog {
+class ModalDialog : public QDialog, public detail::FormHooks {
     Q_OBJECT
 public:
     explicit ModalDialog(QWidget* parent = nullptr);
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
-    QString tag() const { return m_tag; }
-    void setTag(const QString& tag) { m_tag = tag; }
 
-    void load(); // runs formLoad unless it already ran
-    bool isLoaded() const { return m_loaded; }
     int showModal(); // load, then run modally; answers the dialog's result code
     bool unload(int mode = 1 /* vbFormCode */); // true when it closed
     bool isUnloaded() const { return m_closed; }
@@ -32,25 +30,12 @@ signals:
     void unloaded();
 
 protected:
-    virtual void formLoad() {}
-    virtual void formActivate() {}
-    virtual void queryUnload(int& cancel, int unloadMode) {
-        (void)cancel;
-        (void)unloadMode;
-    }
-    virtual void formUnload(int& cancel) { (void)cancel; }
-    virtual void formMouseMove(int button, int shift, int x, int y) {
-        (void)button, (void)shift, (void)x, (void)y;
-    }
-
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
-    QString m_tag;
-    bool m_loaded = false;
     int m_closeMode = 1;
     bool m_closed = false;
 };
