@@ -9,6 +9,7 @@
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "core/cRegistry.h"
+#include "support/DamagedFile.h"
 
 using namespace apptest;
 
@@ -285,6 +286,23 @@ TEST_F(SessionTest, CorruptFileIsOfferedForRepairAndCancelEndsTheOpenQuietly) {
     EXPECT_EQ(shell.boxes()[0].buttons, vbOKCancel);
     EXPECT_EQ(shell.boxes()[0].icon, vbNoIcon);
     EXPECT_TRUE(formsMenu.isEmpty());
+}
+
+// A damaged index page once opened as sound, so this repair was never offered.
+TEST_F(SessionTest, DamagedIndexPageIsRepairedOnOkAndTheOpenGoesOnToTheTables) {
+    addLabels(40);
+    ASSERT_TRUE(vtest::DamageIndexPage(catalogue.path(), QStringLiteral("Labels__PrimaryKey")));
+    shell.expectExact(QStringLiteral("Database is corrupt and repair will be attempted now."),
+                      vbOK);
+    ASSERT_TRUE(OpenDatabaseSession());
+    EXPECT_EQ(shell.boxes().size(), 1); // nothing said about the repair itself
+    EXPECT_EQ(formsMenu, QList<bool>{true});
+    EXPECT_TRUE(g_tblRecordingNotes.isOpen());
+    g_tblLabels.seek(QStringLiteral("="), {vdb::Value(QStringLiteral("LABEL 17"))});
+    EXPECT_FALSE(g_tblLabels.noMatch());
+    EXPECT_EQ(g_tblLabels.recordCount(), 40);
+    closeSession();
+    EXPECT_EQ(labelRows(), 40);
 }
 
 TEST_F(SessionTest, AFileHeldByAnotherProgramGivesTheInUseBox) {
