@@ -650,6 +650,14 @@ void PersonEditorBase::btnCancel_Click() {
     sh().setStatusText(QStringLiteral("Changes cancelled"));
 }
 
+// After a failed save Cancel is the only way on.
+void PersonEditorBase::showFailedSaveButtons() {
+    btnCancel->setEnabled(true);
+    for (QWidget* b :
+         std::initializer_list<QWidget*>{btnDelete, btnEdit, btnSave, btnNew, btnNotes})
+        b->setEnabled(false);
+}
+
 bool PersonEditorBase::SavePersonRecord() {
     clearStatus();
     platform::BusyPointer busy;
@@ -685,18 +693,12 @@ bool PersonEditorBase::SavePersonRecord() {
             return false;
         }
         ShowErrorBox(e);
-        btnCancel->setEnabled(true);
-        for (QWidget* b :
-             std::initializer_list<QWidget*>{btnDelete, btnEdit, btnSave, btnNew, btnNotes})
-            b->setEnabled(false);
+        showFailedSaveButtons();
         return false;
     } catch (const std::exception& e) {
         sh().beep();
         ShowErrorBox(e);
-        btnCancel->setEnabled(true);
-        for (QWidget* b :
-             std::initializer_list<QWidget*>{btnDelete, btnEdit, btnSave, btnNew, btnNotes})
-            b->setEnabled(false);
+        showFailedSaveButtons();
         return false;
     }
     // Committed: only now do the list, the cache and the stamp follow.

@@ -88,6 +88,7 @@ private:
     void wireBox(PersonField f);
     void setNavigation(bool on);
     void setEditingButtons(); // the buttons of edit and new state
+    void showFailedSaveButtons();
 
     // The name box's events.
     void cmbName_GotFocus();

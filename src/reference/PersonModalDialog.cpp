@@ -153,26 +153,25 @@ PersonModalDialog::PersonModalDialog(PersonKind kind, QWidget* parent)
     auto label = [this](const QString& caption, QWidget* parentWidget) {
         return new ui::Label(caption, parentWidget ? parentWidget : this);
     };
-    auto* born = new QGridLayout(fraBorn);
-    born->addWidget(label(QStringLiteral("Month: "), fraBorn), 0, 0);
-    born->addWidget(txtBornMo, 0, 1);
-    born->addWidget(label(QStringLiteral("Day: "), fraBorn), 0, 2);
-    born->addWidget(txtBornDay, 0, 3);
-    born->addWidget(label(QStringLiteral("Year: "), fraBorn), 0, 4);
-    born->addWidget(txtBornYr, 0, 5);
+    // The first row of a date frame: month, day and year, each behind its label.
+    auto dateRow = [&label](QWidget* frame, QWidget* mo, QWidget* day, QWidget* yr) {
+        auto* grid = new QGridLayout(frame);
+        grid->addWidget(label(QStringLiteral("Month: "), frame), 0, 0);
+        grid->addWidget(mo, 0, 1);
+        grid->addWidget(label(QStringLiteral("Day: "), frame), 0, 2);
+        grid->addWidget(day, 0, 3);
+        grid->addWidget(label(QStringLiteral("Year: "), frame), 0, 4);
+        grid->addWidget(yr, 0, 5);
+        return grid;
+    };
+    QGridLayout* born = dateRow(fraBorn, txtBornMo, txtBornDay, txtBornYr);
     born->addWidget(label(QStringLiteral("City: "), fraBorn), 1, 0);
     born->addWidget(txtBornCity, 1, 1, 1, 3);
     born->addWidget(label(QStringLiteral("State: "), fraBorn), 1, 4);
     born->addWidget(txtBornState, 1, 5);
     born->addWidget(label(QStringLiteral("Country:"), fraBorn), 2, 0);
     born->addWidget(txtBornCountry, 2, 1, 1, 5);
-    auto* died = new QGridLayout(fraDied);
-    died->addWidget(label(QStringLiteral("Month: "), fraDied), 0, 0);
-    died->addWidget(txtDiedMo, 0, 1);
-    died->addWidget(label(QStringLiteral("Day: "), fraDied), 0, 2);
-    died->addWidget(txtDiedDay, 0, 3);
-    died->addWidget(label(QStringLiteral("Year: "), fraDied), 0, 4);
-    died->addWidget(txtDiedYr, 0, 5);
+    dateRow(fraDied, txtDiedMo, txtDiedDay, txtDiedYr);
 
     auto* top = new QGridLayout;
     top->addWidget(label(t.nameLabel, nullptr), 0, 0);
