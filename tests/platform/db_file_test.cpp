@@ -192,4 +192,27 @@ TEST_F(DbFile, DamagedIndexPageIsFoundAtTheOpenAndRepairKeepsEveryRow) {
     EXPECT_FALSE(rs.noMatch());
 }
 
+TEST_F(DbFile, RepairWorksUnderAnAccentedFolderAndAFailedOneLeavesTheFileAsItWas) {
+    addComposers(50);
+    db.close();
+    const QString accented = QDir(folder).filePath(QStringLiteral("Aufnahmen Dvořák"));
+    ASSERT_TRUE(QDir().mkpath(accented));
+    const QString moved = QDir(accented).filePath("Varneth32.mdb");
+    ASSERT_TRUE(QFile::rename(path, moved));
+    ASSERT_TRUE(vtest::DamageIndexPage(moved, "Composers__PrimaryKey"));
+    const QByteArray damaged = readAll(moved);
+
+    // The rebuilt copy cannot be made where it belongs: the damaged file stays untouched.
+    const QString repairName = QDir(accented).filePath("Varneth32.repair");
+    ASSERT_TRUE(QDir().mkpath(repairName));
+    EXPECT_THROW(repairDatabase(moved), Error);
+    EXPECT_EQ(readAll(moved), damaged);
+    ASSERT_TRUE(QDir().rmdir(repairName));
+
+    repairDatabase(moved);
+    EXPECT_FALSE(QFileInfo::exists(repairName));
+    Database repaired = Database::open(moved);
+    EXPECT_EQ(repaired.openTable("Composers").recordCount(), 50);
+}
+
 } // namespace

@@ -9,6 +9,12 @@
 #include "platform/db/Collation.h"
 #include "platform/db/DbInternal.h"
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace vdb {
 namespace {
 
@@ -136,6 +142,26 @@ void rebuild(const QString& source, const QString& target) {
         raise(ErrNotADatabase, target);
 }
 
+// The rebuilt file must be on the disk before it takes the damaged one's name, or a crash
+// right after the rename could leave a file with nothing in it under the catalogue's name.
+void writeToDisk(const QString& path) {
+    QFile f(path);
+    bool ok = f.open(QIODevice::ReadWrite) && f.flush();
+#ifdef Q_OS_WIN
+    ok = ok && _commit(f.handle()) == 0;
+#else
+    ok = ok && ::fsync(f.handle()) == 0;
+#endif
+    if (!ok)
+        raise(ErrEngine, QStringLiteral("the rebuilt file could not be written to disk: ") + path);
+}
+
+// The file name as the file system spells it.
+std::filesystem::path nativePath(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    return std::filesystem::path(std::string(name.constData(), size_t(name.size())));
+}
+
 } // namespace
 
 void compactDatabase(const QString& sourcePath, const QString& targetPath) {
@@ -183,10 +209,10 @@ void repairDatabase(const QString& path) {
     QFile::remove(temp);
     try {
         rebuild(path, temp);
+        writeToDisk(temp);
         std::error_code ec;
         // One rename replaces the damaged file, so it is never half rewritten.
-        std::filesystem::rename(std::filesystem::path(temp.toStdString()),
-                                std::filesystem::path(fi.absoluteFilePath().toStdString()), ec);
+        std::filesystem::rename(nativePath(temp), nativePath(fi.absoluteFilePath()), ec);
         if (ec)
             raise(ErrEngine, QString::fromStdString(ec.message()));
     } catch (...) {
