@@ -13,15 +13,6 @@ using deletes_test::DeletesCatalogue;
 
 class ArtistDelete : public DeletesCatalogue {
 protected:
-    void artist(const char* label, const char* id, int seq, const char* name,
-                const char* instrument) {
-        insert("RecordingArtists", {{"Label", label},
-                                    {"ID", id},
-                                    {"Seq", seq},
-                                    {"ArtistName", name},
-                                    {"Instrument", instrument},
-                                    {"Role", " "}});
-    }
     void assignment(const char* label, const char* id, int seq, int ws) {
         vdb::Recordset a = db.openDynaset(
             QStringLiteral(

@@ -25,6 +25,17 @@ public:
 
 class DeletesCatalogue : public persons_test::PersonsCatalogue {
 protected:
+    // One artist row of a recording, at position seq.
+    void artist(const char* label, const char* id, int seq, const char* name,
+                const char* instrument = "Violin") {
+        insert("RecordingArtists", {{"Label", label},
+                                    {"ID", id},
+                                    {"Seq", seq},
+                                    {"ArtistName", name},
+                                    {"Instrument", instrument},
+                                    {"Role", " "}});
+    }
+
     // Every table but the version row, table by table.
     QStringList everything() {
         QStringList all;

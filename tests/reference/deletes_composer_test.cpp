@@ -32,14 +32,6 @@ protected:
                                      {"Indent", 1},
                                      {"Time", time}});
     }
-    void artist(const char* label, const char* id, int seq, const char* name) {
-        insert("RecordingArtists", {{"Label", label},
-                                    {"ID", id},
-                                    {"Seq", seq},
-                                    {"ArtistName", name},
-                                    {"Instrument", "Violin"},
-                                    {"Role", " "}});
-    }
     void assignment(const char* label, const char* id, int seq, int ws, const char* composer,
                     const char* title) {
         insert("RecordingArtistSelections", {{"Label", label},
