@@ -82,6 +82,11 @@ void FailingFileOps::renameFile(const QString& from, const QString& to) {
     DiskFileOps::renameFile(from, to);
 }
 
+void FailingFileOps::replaceFile(const QString& from, const QString& to) {
+    step();
+    DiskFileOps::replaceFile(from, to);
+}
+
 void FailingFileOps::removeFile(const QString& path) {
     step();
     DiskFileOps::removeFile(path);

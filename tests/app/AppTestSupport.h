@@ -39,18 +39,21 @@ void registerTestChild(const QString& key);
 // The loaded TestChild for key, or nullptr.
 TestChild* findChild(const QString& key);
 
-// File operations on disk that fail at the nth rename or removal from now.
+// File operations on disk that fail at the nth change from now: a copy, rename, replace or
+// removal. A copy counts twice, as it starts and at the replace that puts it in place, so
+// either of its two ways to fail can be chosen.
 class FailingFileOps : public platform::DiskFileOps {
 public:
     explicit FailingFileOps(int failAt) : m_left(failAt) {}
     ~FailingFileOps() override;
     void copyFile(const QString& source, const QString& target) override;
     void renameFile(const QString& from, const QString& to) override;
+    void replaceFile(const QString& from, const QString& to) override;
     void removeFile(const QString& path) override;
     qint64 fileLength(const QString& path) const override;
     bool fired() const { return m_fired; }
     int lengthReads() const { return m_lengthReads; }
-    int changes() const { return m_changes; } // renames, removals and copies tried
+    int changes() const { return m_changes; } // the changes tried
 
 private:
     void step();
