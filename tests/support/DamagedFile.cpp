@@ -10,7 +10,7 @@ namespace {
 bool findIndexPage(const QString& path, const QString& physicalName, qint64& page,
                    qint64& pageSize) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK) {
         sqlite3_close(db);
         return false;
