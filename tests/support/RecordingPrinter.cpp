@@ -84,14 +84,15 @@ void RecordingPrinter::newPage() {
 
 void RecordingPrinter::endDoc() {
     ++m_ended;
-    ++m_document;
-    m_page = 1;
-    m_x = 0;
-    m_y = 0;
+    startNextDocument();
 }
 
 void RecordingPrinter::abort() {
     ++m_aborted;
+    startNextDocument();
+}
+
+void RecordingPrinter::startNextDocument() {
     ++m_document;
     m_page = 1;
     m_x = 0;

@@ -68,6 +68,7 @@ public:
 private:
     void record(const QString& text);
     void nextLine();
+    void startNextDocument(); // after an ended or aborted one: page 1, top left
 
     QStringList m_fontNames{QStringLiteral("Arial"), QStringLiteral("Courier New"),
                             QStringLiteral("Times New Roman")};
