@@ -1,9 +1,7 @@
 #include "reference/PersonModalDialog.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/CatalogueTables.h"
@@ -315,10 +313,7 @@ void PersonModalDialog::formLoad() {
 
 void PersonModalDialog::placeDialog() {
     const DialogTraits& t = dialogTraits(m_kind);
-    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
-    QRect frame = main ? main->geometry() : QRect();
-    if (!main && QGuiApplication::primaryScreen())
-        frame = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = ownerFrame();
     const QSize size = ui::twipsToPixels(t.widthTwips, t.heightTwips);
     const int top =
         t.topShare < 0 ? (frame.height() - size.height()) / 2 : int(frame.height() * t.topShare);

@@ -1,10 +1,8 @@
 #include "reference/frmNotes.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -186,10 +184,7 @@ void frmNotes::formLoad() {
 void frmNotes::placeDialog() {
     // Three quarters of the main window's height when that is more than the design, so a
     // long note shows more lines; the layout gives the gain to the note box.
-    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
-    QRect frame = main ? main->geometry() : QRect();
-    if (!main && QGuiApplication::primaryScreen())
-        frame = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = ownerFrame();
     const QSize design = ui::twipsToPixels(kDesignWidthTwips, kDesignHeightTwips);
     const int height = std::max(design.height(), int(frame.height() * 0.75));
     setFixedSize(design.width(), height);

@@ -1,7 +1,9 @@
 #include "platform/ui/ModalDialog.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/MdiForm.h"
@@ -33,6 +35,14 @@ bool ModalDialog::unload(int mode) {
 
 void ModalDialog::setClientSizeTwips(int widthTwips, int heightTwips) {
     resize(twipsToPixels(widthTwips, heightTwips));
+}
+
+QRect ModalDialog::ownerFrame() const {
+    if (const QWidget* owner = parentWidget())
+        return owner->window()->geometry();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    return QRect();
 }
 
 void ModalDialog::done(int result) {

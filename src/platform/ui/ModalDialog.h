@@ -5,6 +5,7 @@
 // Esc presses the cancel CommandButton (and does nothing without one), Enter the default.
 
 #include <QDialog>
+#include <QRect>
 #include <QString>
 
 #include "platform/ui/FormHooks.h"
@@ -23,6 +24,9 @@ public:
     bool unload(int mode = 1 /* vbFormCode */); // true when it closed
     bool isUnloaded() const { return m_closed; }
     void setClientSizeTwips(int widthTwips, int heightTwips);
+    // Where the dialog is placed: its owner's main window, or the screen's free area when
+    // it has no owner.
+    QRect ownerFrame() const;
 
     void done(int result) override;
 
