@@ -253,6 +253,54 @@ TEST_F(UtilityCommands, RestoreReplacesTheCatalogueAndReloadsCountAndNames) {
     EXPECT_FALSE(QFileInfo::exists(mdb() + QStringLiteral(".part")));
 }
 
+// Restore is how a collector gets a lost or closed catalogue back: it must work while the
+// catalogue is not open (missing file, or closed by a utility that failed earlier) and
+// leave the restored file open with its own count and names.
+TEST_F(UtilityCommands, RestoreBringsBackACatalogueThatIsNotOpen) {
+    struct Case {
+        const char* name;
+        bool fileLost;
+    };
+    vtest::TempCatalogue other;
+    ASSERT_TRUE(other.ok());
+    fillCatalogue(other.path(), {{"Bryn Oakes"}, {"Halvard", "Ostrin"}, 3});
+    const Case cases[] = {{"the file was lost", true}, {"closed by a failed utility", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(bak());
+        ASSERT_TRUE(QFile::copy(other.path(), bak()));
+        const QByteArray backupBytes = fileBytes(bak());
+        if (c.fileLost) {
+            ASSERT_TRUE(QFile::remove(mdb()));
+            shell.expect(QStringLiteral("Error number "), vbOK);
+            EXPECT_FALSE(OpenDatabaseSession());
+            EXPECT_FALSE(QFileInfo::exists(mdb())); // the open never makes a catalogue
+        } else {
+            openAsAtStartup();
+            CloseDatabaseSession();
+        }
+        RecordingCount = -1;
+        clearCaches();
+        ASSERT_FALSE(g_db.isOpen());
+        shell.clearRecords();
+
+        shell.expectExact(kRestoreQuestion, vbYes);
+        shell.expectExact(QStringLiteral("Database successfully restored from backup.\n\n"), vbOK);
+        RestoreDatabaseCommand();
+
+        EXPECT_EQ(shell.pendingExpectations(), 0);
+        EXPECT_EQ(fileBytes(mdb()), backupBytes);
+        EXPECT_EQ(fileBytes(bak()), backupBytes);
+        ASSERT_TRUE(g_db.isOpen());
+        EXPECT_TRUE(g_tblRecordingNotes.isOpen());
+        EXPECT_EQ(RecordingCount, 3);
+        EXPECT_EQ(NamesForFill(ComposerNames), QStringList{"Bryn Oakes"});
+        EXPECT_EQ(NamesForFill(LabelNames), (QStringList{"Halvard", "Ostrin"}));
+        EXPECT_FALSE(shell.isBusy());
+        CloseDatabaseSession();
+    }
+}
+
 // A restore from a missing or foreign backup used to overwrite the catalogue (or close it
 // and fail); it must leave the catalogue byte for byte as it was, and open.
 TEST_F(UtilityCommands, RestoreRefusesAMissingOrForeignBackup) {
