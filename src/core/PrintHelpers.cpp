@@ -69,8 +69,9 @@ void printFooter(platform::Printer& p) {
 
 void printHeadingBlock(platform::Printer& p, const QString& heading, const QString& noteTitle,
                        bool measureBold) {
-    if (measureBold)
-        p.setFontBold(true);
+    // The first page measures the heading in regular weight, whatever an earlier printout
+    // left the printer in; later pages measure it in bold.
+    p.setFontBold(measureBold);
     p.setCurrentX((p.pageWidth() - p.textWidth(heading)) / 2 * 0.95);
     p.setFontBold(true);
     p.printLine(heading);

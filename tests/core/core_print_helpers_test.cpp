@@ -160,8 +160,11 @@ TEST(PrintNotes, PutsTheFontBackAndFallsBackWithoutArial) {
     p.setFontNames({"Courier New", "Times New Roman"});
     p.setFontName("Times New Roman");
     p.setFontSize(9);
+    p.setFontBold(true); // left on by an earlier printout
     PrintNotes("Heading", "Title", "Body");
     EXPECT_EQ(p.items()[2].fontName, "Times New Roman");
+    // The first heading is still centred as measured in regular weight.
+    EXPECT_DOUBLE_EQ(p.items()[2].x, (11520 - 7 * 110) / 2.0 * 0.95);
     EXPECT_EQ(p.items()[2].fontSize, 11);
     EXPECT_EQ(p.fontName(), "Times New Roman");
     EXPECT_EQ(p.fontSize(), 9);
