@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SharedState.h"
+#include "core/Startup.h"
 #include "support/ScriptedShell.h"
 
 namespace {
@@ -11,14 +12,6 @@ protected:
     ScriptedShell shell;
 };
 
-bool isOpen(const QString& key) {
-    for (int16_t i = 1; i <= g_iWindowListCount; ++i)
-        if (WindowList[i].Closed == 0 &&
-            WindowList[i].FormKey.compare(key, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 TEST_F(SharedStateTest, AWindowOpenedTwiceHasTwoEntries) {
     const int16_t first = RegisterWindow("frmLabels");
     MarkWindowClosed(QString::number(first));
@@ -28,9 +21,9 @@ TEST_F(SharedStateTest, AWindowOpenedTwiceHasTwoEntries) {
     ASSERT_EQ(g_iWindowListCount, 2);
     EXPECT_EQ(WindowList[1].Closed, -1);
     EXPECT_EQ(WindowList[2].Closed, 0);
-    EXPECT_TRUE(isOpen("FRMLABELS"));
+    EXPECT_TRUE(IsWindowOpen("FRMLABELS")); // by the second entry
     MarkWindowClosed(second);
-    EXPECT_FALSE(isOpen("frmLabels"));
+    EXPECT_FALSE(IsWindowOpen("frmLabels"));
 }
 
 TEST_F(SharedStateTest, AnEmptiedListStartsAgainAtOne) {
