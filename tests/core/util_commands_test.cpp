@@ -7,6 +7,7 @@
 #include "core/PreferencesRules.h"
 #include "core/frmPreferences.h"
 #include "platform/ui/Label.h"
+#include "support/DamagedFile.h"
 #include "util_fixture.h"
 
 using namespace utiltest;
@@ -200,6 +201,32 @@ TEST_F(UtilityCommands, RepairThenCompactShowsItsBoxWithoutIcon) {
     EXPECT_TRUE(g_tblRecordings.isOpen());
     EXPECT_EQ(RecordingCount, 2);
     EXPECT_EQ(g_sMsg, QString());
+}
+
+// The Repair command is what a collector turns to when the start-up's repair offer was
+// cancelled: it must mend the damaged file, keep every row and open it again.
+TEST_F(UtilityCommands, RepairMendsADamagedCatalogueAndKeepsItsRows) {
+    ASSERT_TRUE(vtest::DamageIndexPage(mdb(), QStringLiteral("Labels__PrimaryKey")));
+    shell.expectExact(QStringLiteral("Database is corrupt and repair will be attempted now."),
+                      vbCancel);
+    ASSERT_FALSE(OpenDatabaseSession());
+    ASSERT_FALSE(g_db.isOpen());
+    shell.clearRecords();
+
+    shell.expect(QStringLiteral("Database successfully repaired and compacted."), vbOK);
+    RepairDatabaseCommand();
+
+    EXPECT_EQ(shell.pendingExpectations(), 0);
+    EXPECT_EQ(shell.boxes().size(), 1);
+    ASSERT_TRUE(g_db.isOpen());
+    ASSERT_TRUE(g_tblRecordingNotes.isOpen());
+    g_tblLabels.seek(QStringLiteral("="), {vdb::Value(QStringLiteral("QUILLON"))});
+    EXPECT_FALSE(g_tblLabels.noMatch()); // the index works again
+    EXPECT_EQ(RecordingCount, 2);
+    EXPECT_EQ(NamesForFill(ComposerNames), (QStringList{"Orla Venn", "Tadeo Marsk"}));
+    EXPECT_EQ(NamesForFill(LabelNames), QStringList{"Quillon"});
+    EXPECT_TRUE(vdb::isCatalogueFile(bak()));
+    EXPECT_FALSE(shell.isBusy());
 }
 
 // A compaction that fails has said so in its own box: no success box follows, and the
