@@ -225,6 +225,44 @@ TEST_F(DbCursor, AddNewKeepsThePositionAndEditCanStayPendingAcrossTables) {
     EXPECT_EQ(composers.recordCount(), 3);
 }
 
+// An Update whose row another handle deleted during the edit wrote nothing yet answered
+// as a saved change.
+TEST_F(DbCursor, UpdateOfARowDeletedDuringItsEditIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<Recordset()> open;
+    };
+    const QList<Case> cases = {
+        {"table",
+         [&] {
+             Recordset rs = db.openTable("Genres");
+             rs.setIndex("PrimaryKey");
+             rs.seek("=", {"Opera"});
+             return rs;
+         }},
+        {"dynaset",
+         [&] { return db.openDynaset("SELECT * FROM Genres WHERE Genre = ?", {"Opera"}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.execute("INSERT INTO Genres (Genre) VALUES ('Opera')");
+        Recordset rs = c.open();
+        ASSERT_TRUE(rs.hasCurrent());
+        rs.edit();
+        rs.setField("Genre", "Operetta");
+        db.execute("DELETE FROM Genres");
+        try {
+            rs.update();
+            ADD_FAILURE() << "the update answered";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrRecordDeleted);
+        }
+        EXPECT_EQ(rs.editMode(), EditMode::None);
+        EXPECT_FALSE(rs.hasCurrent());
+        EXPECT_EQ(db.openTable("Genres").recordCount(), 0);
+    }
+}
+
 // Null sorts first in an index; a walk through Null keys must neither stop nor repeat.
 TEST_F(DbCursor, WalkThroughNullKeysOfASecondaryIndex) {
     Recordset rs = db.openTable("Works");

@@ -877,6 +877,16 @@ public:
             if (rc != SQLITE_DONE)
                 db->fail(rc);
         }
+        if (!adding && sqlite3_changes(db->db) == 0) {
+            // The row was deleted through another handle while its edit was pending: nothing
+            // was written, and the save must not be taken for done.
+            cancelEdit();
+            if (kind == Kind::Table)
+                pos = Pos::Gap;
+            else
+                curDeleted = true;
+            raise(ErrRecordDeleted);
+        }
         ++db->generation;
         const qint64 newRowid = adding ? sqlite3_last_insert_rowid(db->db) : editRowid;
         const qint64 changedRow = editRowid;
