@@ -153,7 +153,7 @@ void writeToDisk(const QString& path) {
     ok = ok && ::fsync(f.handle()) == 0;
 #endif
     if (!ok)
-        raise(ErrEngine, QStringLiteral("the rebuilt file could not be written to disk: ") + path);
+        raise(ErrEngine, QStringLiteral("the new file could not be written to disk: ") + path);
 }
 
 // The file name as the file system spells it.
@@ -185,6 +185,9 @@ void compactDatabase(const QString& sourcePath, const QString& targetPath) {
                 raise(ErrNotADatabase, msg);
             raise(ErrEngine, msg);
         }
+        // SQLite leaves the copy in the system's buffers; it is about to take the catalogue's
+        // name, so it must be on the disk first, as the repair's rebuilt file is.
+        writeToDisk(targetPath);
     } catch (...) {
         QFile::remove(targetPath);
         throw;
