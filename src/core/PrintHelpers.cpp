@@ -81,13 +81,9 @@ void printHeadingBlock(platform::Printer& p, const QString& heading, const QStri
     p.printLine(QStringLiteral(" "));
 }
 
-} // namespace
-
-void PrintNotes(platform::Printer& p, const QString& heading, const QString& noteTitle,
-                const QString& notes) {
-    const QString savedName = p.fontName();
-    const double savedSize = p.fontSize();
-
+// The note as one document, ended when it is complete.
+void printNoteDocument(platform::Printer& p, const QString& heading, const QString& noteTitle,
+                       const QString& notes) {
     StartPrinterPage(p);
     SetPrinterFont(p, QStringLiteral("Arial"));
     p.setFontSize(11);
@@ -148,6 +144,24 @@ void PrintNotes(platform::Printer& p, const QString& heading, const QString& not
     }
 
     p.endDoc();
+}
+
+} // namespace
+
+void PrintNotes(platform::Printer& p, const QString& heading, const QString& noteTitle,
+                const QString& notes) {
+    const QString savedName = p.fontName();
+    const double savedSize = p.fontSize();
+    try {
+        printNoteDocument(p, heading, noteTitle, notes);
+    } catch (...) {
+        // A printer that fails part way must not keep the half-printed note open, or the
+        // next printout would go into the same document; the failure is the caller's.
+        p.abort();
+        p.setFontName(savedName);
+        p.setFontSize(savedSize);
+        throw;
+    }
     p.setFontName(savedName);
     p.setFontSize(savedSize);
 }

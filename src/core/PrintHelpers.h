@@ -23,7 +23,8 @@ void StartPrinterPage(platform::Printer& p);
 
 // Prints one titled note as a document of its own: the heading and the title centred
 // and bold on every page, the note word-wrapped beneath, "Page n" footers; puts the
-// printer's font name and size back afterwards.
+// printer's font name and size back afterwards. A printer failure drops the unfinished
+// document (so the next printout starts a document of its own) and is thrown on.
 void PrintNotes(const QString& heading, const QString& noteTitle, const QString& notes);
 void PrintNotes(platform::Printer& p, const QString& heading, const QString& noteTitle,
                 const QString& notes);

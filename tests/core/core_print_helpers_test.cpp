@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "core/PrintHelpers.h"
+#include "platform/db/Value.h"
 #include "support/RecordingPrinter.h"
 
 namespace {
@@ -169,6 +170,39 @@ TEST(PrintNotes, PutsTheFontBackAndFallsBackWithoutArial) {
     EXPECT_EQ(p.fontName(), "Times New Roman");
     EXPECT_EQ(p.fontSize(), 9);
     EXPECT_FALSE(p.fontBold());
+}
+
+// A printer that fails when it is asked for a second page, as one going offline would.
+class FailingSecondPagePrinter : public RecordingPrinter {
+public:
+    void newPage() override {
+        if (failNextPage) {
+            failNextPage = false;
+            throw vdb::Error(482, "Printer error");
+        }
+        RecordingPrinter::newPage();
+    }
+    bool failNextPage = true;
+};
+
+// A failure part way used to leave the half-printed note open, so the next printout went
+// into the same document, and left the note's font in place of the caller's.
+TEST(PrintNotes, APrinterFailureDropsTheDocumentAndReachesTheCaller) {
+    FailingSecondPagePrinter p;
+    p.setFontName("Times New Roman");
+    p.setFontSize(9);
+    const QString longNote = QStringLiteral("A line of the note.\n").repeated(100);
+    EXPECT_THROW(PrintNotes("Heading", "Title", longNote), vdb::Error);
+    EXPECT_EQ(p.documentsAborted(), 1);
+    EXPECT_EQ(p.documentsEnded(), 0);
+    EXPECT_EQ(p.fontName(), "Times New Roman");
+    EXPECT_EQ(p.fontSize(), 9);
+
+    PrintNotes("Heading", "Title", longNote);
+    EXPECT_EQ(p.documentsEnded(), 1);
+    const QList<Item> next = p.onPage(1, 1);
+    ASSERT_GE(next.size(), 3);
+    EXPECT_EQ(next[2].text, "Heading"); // a document of its own, from its first page
 }
 
 class CountingPdfPrinter : public platform::QtPrinter {
