@@ -343,10 +343,19 @@ TEST_F(UtilityCommands, RestoreRefusesAMissingOrForeignBackup) {
         db.execute(QStringLiteral("UPDATE DBVersion SET VersionNumber = 0"));
         db.close();
     }
+    // A file the reopen would refuse once it had replaced the catalogue.
+    vtest::TempCatalogue noNotes;
+    ASSERT_TRUE(noNotes.ok());
+    {
+        vdb::Database db = vdb::Database::open(noNotes.path());
+        db.execute(QStringLiteral("DROP TABLE RecordingNotes"));
+        db.close();
+    }
     const Case cases[] = {
         {"missing", QByteArray(), "No backup copy of the database was found"},
         {"not a database", QByteArray("just some text, not a catalogue"), "is not a Varneth"},
         {"too old a version", fileBytes(oldFormat.path()), "is not a Varneth"},
+        {"a table missing", fileBytes(noNotes.path()), "is not a Varneth"},
     };
     openAsAtStartup();
     for (const Case& c : cases) {
