@@ -438,5 +438,55 @@ TEST_F(PersonsEditor, DeleteTakesTheShownPersonOutOfTheListAndTheCache) {
     EXPECT_EQ(a->editorState(), PersonEditorBase::Browse);
 }
 
+// The artist editor used to stay in its deleting state after a failed delete or the
+// not-found box, so the close question and every lookup were skipped from then on.
+TEST_F(PersonsEditor, AFailedOrMissingArtistDeleteReturnsTheEditorToBrowseState) {
+    struct Case {
+        const char* what;
+        const char* name;
+        bool failWrite;   // the first write of the delete fails
+        bool rowVanished; // another window deleted the row behind the editor's back
+        const char* box;
+    } cases[] = {
+        {"a failed write", "Kubelik", true, false, "Error number 3000"},
+        {"the row is gone", "Ann", false, true, "NoMatch when seeking Artist record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* a = open<frmArtists>();
+        const QString name = QString::fromLatin1(c.name);
+        show(name);
+        const QStringList listBefore = listed();
+        const NameCache cacheBefore = ArtistNames;
+        const TableStamp stampBefore = TableChangeStamps.Artists;
+        if (c.rowVanished)
+            db.execute(QStringLiteral("DELETE FROM Artists WHERE ArtistName = ?"), {name});
+        else
+            shell.expect(QStringLiteral("This Artist is attached to 1 Recordings"), vbYes);
+        shell.expect(QString::fromLatin1(c.box));
+        if (c.failWrite)
+            vdb::failNthWrite(1, vdb::ErrEngine);
+        QTest::mouseClick(a->btnDelete, Qt::LeftButton);
+        vdb::clearInjectedFaults();
+        EXPECT_EQ(shell.pendingExpectations(), 0);
+        EXPECT_EQ(a->editorState(), PersonEditorBase::Browse);
+        EXPECT_EQ(a->cmbArtistName->text(), name); // still shown and listed
+        EXPECT_EQ(listed(), listBefore);
+        EXPECT_EQ(ArtistNames, cacheBefore);
+        EXPECT_TRUE(TableChangeStamps.Artists == stampBefore);
+        EXPECT_NE(shell.statusText(), QStringLiteral("Record deleted"));
+        EXPECT_TRUE(a->btnEdit->isEnabled());
+        EXPECT_TRUE(a->btnDelete->isEnabled());
+        EXPECT_TRUE(a->btnNew->isDefaultButton());
+        EXPECT_EQ(exactly("RecordingArtists", "ArtistName", QStringLiteral("Kubelik")), 1);
+        // Browse state again: an edit is asked about when the window closes.
+        QTest::mouseClick(a->btnEdit, Qt::LeftButton);
+        a->txtShortName->setText(QStringLiteral("K"));
+        shell.expect(QStringLiteral("Do you want to save changes to ") + name, vbNo);
+        EXPECT_TRUE(a->unload());
+        editor.reset();
+    }
+}
+
 } // namespace
 } // namespace persons_test
