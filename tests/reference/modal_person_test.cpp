@@ -174,6 +174,42 @@ TEST_F(PersonDialog, ARenameInEditModeCascadesAndBothCachesFollowIt) {
     }
 }
 
+// A rename whose cascade fails must leave the person, the rows that repeat the name and
+// the cache as they were, and the dialog open for a second try.
+TEST_F(PersonDialog, AFailedRenameCascadeKeepsEverythingAndTheDialogOpen) {
+    const struct {
+        Side side;
+        const char* dependentTable;
+        const char* dependentField;
+    } cases[] = {{kSides[0], "Works", "Composer"}, {kSides[1], "ArtistNotes", "ArtistName"}};
+    for (const auto& c : cases) {
+        const Side& s = c.side;
+        SCOPED_TRACE(s.table);
+        const QString old = QString::fromLatin1(s.existing);
+        open(s.kind, old, QStringLiteral("Edit"));
+        typeName(QStringLiteral("Renamed"));
+        const NameCache cacheBefore = cache(s.kind);
+        const TableStamp stampBefore = stamp(s.kind);
+        vdb::failNthWrite(2, vdb::ErrEngine); // the first row of the cascade
+        shell.expect(QStringLiteral("Error number 3000"));
+        save();
+        vdb::clearInjectedFaults();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->dialogMode(), 1);
+        EXPECT_EQ(DialogArgs.Text1, QString());
+        EXPECT_EQ(cache(s.kind), cacheBefore);
+        EXPECT_TRUE(stamp(s.kind) == stampBefore);
+        EXPECT_EQ(column(s.table, s.keyField), QStringList{old});
+        EXPECT_EQ(column(c.dependentTable, c.dependentField), QStringList{old});
+        EXPECT_FALSE(shell.isBusy());
+
+        save(); // the same rename goes through once nothing fails
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(DialogArgs.Text1, QStringLiteral("Renamed"));
+        EXPECT_EQ(column(c.dependentTable, c.dependentField), QStringList{"Renamed"});
+    }
+}
+
 TEST_F(PersonDialog, AnEditOfOtherFieldsKeepsTheCallersNameAndRunsNoCascade) {
     open(PersonKind::Composer, QStringLiteral("Bach"), QStringLiteral("Edit"));
     dlg->txtShortName->setFocus();
