@@ -554,6 +554,9 @@ void frmNotes::DeletePersonNote() {
     cmbNoteTitles->setText(QString());
     txtNotes->setText(QString());
     m_bSuppressPick = false;
+    // The deleted note is nothing Cancel can put back.
+    m_sSavedTitle.clear();
+    m_sSavedText.clear();
     btnEdit->setEnabled(false);
     btnDelete->setEnabled(false);
     btnPrint->setEnabled(false);

@@ -208,6 +208,21 @@ TEST_F(NotesDialog, ANewTitleRenamesTheNoteAndTheStoredTitleIsTheOneShown) {
     EXPECT_EQ(buttonsOn(), QStringList{"btnNew"});
 }
 
+// Cancel puts back the note last loaded or saved; after a delete that note is gone, and
+// Cancel used to bring it back on screen with Edit and Delete enabled.
+TEST_F(NotesDialog, CancelAfterADeleteDoesNotBringTheDeletedNoteBack) {
+    open(1, QStringLiteral("Bach"));
+    pick(QStringLiteral("Bio"));
+    click(dlg->btnDelete);
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Notes deleted"));
+    click(dlg->btnNew);
+    click(dlg->btnCancel);
+    EXPECT_EQ(dlg->cmbNoteTitles->text(), QString());
+    EXPECT_EQ(dlg->txtNotes->text(), QString());
+    EXPECT_EQ(buttonsOn(), QStringList{"btnNew"});
+    EXPECT_EQ(listed(), QStringList{"Bach"});
+}
+
 TEST_F(NotesDialog, ADuplicateTitleIsRefusedAndTheDialogStaysInNewState) {
     open(1, QStringLiteral("Bach"));
     click(dlg->btnNew);
