@@ -472,7 +472,7 @@ void frmNotes::onPrint() {
     }
 }
 
-void frmNotes::SavePersonNote() {
+bool frmNotes::SavePersonNote() {
     sh().setStatusText(QString());
     sh().setBusy(true);
     const QString title = cmbNoteTitles->text();
@@ -481,13 +481,13 @@ void frmNotes::SavePersonNote() {
         sh().setBusy(false);
         stopBox(QStringLiteral("Notes Title cannot be spaces!"));
         cmbNoteTitles->setFocus();
-        return;
+        return false;
     }
     if (text.trimmed().isEmpty()) {
         sh().setBusy(false);
         stopBox(QStringLiteral("Notes cannot be spaces!"));
         txtNotes->setFocus();
-        return;
+        return false;
     }
     const QString stored = title.trimmed();
     try {
@@ -499,12 +499,12 @@ void frmNotes::SavePersonNote() {
                 sh().beep();
                 sh().setStatusText(QStringLiteral("No changes to save"));
                 sh().setBusy(false);
-                return;
+                return false;
             }
             if (!RewritePersonNote(m_kind, txtName->text(), m_sSavedTitle, title, text)) {
                 sh().setBusy(false);
                 stopBox(noMatchOnEditText());
-                return;
+                return false;
             }
             if (!sameIgnoringCase(stored, m_sSavedTitle)) {
                 const int old = findEntry(*cmbNoteTitles, m_sSavedTitle);
@@ -516,12 +516,12 @@ void frmNotes::SavePersonNote() {
             }
         } else {
             sh().setBusy(false);
-            return;
+            return false;
         }
     } catch (const std::exception& e) {
         ShowErrorBox(e);
         sh().setBusy(false);
-        return;
+        return false;
     }
     // The box, the list and the saved title hold the title as it was stored, so a later
     // edit or delete seeks the row by its own key.
@@ -532,6 +532,7 @@ void frmNotes::SavePersonNote() {
     sh().setStatusText(QStringLiteral("Notes changes saved"));
     SetNotesIdleState();
     sh().setBusy(false);
+    return true;
 }
 
 void frmNotes::DeletePersonNote() {
@@ -578,8 +579,7 @@ bool frmNotes::ConfirmSavePersonNote() {
     g_sMsg.clear();
     if (answer == vbYes) {
         sh().setStatusText(QString());
-        SavePersonNote(); // whatever its outcome, the dialog may close
-        return true;
+        return SavePersonNote(); // a refused or failed save keeps the note on screen
     }
     return answer == vbNo;
 }

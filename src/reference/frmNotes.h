@@ -53,7 +53,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void SavePersonNote();   // SaveComposerNote / SaveArtistNote by kind
+    bool SavePersonNote();   // SaveComposerNote / SaveArtistNote by kind; true when written
     void DeletePersonNote(); // DeleteComposerNote / DeleteArtistNote by kind
     void placeDialog();
     void setTitleQuietly(const QString& title);

@@ -223,6 +223,28 @@ TEST_F(NotesDialog, CancelAfterADeleteDoesNotBringTheDeletedNoteBack) {
     EXPECT_EQ(listed(), QStringList{"Bach"});
 }
 
+// Yes to the close question used to close the dialog whatever the save answered, so a
+// note refused for its title was lost behind the error box.
+TEST_F(NotesDialog, YesToTheCloseQuestionKeepsTheDialogOpenWhenTheSaveFails) {
+    open(1, QStringLiteral("Bach"));
+    click(dlg->btnNew);
+    dlg->cmbNoteTitles->setText(QStringLiteral("Bio")); // the person has that title
+    dlg->txtNotes->setText(QStringLiteral("A long note"));
+    shell.expectExact(QStringLiteral("Do you want to save changes?"), vbYes);
+    shell.expect(QStringLiteral("Error number 3022"));
+    EXPECT_FALSE(dlg->unload());
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->editorState(), 2);
+    EXPECT_EQ(dlg->txtNotes->text(), QStringLiteral("A long note"));
+
+    dlg->cmbNoteTitles->setText(QStringLiteral("Organ"));
+    shell.expectExact(QStringLiteral("Do you want to save changes?"), vbYes);
+    EXPECT_TRUE(dlg->unload()); // a save that succeeds closes it
+    EXPECT_EQ(query("SELECT Notes FROM ComposerNotes WHERE Title = 'Organ'"),
+              QStringList{"A long note"});
+    dlg.reset();
+}
+
 TEST_F(NotesDialog, ADuplicateTitleIsRefusedAndTheDialogStaysInNewState) {
     open(1, QStringLiteral("Bach"));
     click(dlg->btnNew);
