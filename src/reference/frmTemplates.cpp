@@ -429,6 +429,9 @@ void frmTemplates::CheckTemplateGenre() {
             } else {
                 Beep();
                 Status(QStringLiteral("Invalid Genre"));
+                // The refused name must not stay in the box: a row added next would be
+                // written under it, a genre the catalogue does not hold, out of the grid's sight.
+                Quietly(m_iQuiet, [this] { cmbGenres->setText(m_sShownGenre); });
                 ResetScoreEditor();
                 cmbGenres->setFocus();
             }

@@ -206,11 +206,11 @@ TEST_F(TemplatesTest, MissingGenreAndInstrumentAreOffered) {
 TEST_F(TemplatesTest, DeleteUsesTheShownGenre) {
     openForm();
     pickGenre("Mass");
-    // A typed genre refused for adding stays in the box while the grid shows Mass.
+    // A typed genre refused for adding gives way to the genre the grid shows.
     form->cmbGenres->setText("Opera");
     shell.expect("No matching Genre. Add Opera", vbNo);
     form->CheckTemplateGenre();
-    ASSERT_EQ(form->cmbGenres->text(), "Opera");
+    ASSERT_EQ(form->cmbGenres->text(), "Mass");
     form->grdInstrRole->setRow(0);
     form->grdInstrRole->selectRow(0);
     EXPECT_TRUE(form->btnDelete->isEnabled());
@@ -219,6 +219,27 @@ TEST_F(TemplatesTest, DeleteUsesTheShownGenre) {
     EXPECT_EQ(exactly("GenreStandardScores", "Genre", "Mass"), 0);
     EXPECT_EQ(dump("GenreStandardScores").size(), 2);
     EXPECT_TRUE(shell.boxes().size() == 1); // no error box
+}
+
+// A row typed after a genre was refused used to be saved under the refused name: a genre
+// the catalogue does not hold, and a row the grid never shows.
+TEST_F(TemplatesTest, RowAfterARefusedGenreGoesToTheGenreShown) {
+    openForm();
+    pickGenre("Mass");
+    form->cmbGenres->setText("Ballet");
+    shell.expectExact("No matching Genre. Add Ballet to Genres Table?", vbNo);
+    form->CheckTemplateGenre();
+    EXPECT_EQ(shell.statusText(), "Invalid Genre");
+    EXPECT_EQ(form->state(), frmTemplates::Idle);
+    form->cmbInstruments->setFocus();
+    QTest::keyClicks(form->cmbInstruments, "Pia");
+    ASSERT_EQ(form->state(), frmTemplates::Adding);
+    form->cmbRoles->setText("Solo");
+    QTest::mouseClick(form->btnSave, Qt::LeftButton);
+    EXPECT_EQ(shell.statusText(), "Record Saved");
+    EXPECT_EQ(exactly("GenreStandardScores", "Genre", "Ballet"), 0);
+    EXPECT_TRUE(gridRows().contains("Piano/Solo"));
+    EXPECT_EQ(dump("Genres").size(), 3);
 }
 
 TEST_F(TemplatesTest, NavigationAndCloseQuestion) {
