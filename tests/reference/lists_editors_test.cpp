@@ -206,6 +206,58 @@ TEST_F(ListEditorsTest, DeletingTwoGenres) {
     f->DeleteListEntries();
 }
 
+// The genre window's rename: its own warning, No giving the list back while the edit stays
+// open, Yes carrying the score rows and renaming the list entry.
+TEST_F(ListEditorsTest, GenreRenameThroughTheWindow) {
+    frmGenres* f = open<frmGenres>();
+    emit f->lstEntries->dblClick(); // no current entry yet: nothing begins
+    EXPECT_EQ(f->editorState(), 0);
+    f->BeginListEntryEdit(indexOf(f, "Concerto"));
+    retype(f, " Konzert ");
+    const QString warning =
+        "NOTE that Genres are used in the Views window to index Compositions and Recordings. "
+        "Changing Genres here may cause you to lose access to existing information through "
+        "that window. \n\nContinue with Save?";
+    shell.expectExact(warning, vbNo);
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(shell.lastBox().title, "Careful!");
+    EXPECT_EQ(f->editorState(), 1);
+    EXPECT_TRUE(f->lstEntries->isEnabled());
+    EXPECT_TRUE(f->btnSave->isEnabled());
+    EXPECT_EQ(exactly("Genres", "Genre", "Concerto"), 1);
+
+    shell.expectExact(warning, vbYes);
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(shell.statusText(), "Changes saved");
+    EXPECT_EQ(f->editorState(), 0);
+    EXPECT_EQ(entries(f), QStringList({"Konzert", "Mass", "Symphony"}));
+    EXPECT_EQ(exactly("GenreStandardScores", "Genre", "Konzert"), 2);
+    EXPECT_EQ(exactly("Works", "Genre", "Mass"), 1);
+}
+
+// A delete that fails part-way keeps what it already deleted and the failing genre whole
+// with its score; Delete stays disabled and the other windows hear of the change.
+TEST_F(ListEditorsTest, GenreDeleteFailingPartWayInTheWindow) {
+    frmGenres* f = open<frmGenres>();
+    select(f, "Concerto");
+    select(f, "Symphony");
+    const TableStamp before = TableChangeStamps.Genres;
+    shell.expect("In addition, this Genre has 3 Instruments", vbYes).expect("Error number ");
+    // Symphony goes first (its score row, its genre row); Concerto fails on its genre row.
+    vdb::failNthWrite(5, vdb::ErrEngine);
+    QTest::mouseClick(f->btnDelete, Qt::LeftButton);
+    vdb::clearInjectedFaults();
+    EXPECT_EQ(entries(f), QStringList({"Concerto", "Mass"}));
+    EXPECT_EQ(exactly("Genres", "Genre", "Symphony"), 0);
+    EXPECT_EQ(exactly("Genres", "Genre", "Concerto"), 1);
+    EXPECT_EQ(exactly("GenreStandardScores", "Genre", "Concerto"), 2);
+    EXPECT_FALSE(NamesForFill(GenreNames).contains("Symphony"));
+    EXPECT_TRUE(NamesForFill(GenreNames).contains("Concerto"));
+    EXPECT_FALSE(f->btnDelete->isEnabled());
+    EXPECT_TRUE(TableChangeStamps.Genres > before);
+    EXPECT_FALSE(g_db.inTransaction());
+}
+
 // An edit, the warning before it is saved, and No leaving the edit open.
 TEST_F(ListEditorsTest, InstrumentEditWarningAndSave) {
     frmInstruments* f = open<frmInstruments>();
