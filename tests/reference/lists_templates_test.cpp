@@ -242,6 +242,26 @@ TEST_F(TemplatesTest, RowAfterARefusedGenreGoesToTheGenreShown) {
     EXPECT_EQ(dump("Genres").size(), 3);
 }
 
+// An edited row changed onto another row of its genre is refused with the update's own
+// words and stays in the edit state; the table keeps both rows.
+TEST_F(TemplatesTest, UpdateOntoAnotherRowIsRefused) {
+    openForm();
+    pickGenre("Concerto");
+    clickRow(rowOf("Orchestra"));
+    ASSERT_EQ(form->state(), frmTemplates::Editing);
+    const QStringList before = dump("GenreStandardScores");
+    form->cmbInstruments->setText("piano");
+    form->cmbRoles->setText("SOLO");
+    shell.expectExact("Duplicate key for Standard Score record: Save not allowed. \nChange "
+                      "instrument or role so that they \ndo not match another record.");
+    QTest::mouseClick(form->btnSave, Qt::LeftButton);
+    EXPECT_EQ(shell.lastBox().icon, vbCritical);
+    EXPECT_EQ(shell.lastBox().title, "Error!");
+    EXPECT_EQ(form->state(), frmTemplates::Editing);
+    EXPECT_EQ(dump("GenreStandardScores"), before);
+    EXPECT_FALSE(g_db.inTransaction());
+}
+
 TEST_F(TemplatesTest, NavigationAndCloseQuestion) {
     openForm();
     form->btnLast->click();
