@@ -225,6 +225,39 @@ TEST_F(DbCursor, AddNewKeepsThePositionAndEditCanStayPendingAcrossTables) {
     EXPECT_EQ(composers.recordCount(), 3);
 }
 
+// Rows a walk has already fetched must not hide a row added just ahead of it.
+TEST_F(DbCursor, RowAddedDuringAWalkIsReachedWhenItLiesAhead) {
+    struct Case {
+        const char* added;
+        QStringList walkedOn; // after "A", with the row added there
+    };
+    const QList<Case> cases = {
+        {"B", {"B", "C", "E", "G"}},
+        {"F", {"C", "E", "F", "G"}},
+        {"0", {"C", "E", "G"}}, // behind the walk: not met again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.added);
+        db.execute("DELETE FROM Genres");
+        Recordset rs = db.openTable("Genres");
+        for (const char* g : {"A", "C", "E", "G"}) {
+            rs.addNew();
+            rs.setField("Genre", g);
+            rs.update();
+        }
+        rs.setIndex("PrimaryKey");
+        rs.moveFirst();
+        ASSERT_EQ(rs["Genre"].toString(), "A");
+        rs.addNew();
+        rs.setField("Genre", c.added);
+        rs.update();
+        QStringList walked;
+        for (rs.moveNext(); !rs.eof(); rs.moveNext())
+            walked << rs["Genre"].toString();
+        EXPECT_EQ(walked, c.walkedOn);
+    }
+}
+
 // An Update whose row another handle deleted during the edit wrote nothing yet answered
 // as a saved change.
 TEST_F(DbCursor, UpdateOfARowDeletedDuringItsEditIsRefused) {
