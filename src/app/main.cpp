@@ -3,6 +3,7 @@
 
 #include "core/ChildWindows.h"
 #include "core/DatabaseUtilities.h"
+#include "core/GuardedApplication.h"
 #include "core/Startup.h"
 #include "core/VrelMainForm.h"
 #include "core/frmPreferences.h"
@@ -23,7 +24,7 @@ template <class Window> void registerWindow(const char* key) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varneth32"));
     QApplication::setOrganizationName(QStringLiteral("Varneth32"));
 

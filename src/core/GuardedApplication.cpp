@@ -1,0 +1,28 @@
+#include "core/GuardedApplication.h"
+
+#include <stdexcept>
+
+#include "core/ErrorBox.h"
+#include "core/SharedState.h"
+#include "platform/Shell.h"
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ReportUntrappedError(e);
+    } catch (...) {
+        ReportUntrappedError(std::runtime_error("Unknown error."));
+    }
+    return false;
+}
+
+void ReportUntrappedError(const std::exception& e) {
+    platform::Shell& sh = platform::shell();
+    if (sh.isBusy())
+        sh.setBusy(false);
+    ShowErrorBox(e);
+    g_sMsg.clear();
+}
