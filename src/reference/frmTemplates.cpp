@@ -353,7 +353,10 @@ void frmTemplates::nameKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead,
 }
 
 bool frmTemplates::refuseGenreChange() {
-    if (m_iState == Idle || Blank(cmbInstruments->text()))
+    // A row being edited belongs to the genre shown: another genre's grid under it would let
+    // Save rewrite, or Delete remove, a row of that other genre, even with the instrument
+    // box emptied. A new row may still be given its genre while no instrument is typed.
+    if (m_iState == Idle || (m_iState == Adding && Blank(cmbInstruments->text())))
         return false;
     Beep();
     Quietly(m_iQuiet, [this] { cmbGenres->setText(m_sShownGenre); });

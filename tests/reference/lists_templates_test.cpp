@@ -151,6 +151,28 @@ TEST_F(TemplatesTest, CannotChangeGenreWhileEditingInstrument) {
     EXPECT_GT(shell.beeps(), beeps);
 }
 
+// With the instrument box emptied during an edit, another genre from the list used to be
+// shown under the edit, so that Save rewrote (or Delete removed) that genre's row.
+TEST_F(TemplatesTest, EditedRowKeepsItsGenreWithTheInstrumentBoxEmptied) {
+    addScore("Mass", "Piano", "Solo");
+    openForm();
+    pickGenre("Concerto");
+    clickRow(rowOf("Piano"));
+    ASSERT_EQ(form->state(), frmTemplates::Editing);
+    form->cmbInstruments->setText(QString());
+    pickGenre("Mass");
+    EXPECT_EQ(shell.statusText(), "Cannot change genre while editing instrument");
+    EXPECT_EQ(form->cmbGenres->text(), "Concerto");
+    EXPECT_EQ(form->shownGenre(), "Concerto");
+    form->cmbInstruments->setText("Orchestra");
+    form->cmbRoles->setText("Solo");
+    QTest::mouseClick(form->btnSave, Qt::LeftButton);
+    EXPECT_EQ(shell.statusText(), "Changes saved");
+    EXPECT_EQ(dump("GenreStandardScores"),
+              QStringList({"Concerto|Orchestra|Ensemble", "Concerto|Orchestra|Solo",
+                           "Mass|Choir|Ensemble", "Mass|Piano|Solo"}));
+}
+
 // A new row: typing into the blank instrument box starts it; a duplicate in another case is
 // refused and keeps the new state; a correct one is saved.
 TEST_F(TemplatesTest, AddingARow) {
