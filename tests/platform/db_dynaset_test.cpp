@@ -112,6 +112,27 @@ TEST_F(DbDynaset, EditAndDeleteThroughTheDynaset) {
     EXPECT_EQ(db.openTable("Recordings").recordCount(), 1);
 }
 
+// A delete cascade that counted its rows after deleting some through the dynaset was
+// told of rows that were gone.
+TEST_F(DbDynaset, CountFollowsDeletesAndAddsThroughTheDynaset) {
+    Recordset d = db.openDynaset("SELECT * FROM Recordings WHERE Label = ?", {"DG"});
+    d.moveLast();
+    EXPECT_EQ(d.recordCount(), 2);
+    d.deleteRecord();
+    EXPECT_EQ(d.recordCount(), 1);
+    d.addNew();
+    d.setField("Label", "DG");
+    d.setField("ID", "3");
+    d.update();
+    EXPECT_EQ(d.recordCount(), 2);
+    d.moveLast();
+    EXPECT_EQ(d.recordCount(), 2);
+    QStringList ids;
+    for (d.moveFirst(); !d.eof(); d.moveNext())
+        ids << d["ID"].toString();
+    EXPECT_EQ(ids, QStringList({"1", "3"}));
+}
+
 TEST_F(DbDynaset, AggregatesAreReadOnlySnapshots) {
     Recordset n = db.openDynaset("SELECT Count(*) AS TotalRecs FROM Recordings");
     EXPECT_EQ(n["TotalRecs"].toInt(), 4);

@@ -91,8 +91,10 @@ public:
 
     QByteArray bookmark() const;
     void setBookmark(const QByteArray& bookmark);
-    Recordset clone() const;  // same rows and index, own position (at the same row)
-    long recordCount() const; // table: exact; dynaset: rows visited so far, exact after moveLast
+    Recordset clone() const; // same rows and index, own position (at the same row)
+    // Table: exact. Dynaset: the rows visited so far and those added through it, less those
+    // deleted through it; exact after moveLast.
+    long recordCount() const;
 
 private:
     friend class DatabaseImpl;

@@ -163,7 +163,8 @@ public:
     long idx = -1;
     bool curDeleted = false;
     long visited = 0;
-    QByteArray liveSql; // Keyed: the fields of one row by rowid
+    long removedHere = 0; // rows deleted through this dynaset: they leave its count
+    QByteArray liveSql;   // Keyed: the fields of one row by rowid
 
     // AddNew/Edit buffer, in table column order.
     EditMode mode = EditMode::None;
@@ -893,8 +894,10 @@ public:
         cancelEdit();
         if (adding) {
             // The position stays where it was; a dynaset gains the new row at its end.
-            if (kind == Kind::Keyed)
+            if (kind == Kind::Keyed) {
                 rowids->push_back(newRowid);
+                ++visited;
+            }
             return;
         }
         if (kind == Kind::Table) {
@@ -926,6 +929,7 @@ public:
             batch.reset();
         } else {
             curDeleted = true;
+            ++removedHere;
         }
     }
 
@@ -967,7 +971,7 @@ public:
     long recordCount() {
         alive();
         if (kind != Kind::Table)
-            return visited;
+            return visited - removedHere;
         sqlite3_stmt* st = db->prepare("SELECT count(*) FROM " + table->quoted);
         StmtReset reset(st);
         const int rc = sqlite3_step(st);
@@ -1003,6 +1007,7 @@ public:
         c->idx = idx;
         c->curDeleted = curDeleted;
         c->visited = visited;
+        c->removedHere = removedHere;
         c->liveSql = liveSql;
         return c;
     }
