@@ -16,6 +16,9 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     } catch (...) {
         ReportUntrappedError(std::runtime_error("Unknown error."));
     }
+    // Whoever sent the event learns it was not handled: above all, a window whose close
+    // handler failed stays open with its data rather than closing half unloaded.
+    event->ignore();
     return false;
 }
 

@@ -17,6 +17,12 @@ namespace {
 
 class UntrappedErrorTest : public AppFixture {};
 
+// A window whose close handler fails before it decides.
+class FailingCloseWindow : public QWidget {
+protected:
+    void closeEvent(QCloseEvent*) override { (void)g_tblRecordings.field(QStringLiteral("Title")); }
+};
+
 // On a half-open catalogue a key typed into an editor read the defined size of a handle
 // that never opened, and the error it raised ended the program.
 TEST_F(UntrappedErrorTest, AnErrorFromAKeyOrClickHandlerShowsTheStandardBoxAndTheProgramGoesOn) {
@@ -59,6 +65,13 @@ TEST_F(UntrappedErrorTest, AnErrorFromAKeyOrClickHandlerShowsTheStandardBoxAndTh
         EXPECT_TRUE(window.isVisible());
     }
     EXPECT_EQ(keysSeen, 2);
+
+    // A close whose handler failed must not close the window half unloaded.
+    FailingCloseWindow failing;
+    failing.show();
+    shell.expect(QStringLiteral("Error number 91 : "));
+    EXPECT_FALSE(failing.close());
+    EXPECT_TRUE(failing.isVisible());
 }
 
 } // namespace
