@@ -161,6 +161,10 @@ void CloseAllWindows() {
             continue;
         }
         const bool closed = form->unload(ui::vbFormCode);
+        // A window that stayed open stops an exit even when its close failed on an error
+        // rather than by its own refusal: ending the program would lose what it holds.
+        if (!closed && g_iExiting == -1)
+            g_iExitRefused = -1;
         if (g_iExitRefused == -1)
             return;
         // A window that refused keeps its entry: it is still open, and its tag must

@@ -39,6 +39,8 @@ void TestChild::formLoad() {
 }
 
 void TestChild::queryUnload(int& cancel, int) {
+    if (refuseWithoutFlag)
+        cancel = 1;
     if (!refuse)
         return;
     RefuseUnload(cancel);

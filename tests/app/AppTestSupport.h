@@ -25,6 +25,7 @@ public:
     explicit TestChild(const QString& key, QWidget* parent = nullptr);
     QString key;
     bool refuse = false;
+    bool refuseWithoutFlag = false;    // stays open without setting the exit refusal
     static QStringList& unloadOrder(); // keys, in the order the windows unloaded
     static int& made();                // windows made since the last reset
 

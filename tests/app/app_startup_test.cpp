@@ -158,6 +158,24 @@ TEST_F(StartupTest, ExitStopsAtARefusingWindowWithBothFlagsClearedAndTheDatabase
     EXPECT_EQ(openKeys(), QStringList{"frmLabels"});
 }
 
+// A window whose close failed on an error stayed open while the exit went on to close
+// the database and end the program under it.
+TEST_F(StartupTest, ExitStopsAtAWindowThatStaysOpenWithoutRefusing) {
+    for (const char* key : {"frmLabels", "frmMedia"})
+        registerTestChild(QLatin1String(key));
+    start();
+    for (const char* key : {"frmLabels", "frmMedia"})
+        ASSERT_TRUE(mainForm->ShowChildWindow(QLatin1String(key)));
+    findChild(QStringLiteral("frmLabels"))->refuseWithoutFlag = true;
+    ExitCommand();
+    EXPECT_EQ(TestChild::unloadOrder(), QStringList{"frmMedia"});
+    EXPECT_EQ(g_iExiting, 0);
+    EXPECT_EQ(g_iExitRefused, 0);
+    EXPECT_FALSE(ProgramEnded());
+    EXPECT_TRUE(g_db.isOpen());
+    EXPECT_EQ(openKeys(), QStringList{"frmLabels"});
+}
+
 TEST_F(StartupTest, TheCloseBoxAsksEveryChildAndARefusalKeepsTheProgram) {
     for (const char* key : {"frmLabels", "frmMedia"})
         registerTestChild(QLatin1String(key));
