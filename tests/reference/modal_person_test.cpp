@@ -128,6 +128,24 @@ TEST_F(PersonDialog, ADuplicateInNewModeIsRefusedAndCancelHandsBackNothing) {
     }
 }
 
+// An edit onto a name the table already holds must not overwrite the other person.
+TEST_F(PersonDialog, AnEditOntoAnotherPersonsNameIsRefusedAndTouchesNoRow) {
+    for (const Side& s : kSides) {
+        SCOPED_TRACE(s.table);
+        insert(s.table, {{s.keyField, "Other"}});
+        const QStringList before = everything();
+        open(s.kind, QString::fromLatin1(s.existing), QStringLiteral("Edit"));
+        typeName(QStringLiteral("OTHER"));
+        shell.expectExact(QString::fromLatin1(s.duplicate));
+        save();
+        EXPECT_EQ(shell.pendingExpectations(), 0);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->dialogMode(), 1);
+        EXPECT_EQ(DialogArgs.Text1, QString());
+        EXPECT_EQ(everything(), before);
+    }
+}
+
 TEST_F(PersonDialog, TheNameHandedBackIsTheTrimmedNameTheRowHolds) {
     for (const Side& s : kSides) {
         SCOPED_TRACE(s.table);

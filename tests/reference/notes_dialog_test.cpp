@@ -262,6 +262,23 @@ TEST_F(NotesDialog, ADuplicateTitleIsRefusedAndTheDialogStaysInNewState) {
               QStringList{"Born 1685"});
     EXPECT_FALSE(shell.isBusy());
 
+    // Retitling a note onto another note's title is refused too: neither note is lost.
+    click(dlg->btnCancel);
+    pick(QStringLiteral("Bio"));
+    click(dlg->btnEdit);
+    dlg->cmbNoteTitles->setText(QStringLiteral("BACH"));
+    shell.expect(QStringLiteral("Error number 3022"));
+    click(dlg->btnSave);
+    EXPECT_EQ(dlg->editorState(), 1);
+    EXPECT_EQ(query("SELECT Title, Notes FROM ComposerNotes WHERE Composer = 'Bach' ORDER BY "
+                    "Title"),
+              (QStringList{"Bach,The name", "Bio,Born 1685"}));
+    EXPECT_EQ(listed(), (QStringList{"Bach", "Bio"}));
+    click(dlg->btnCancel);
+    click(dlg->btnNew);
+    typeTitle(QStringLiteral("x"));
+    dlg->txtNotes->setText(QStringLiteral("Again"));
+
     // A new title, with blanks around it, is stored and listed trimmed.
     dlg->cmbNoteTitles->setText(QStringLiteral("  Organ  "));
     click(dlg->btnSave);

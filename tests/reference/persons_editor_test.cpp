@@ -216,6 +216,42 @@ TEST_F(PersonsEditor, ADuplicateNameGivesTheWindowsMessageAndKeepsItsState) {
     }
 }
 
+// A rename onto a name the table already holds must be refused, never written over the
+// other person's row or carried into that person's works and recordings.
+TEST_F(PersonsEditor, ARenameOntoAnotherPersonsNameIsRefusedAndTouchesNoRow) {
+    struct Case {
+        bool artist;
+        const char* from;
+        const char* onto;
+        const char* hint;
+    } cases[] = {{false, "Dvorak", "bach", "Change composer name or cancel."},
+                 {true, "Kubelik", "ANN", "Change artist name or cancel."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        PersonEditorBase* w = c.artist ? static_cast<PersonEditorBase*>(open<frmArtists>())
+                                       : static_cast<PersonEditorBase*>(open<frmComposers>());
+        const char* table = c.artist ? "Artists" : "Composers";
+        const char* key = c.artist ? "ArtistName" : "ComposerName";
+        const QStringList rowsBefore = column(table, key);
+        const QStringList listBefore = listed();
+        show(QString::fromLatin1(c.from));
+        QTest::mouseClick(w->btnEdit, Qt::LeftButton);
+        w->nameBox()->setText(QString::fromLatin1(c.onto));
+        shell.expectExact(QStringLiteral("Duplicate key: Save not allowed. \n") +
+                          QString::fromLatin1(c.hint));
+        QTest::mouseClick(w->btnSave, Qt::LeftButton);
+        EXPECT_EQ(shell.pendingExpectations(), 0);
+        EXPECT_EQ(w->editorState(), PersonEditorBase::Edit);
+        EXPECT_EQ(column(table, key), rowsBefore);
+        EXPECT_EQ(listed(), listBefore);
+        EXPECT_EQ(exactly(c.artist ? "RecordingArtists" : "Works",
+                          c.artist ? "ArtistName" : "Composer", QString::fromLatin1(c.from)),
+                  1);
+        editor->SetPersonBrowseState();
+        editor.reset();
+    }
+}
+
 TEST_F(PersonsEditor, ARenameMovesTheNameInTheListTheCacheAndTheOtherTables) {
     auto* w = open<frmComposers>();
     show(QStringLiteral("Dvorak"));
