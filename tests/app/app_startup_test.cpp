@@ -25,6 +25,14 @@ protected:
         StartApplication(*mainForm);
         flushDeletes();
     }
+    // Starts with these child windows registered and opened, oldest first.
+    void startWithChildren(const QStringList& keys) {
+        for (const QString& key : keys)
+            registerTestChild(key);
+        start();
+        for (const QString& key : keys)
+            ASSERT_TRUE(mainForm->ShowChildWindow(key));
+    }
     void fillCatalogue() {
         execute(QStringLiteral("INSERT INTO Composers (ComposerName) VALUES ('Brandt, Oskar')"));
         execute(QStringLiteral("INSERT INTO Artists (ArtistName) VALUES ('Quartet Nord')"));
@@ -128,11 +136,7 @@ TEST_F(StartupTest, ExitClosesNewestFirstThenTheDatabaseAndSavesViewsWhenAsked) 
 }
 
 TEST_F(StartupTest, ExitStopsAtARefusingWindowWithBothFlagsClearedAndTheDatabaseOpen) {
-    for (const char* key : {"frmLabels", "frmGenres", "frmMedia"})
-        registerTestChild(QLatin1String(key));
-    start();
-    for (const char* key : {"frmLabels", "frmGenres", "frmMedia"})
-        ASSERT_TRUE(mainForm->ShowChildWindow(QLatin1String(key)));
+    startWithChildren({"frmLabels", "frmGenres", "frmMedia"});
     findChild(QStringLiteral("frmGenres"))->refuse = true;
     ExitCommand();
     EXPECT_EQ(TestChild::unloadOrder(), QStringList{"frmMedia"});
@@ -161,11 +165,7 @@ TEST_F(StartupTest, ExitStopsAtARefusingWindowWithBothFlagsClearedAndTheDatabase
 // A window whose close failed on an error stayed open while the exit went on to close
 // the database and end the program under it.
 TEST_F(StartupTest, ExitStopsAtAWindowThatStaysOpenWithoutRefusing) {
-    for (const char* key : {"frmLabels", "frmMedia"})
-        registerTestChild(QLatin1String(key));
-    start();
-    for (const char* key : {"frmLabels", "frmMedia"})
-        ASSERT_TRUE(mainForm->ShowChildWindow(QLatin1String(key)));
+    startWithChildren({"frmLabels", "frmMedia"});
     findChild(QStringLiteral("frmLabels"))->refuseWithoutFlag = true;
     ExitCommand();
     EXPECT_EQ(TestChild::unloadOrder(), QStringList{"frmMedia"});
@@ -177,11 +177,7 @@ TEST_F(StartupTest, ExitStopsAtAWindowThatStaysOpenWithoutRefusing) {
 }
 
 TEST_F(StartupTest, TheCloseBoxAsksEveryChildAndARefusalKeepsTheProgram) {
-    for (const char* key : {"frmLabels", "frmMedia"})
-        registerTestChild(QLatin1String(key));
-    start();
-    for (const char* key : {"frmLabels", "frmMedia"})
-        ASSERT_TRUE(mainForm->ShowChildWindow(QLatin1String(key)));
+    startWithChildren({"frmLabels", "frmMedia"});
     findChild(QStringLiteral("frmLabels"))->refuse = true;
     EXPECT_FALSE(mainForm->close());
     EXPECT_FALSE(ProgramEnded());
