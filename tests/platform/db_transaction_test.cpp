@@ -163,6 +163,13 @@ TEST_F(DbTransaction, ReadOnlyConnectionRefusesWrites) {
     }
     EXPECT_EQ(d["LabelName"].toString(), "Decca"); // reading still works
     EXPECT_EQ(count("Labels"), 1);
+    // Releasing a second connection once closed the catalogue for everyone.
+    Database done = db.secondConnection(OpenMode::ReadWrite);
+    done.close();
+    EXPECT_FALSE(done.isOpen());
+    EXPECT_TRUE(db.isOpen());
+    EXPECT_TRUE(ro.isOpen());
+    EXPECT_EQ(t["LabelName"].toString(), "Decca");
     // The logical connections share the physical one: closing it closes them all.
     db.close();
     EXPECT_FALSE(ro.isOpen());

@@ -552,7 +552,9 @@ bool Database::isOpen() const {
 }
 
 void Database::close() {
-    if (d)
+    if (m_logical)
+        d.reset();
+    else if (d)
         d->close();
 }
 
@@ -569,6 +571,7 @@ Database Database::secondConnection(OpenMode mode) const {
         raise(ErrObjectNotSet, QStringLiteral("the database is closed"));
     Database other(*this);
     other.m_readOnly = mode == OpenMode::ReadOnly || d->fileReadOnly;
+    other.m_logical = true;
     return other;
 }
 

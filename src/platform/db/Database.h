@@ -122,7 +122,10 @@ public:
     static Database create(const QString& path);
 
     bool isOpen() const;
-    void close(); // closes the physical connection, and every logical connection on it
+    // Closes the physical connection and every logical connection on it. On a logical
+    // connection it only lets go of that one: a second connection released once its
+    // query is done must not close the catalogue under every window.
+    void close();
     QString path() const;
     bool isReadOnly() const;
 
@@ -150,6 +153,7 @@ private:
     friend class DatabaseImpl;
     std::shared_ptr<DatabaseImpl> d;
     bool m_readOnly = false;
+    bool m_logical = false; // made by secondConnection()
 };
 
 // Begins in its constructor, rolls back in its destructor unless commit() was called.
