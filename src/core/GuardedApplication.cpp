@@ -6,14 +6,34 @@
 #include "core/SharedState.h"
 #include "platform/Shell.h"
 
+namespace {
+int g_iOuterTraps = 0;
+} // namespace
+
+OuterErrorTrap::OuterErrorTrap() {
+    ++g_iOuterTraps;
+}
+
+OuterErrorTrap::~OuterErrorTrap() {
+    --g_iOuterTraps;
+}
+
+bool OuterErrorTrap::active() {
+    return g_iOuterTraps > 0;
+}
+
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
+        if (OuterErrorTrap::active())
+            throw;
         ReportUntrappedError(e);
     } catch (...) {
+        if (OuterErrorTrap::active())
+            throw;
         ReportUntrappedError(std::runtime_error("Unknown error."));
     }
     // Whoever sent the event learns it was not handled: above all, a window whose close

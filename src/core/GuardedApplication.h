@@ -13,6 +13,18 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// While one lives, an error that reaches the event loop goes on to the code that made it,
+// which reports it in its own words (a window opener: a beep, and the out-of-memory box
+// for error 7).
+class OuterErrorTrap {
+public:
+    OuterErrorTrap();
+    ~OuterErrorTrap();
+    OuterErrorTrap(const OuterErrorTrap&) = delete;
+    OuterErrorTrap& operator=(const OuterErrorTrap&) = delete;
+    static bool active();
+};
+
 // What an error that reached the event loop does: the normal pointer, the standard box
 // without a context line, the message buffer emptied.
 void ReportUntrappedError(const std::exception& e);

@@ -20,6 +20,7 @@
 #include "core/ChildWindows.h"
 #include "core/DatabaseSession.h"
 #include "core/ErrorBox.h"
+#include "core/GuardedApplication.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "core/frmAbout.h"
@@ -550,6 +551,8 @@ bool VrelMainForm::ShowChildWindow(const QString& key) {
     auto& sh = platform::shell();
     const FormsEntry* entry = formsEntryForKey(key);
     try {
+        // The window's Load runs inside the show's events; its errors are reported here.
+        OuterErrorTrap trap;
         if (!entry || entry->busyAlways || !IsWindowOpen(key))
             sh.setBusy(true);
         QWidget* w = showChild(key);

@@ -85,28 +85,50 @@ TEST_F(MainFormTest, AskingForAnOpenWindowBringsItToTheFrontAndMakesNoSecond) {
     }
 }
 
+// A window whose Load fails while it is being shown.
+class FailingLoadForm : public ui::MdiForm {
+public:
+    explicit FailingLoadForm(int number) : m_number(number) {}
+
+protected:
+    void formLoad() override { throw vdb::Error(m_number, QStringLiteral("engine trouble")); }
+
+private:
+    int m_number;
+};
+
 TEST_F(MainFormTest, AWindowThatFailsToLoadGivesItsBoxWithABeepAndTheNormalPointer) {
     struct Case {
         int number;
         const char* text;
         const char* title;
     };
-    for (const Case c : {Case{7,
-                              "Insufficient memory to load form \nClose one or more windows / "
-                              "other applications \nand try again. ",
-                              "Error!"},
-                         Case{3000, "Error number 3000 : \n\nengine trouble ", ""}}) {
-        SCOPED_TRACE(c.number);
-        registerChildFactory(QStringLiteral("frmLabels"), [c](QWidget*) -> QWidget* {
-            throw vdb::Error(c.number, QStringLiteral("engine trouble"));
-        });
-        const int beeps = shell.beeps();
-        shell.expectExact(QLatin1String(c.text));
-        EXPECT_FALSE(mainForm->ShowChildWindow(QStringLiteral("frmLabels")));
-        EXPECT_EQ(shell.beeps(), beeps + 1);
-        EXPECT_EQ(shell.lastBox().title, QLatin1String(c.title));
-        EXPECT_FALSE(shell.isBusy());
-        EXPECT_TRUE(g_sMsg.isEmpty());
+    const Case cases[] = {{7,
+                           "Insufficient memory to load form \nClose one or more windows / "
+                           "other applications \nand try again. ",
+                           "Error!"},
+                          {3000, "Error number 3000 : \n\nengine trouble ", ""}};
+    // The error comes from making the window or from its Load; the Load runs inside the
+    // show's events, and its error must still reach the opener's own words.
+    const char* const keys[] = {"frmLabels", "frmMedia", "frmGenres", "frmInstruments"};
+    int next = 0;
+    for (const Case& c : cases) {
+        for (const bool inLoad : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.number << (inLoad ? " in Load" : " in making"));
+            const QString key = QLatin1String(keys[next++]);
+            registerChildFactory(key, [c, inLoad](QWidget*) -> QWidget* {
+                if (!inLoad)
+                    throw vdb::Error(c.number, QStringLiteral("engine trouble"));
+                return new FailingLoadForm(c.number);
+            });
+            const int beeps = shell.beeps();
+            shell.expectExact(QLatin1String(c.text));
+            EXPECT_FALSE(mainForm->ShowChildWindow(key));
+            EXPECT_EQ(shell.beeps(), beeps + 1);
+            EXPECT_EQ(shell.lastBox().title, QLatin1String(c.title));
+            EXPECT_FALSE(shell.isBusy());
+            EXPECT_TRUE(g_sMsg.isEmpty());
+        }
     }
 }
 
