@@ -7,7 +7,9 @@
 #include "core/CatalogueSchema.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    // An argument that starts with "-" is an option we do not have (--help among them), not a
+    // file to make; "./-name" still reaches such a file.
+    if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: varneth-catalogue PATH\n"
                              "Makes an empty catalogue at PATH; an existing file is left alone.\n");
         return 1;
