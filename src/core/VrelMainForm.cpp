@@ -260,16 +260,19 @@ QAction* VrelMainForm::addEntry(QMenu* menu, const char* name, const QString& ca
 
 void VrelMainForm::buildMenus() {
     QMenuBar* bar = menuBar();
-    auto clearsStatus = [](QMenu* menu) {
-        QObject::connect(menu, &QMenu::aboutToShow,
-                         [] { platform::shell().setStatusText(QString()); });
+    enum class Status { Kept, Cleared }; // whether opening the menu empties the status panel
+    auto addMenu = [](auto* parent, const char* name, const QString& caption, Status status) {
+        QMenu* menu = parent->addMenu(caption);
+        menu->setObjectName(QLatin1String(name));
+        if (status == Status::Cleared)
+            QObject::connect(menu, &QMenu::aboutToShow,
+                             [] { platform::shell().setStatusText(QString()); });
+        return menu;
     };
 
-    mnuFile = bar->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    clearsStatus(mnuFile);
-    mnuFileDBUtil = mnuFile->addMenu(QStringLiteral("&Database Utilities"));
-    mnuFileDBUtil->setObjectName(QStringLiteral("mnuFileDBUtil"));
+    mnuFile = addMenu(bar, "mnuFile", QStringLiteral("&File"), Status::Cleared);
+    mnuFileDBUtil =
+        addMenu(mnuFile, "mnuFileDBUtil", QStringLiteral("&Database Utilities"), Status::Kept);
     mnuFileBackupDB =
         addEntry(mnuFileDBUtil, "mnuFileBackupDB", QStringLiteral("&Backup Database"));
     mnuFileCompactDB =
@@ -285,9 +288,7 @@ void VrelMainForm::buildMenus() {
     mnuFile->addSeparator();
     mnuFileExit = addEntry(mnuFile, "mnuFileExit", QStringLiteral("E&xit"));
 
-    mnuEdit = bar->addMenu(QStringLiteral("Edit"));
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    clearsStatus(mnuEdit);
+    mnuEdit = addMenu(bar, "mnuEdit", QStringLiteral("Edit"), Status::Cleared);
     mnuEditCut = addEntry(mnuEdit, "mnuEditCut", QStringLiteral("Cu&t"));
     mnuEditCopy = addEntry(mnuEdit, "mnuEditCopy", QStringLiteral("&Copy"));
     mnuEditPaste = addEntry(mnuEdit, "mnuEditPaste", QStringLiteral("&Paste"));
@@ -295,9 +296,7 @@ void VrelMainForm::buildMenus() {
     mnuEditCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     mnuEditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
 
-    mnuForms = bar->addMenu(QStringLiteral("For&ms"));
-    mnuForms->setObjectName(QStringLiteral("mnuForms"));
-    clearsStatus(mnuForms);
+    mnuForms = addMenu(bar, "mnuForms", QStringLiteral("For&ms"), Status::Cleared);
     mnuFormsViews = addEntry(mnuForms, "mnuFormsViews", QStringLiteral("&Views"));
     mnuForms->addSeparator();
     mnuFormsWorks = addEntry(mnuForms, "mnuFormsWorks", QStringLiteral("&Works"));
@@ -313,16 +312,15 @@ void VrelMainForm::buildMenus() {
         addEntry(mnuForms, "mnuFormsTemplates", QStringLiteral("&Standard Genre Scores "));
     mnuFormsMedia = addEntry(mnuForms, "mnuFormsMedia", QStringLiteral("Recording &Media"));
 
-    mnuReports = bar->addMenu(QStringLiteral("&Reports"));
-    mnuReports->setObjectName(QStringLiteral("mnuReports"));
+    mnuReports = addMenu(bar, "mnuReports", QStringLiteral("&Reports"), Status::Kept);
     mnuRptsRecordingStats =
         addEntry(mnuReports, "mnuRptsRecordingStats", QStringLiteral("Recordings Stats"));
     mnuRptsRecordingsFull =
         addEntry(mnuReports, "mnuRptsRecordingsFull", QStringLiteral("Recordings List..."));
     mnuRptsRecordingsShort =
         addEntry(mnuReports, "mnuRptsRecordingsShort", QStringLiteral("Recording Titles..."));
-    mnuRptsRecRatings = mnuReports->addMenu(QStringLiteral("Recording Ratings"));
-    mnuRptsRecRatings->setObjectName(QStringLiteral("mnuRptsRecRatings"));
+    mnuRptsRecRatings =
+        addMenu(mnuReports, "mnuRptsRecRatings", QStringLiteral("Recording Ratings"), Status::Kept);
     mnuRptsRecRateSound =
         addEntry(mnuRptsRecRatings, "mnuRptsRecRateSound", QStringLiteral("Sound Rating"));
     mnuRptsRecRatePerf =
@@ -331,9 +329,7 @@ void VrelMainForm::buildMenus() {
     mnuRptsArtists = addEntry(mnuReports, "mnuRptsArtists", QStringLiteral("Artists List"));
     mnuRptComposers = addEntry(mnuReports, "mnuRptComposers", QStringLiteral("Composers List"));
 
-    mnuWindow = bar->addMenu(QStringLiteral("&Window"));
-    mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
-    clearsStatus(mnuWindow);
+    mnuWindow = addMenu(bar, "mnuWindow", QStringLiteral("&Window"), Status::Cleared);
     connect(mnuWindow, &QMenu::aboutToShow, this, [this] { rebuildWindowList(); });
     mnuWindowTile = addEntry(mnuWindow, "mnuWindowTile", QStringLiteral("&Tile"));
     mnuWindowCascade = addEntry(mnuWindow, "mnuWindowCascade", QStringLiteral("&Cascade"));
@@ -341,8 +337,7 @@ void VrelMainForm::buildMenus() {
         addEntry(mnuWindow, "mnuWindowArrangeIcons", QStringLiteral("Arrange &Icons"));
     mnuWindowCloseAll = addEntry(mnuWindow, "mnuWindowCloseAll", QStringLiteral("Close &All"));
 
-    mnuHelp = bar->addMenu(QStringLiteral("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelp = addMenu(bar, "mnuHelp", QStringLiteral("&Help"), Status::Kept);
     mnuHelpContents = addEntry(mnuHelp, "mnuHelpContents", QStringLiteral("&Contents"));
     mnuHelpHowTo = addEntry(mnuHelp, "mnuHelpHowTo", QStringLiteral("&How to enter a recording"));
     mnuHelp->addSeparator();
