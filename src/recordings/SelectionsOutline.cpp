@@ -1,0 +1,289 @@
+#include "recordings/SelectionsOutline.h"
+
+#include "core/CatalogueTables.h"
+#include "core/Conversions.h"
+#include "core/SharedState.h"
+#include "platform/Shell.h"
+#include "reference/KeyedRows.h"
+
+using vdb::SeekOp;
+using vdb::Value;
+
+namespace {
+
+const QString kPrimaryKey = QStringLiteral("PrimaryKey");
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool SameRecording(const vdb::Recordset& table, const QString& label, const QString& id) {
+    return SameKeyValue(table.field(QStringLiteral("Label")), label) &&
+           SameKeyValue(table.field(QStringLiteral("ID")), id);
+}
+
+// The number of the recording's last selection; 0 when it has none. The seek lands on the
+// last row at or before the recording's highest possible selection, which belongs to an
+// earlier recording when this one has none.
+int LastWorkSequence(const QString& label, const QString& id) {
+    vdb::Recordset& selections = g_tblRecordingSelections;
+    selections.setIndex(kPrimaryKey);
+    selections.seek(SeekOp::LessEqual, {label, id, 9999});
+    if (selections.noMatch() || !SameRecording(selections, label, id))
+        return 0;
+    return int(selections.field(QStringLiteral("WorkSequence")).toInt());
+}
+
+// The selections 1..count the artist at seq plays on. An artist without any assignment row
+// (within the selections) plays on every selection, as a new artist does.
+QList<bool> ArtistPattern(const QString& label, const QString& id, int16_t seq, int count) {
+    vdb::Recordset& assignments = g_tblRecordingArtistSelections;
+    assignments.seek(SeekOp::GreaterEqual, {label, id, int(seq)});
+    QList<bool> flags(count, false);
+    bool any = false;
+    while (assignments.hasCurrent() && SameRecording(assignments, label, id) &&
+           assignments.field(QStringLiteral("Seq")).toInt() == seq) {
+        const auto w = assignments.field(QStringLiteral("WorkSequence")).toInt();
+        // A row beyond the last selection does not occur in a sound catalogue; it must not
+        // reach outside the pattern.
+        if (w >= 1 && w <= count) {
+            flags[qsizetype(w - 1)] = true;
+            any = true;
+        }
+        assignments.moveNext();
+    }
+    if (!any)
+        flags.fill(true);
+    return flags;
+}
+
+// The composer's name in the synopsis: its short name, else its name, upper-cased; the
+// selection's own Composer when the catalogue has no such composer.
+QString SynopsisComposer(const QString& composer) {
+    vdb::Recordset& composers = g_tblComposers;
+    composers.seek(SeekOp::Equal, {composer});
+    if (composers.noMatch())
+        return SynopsisUpperCase(composer);
+    const QString shortName = composers.field(QStringLiteral("ShortName")).toString();
+    return SynopsisUpperCase(shortName.isEmpty()
+                                 ? composers.field(QStringLiteral("ComposerName")).toString()
+                                 : shortName);
+}
+
+// The work's title with its identifier (unless the title holds it already) and its
+// sub-title in double quotes; the title alone when the catalogue has no such work.
+QString WorkText(const QString& composer, const QString& title) {
+    QString text = title;
+    vdb::Recordset& works = g_tblWorks;
+    works.seek(SeekOp::Equal, {composer, title});
+    if (works.noMatch())
+        return text;
+    const QString identifier = works.field(QStringLiteral("Identifier")).toString();
+    if (!identifier.isEmpty() &&
+        !works.field(QStringLiteral("Title")).toString().contains(identifier, Qt::CaseInsensitive))
+        text += QStringLiteral(", ") + identifier;
+    const QString subTitle = works.field(QStringLiteral("Sub-title")).toString();
+    if (!subTitle.isEmpty())
+        text += QStringLiteral(" \"") + subTitle + u'"';
+    return text;
+}
+
+QString TimeInParentheses(const Value& time) {
+    return QStringLiteral(" (") + SecondsToTimeText(int32_t(time.toInt())) + u')';
+}
+
+struct Selection {
+    int16_t workSequence = 0;
+    QString composer;
+    QString title;
+    Value time;
+    SelectionRowMapEntry details;
+};
+
+// The recording's selections from number 1 on, read before any other table is sought.
+QList<Selection> ReadSelections(const QString& label, const QString& id) {
+    QList<Selection> out;
+    vdb::Recordset& selections = g_tblRecordingSelections;
+    selections.setIndex(kPrimaryKey);
+    selections.seek(SeekOp::Equal, {label, id, 1});
+    if (selections.noMatch())
+        return out;
+    while (selections.hasCurrent() && SameRecording(selections, label, id)) {
+        Selection s;
+        s.workSequence = int16_t(selections.field(QStringLiteral("WorkSequence")).toInt());
+        s.composer = selections.field(QStringLiteral("Composer")).toString();
+        s.title = selections.field(QStringLiteral("Title")).toString();
+        s.time = selections.field(QStringLiteral("Time"));
+        s.details.location = selections.field(QStringLiteral("Location")).toString();
+        s.details.yearRecorded = int16_t(selections.field(QStringLiteral("YearRecorded")).toInt());
+        s.details.venue = int16_t(selections.field(QStringLiteral("Venue")).toInt());
+        out.append(s);
+        selections.moveNext();
+    }
+    return out;
+}
+
+// " [1,3]" for a selection played on by the artists of patterns 1 and 3; "" for none.
+QString PatternNumbers(const AssignmentPatterns& patterns, int workSequence) {
+    QStringList numbers;
+    for (int g = 1; g <= patterns.patternCount(); ++g)
+        if (patterns.plays(g, workSequence))
+            numbers << QString::number(g);
+    if (numbers.isEmpty())
+        return {};
+    return QStringLiteral(" [") + numbers.join(u',') + u']';
+}
+
+void ReportMissingMovement(bool& reported) {
+    if (reported)
+        return;
+    reported = true;
+    g_sMsg = QStringLiteral("Serious problems here. Movements record not found ") + g_sLF +
+             QStringLiteral("for RecMvts record. ");
+    platform::shell().messageBox(g_sMsg, vbOKOnly, vbNoIcon);
+    g_sMsg.clear();
+}
+
+// The movement rows of one selection.
+void AddMovementRows(const QString& label, const QString& id, const Selection& s,
+                     QList<OutlineRow>& rows, bool& reported) {
+    vdb::Recordset& times = g_tblRecordingMvtTimes;
+    times.seek(SeekOp::Equal, {label, id, int(s.workSequence), 1});
+    if (times.noMatch())
+        return;
+    vdb::Recordset& movements = g_tblMovements;
+    while (times.hasCurrent() && SameRecording(times, label, id) &&
+           times.field(QStringLiteral("WorkSequence")).toInt() == s.workSequence) {
+        movements.seek(SeekOp::Equal,
+                       {s.composer, s.title, times.field(QStringLiteral("MvtSequence"))});
+        if (movements.noMatch()) {
+            // One box for the whole fill: the rest of the outline is still worth showing.
+            ReportMissingMovement(reported);
+        } else {
+            QString text = movements.field(QStringLiteral("Designator")).toString() + u' ' +
+                           movements.field(QStringLiteral("Title1")).toString();
+            const Value time = times.field(QStringLiteral("Time"));
+            if (time.toInt() > 0)
+                text += TimeInParentheses(time) + u' ';
+            rows.append({text, int16_t(times.field(QStringLiteral("Indent")).toInt())});
+        }
+        times.moveNext();
+    }
+}
+
+} // namespace
+
+bool AssignmentPatterns::plays(int pattern, int workSequence) const {
+    if (pattern < 1 || pattern > patternCount() || workSequence < 1 ||
+        workSequence > selectionCount)
+        return false;
+    const QList<bool>& row = rows.at(pattern - 1);
+    return workSequence <= row.size() && row.at(workSequence - 1);
+}
+
+QString SynopsisUpperCase(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if ((u >= 97 && u <= 122) || (u >= 224 && u <= 246) || (u >= 248 && u <= 254))
+            c = QChar(char16_t(u - 32));
+    }
+    return out;
+}
+
+ArtistSynopsis BuildArtistSynopsis(const QString& label, const QString& id,
+                                   const QList<RecordingArtistRow>& artists) {
+    ArtistSynopsis out;
+    out.artistCount = int(artists.size());
+    const int s = LastWorkSequence(label, id);
+    out.patterns.selectionCount = s;
+    if (artists.isEmpty())
+        return out;
+    g_tblRecordingArtistSelections.setIndex(kPrimaryKey);
+    for (const RecordingArtistRow& a : artists) {
+        int number = 0;
+        if (s >= 1) {
+            const QList<bool> pattern = ArtistPattern(label, id, a.seq, s);
+            if (pattern.contains(false)) {
+                number = int(out.patterns.rows.indexOf(pattern)) + 1;
+                if (number == 0) {
+                    out.patterns.rows.append(pattern);
+                    number = out.patterns.patternCount();
+                }
+            }
+        }
+        out.text += SynopsisUpperCase(a.artist) + u' ' + a.instrument;
+        if (number > 0)
+            out.text += QStringLiteral(" [") + QString::number(number) + QStringLiteral("] ");
+        out.text += kCrLf;
+    }
+    return out;
+}
+
+ArtistSynopsis BuildArtistSynopsis(const QString& label, const QString& id) {
+    return BuildArtistSynopsis(label, id, LoadRecordingArtists(label, id));
+}
+
+bool AnySelectionRows() {
+    vdb::Recordset& selections = g_tblRecordingSelections;
+    selections.setIndex(kPrimaryKey);
+    return selections.hasCurrent();
+}
+
+SelectionsOutline LoadSelectionsOutline(const QString& label, const QString& id,
+                                        const AssignmentPatterns& patterns) {
+    SelectionsOutline out;
+    const QList<Selection> selections = ReadSelections(label, id);
+    g_tblComposers.setIndex(kPrimaryKey);
+    g_tblWorks.setIndex(kPrimaryKey);
+    g_tblMovements.setIndex(kPrimaryKey);
+    g_tblRecordingMvtTimes.setIndex(kPrimaryKey);
+    bool reported = false;
+    QString previousComposer;
+    int worksOfComposer = 0;
+    int worksWritten = 0;
+    for (const Selection& s : selections) {
+        if (out.rows.isEmpty() || !vdb::textEquals(s.composer, previousComposer)) {
+            out.rows.append({s.composer, 1});
+            if (worksWritten > 0)
+                out.selectionSynopsis += QStringLiteral("; ");
+            out.selectionSynopsis += SynopsisComposer(s.composer);
+            previousComposer = s.composer;
+            worksOfComposer = 0;
+        }
+        const QString work = WorkText(s.composer, s.title);
+        out.selectionSynopsis +=
+            (worksOfComposer == 0 ? QStringLiteral(" ") : QStringLiteral("; "));
+        out.selectionSynopsis += work;
+        ++worksOfComposer;
+        ++worksWritten;
+
+        QString row = work;
+        if (s.time.toInt() > 0)
+            row += TimeInParentheses(s.time);
+        out.rows.append({row, 2});
+        SelectionRowMapEntry entry = s.details;
+        entry.firstRow = int(out.rows.size()) - 1;
+        out.selectionSynopsis += PatternNumbers(patterns, s.workSequence);
+        AddMovementRows(label, id, s, out.rows, reported);
+        entry.lastRow = int(out.rows.size()) - 1;
+        out.rowMap.append(entry);
+    }
+    return out;
+}
+
+QString SynopsisText(const ArtistSynopsis& artists, const SelectionsOutline& outline) {
+    return artists.text + kCrLf + outline.selectionSynopsis;
+}
+
+int SelectionAtRow(const QList<SelectionRowMapEntry>& rowMap, int row) {
+    for (qsizetype i = 0; i < rowMap.size(); ++i)
+        if (rowMap.at(i).firstRow <= row && rowMap.at(i).lastRow >= row)
+            return int(i);
+    return -1;
+}
+
+SelectionDetails DetailsOfSelection(const QList<SelectionRowMapEntry>& rowMap, int selection) {
+    if (selection < 0 || selection >= rowMap.size())
+        return {};
+    const SelectionRowMapEntry& e = rowMap.at(selection);
+    return {e.location, e.yearRecorded > 0 ? QString::number(e.yearRecorded) : QString(),
+            VenueName(e.venue)};
+}
