@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,6 +13,7 @@
 #include <QPainterPath>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <new>
@@ -84,6 +86,10 @@ bool runPrinterSetupDialog(QPrinter& printer, QWidget* parent) {
         return printerSetupOverride()(printer, parent);
     QPrintDialog dlg(&printer, parent);
     dlg.setWindowTitle(QStringLiteral("Printer Setup"));
+    // It only chooses the printer: nothing is printed when it is accepted.
+    for (auto* buttons : dlg.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     return dlg.exec() == QDialog::Accepted;
 }
 
@@ -585,19 +591,20 @@ void VrelMainForm::EditCopy() {
 void VrelMainForm::EditCut() {
     EditCopy();
     QWidget* focus = QApplication::focusWidget();
+    // The box's own cut: it copies, and removes the selection only where its rules allow.
     if (auto* t = focusedControl<ui::TextBox>(focus))
-        t->setSelText(QString());
+        t->cut();
     else if (auto* c = focusedControl<ui::ComboBox>(focus))
-        c->setSelText(QString());
+        c->cut();
 }
 
 void VrelMainForm::EditPaste() {
-    const QString text = QGuiApplication::clipboard()->text();
+    // Through the box's paste rule, as Ctrl+V in a dialog: a refused text changes nothing.
     QWidget* focus = QApplication::focusWidget();
     if (auto* t = focusedControl<ui::TextBox>(focus))
-        t->setSelText(text);
+        t->paste();
     else if (auto* c = focusedControl<ui::ComboBox>(focus))
-        c->setSelText(text);
+        c->paste();
 }
 
 // ---- Window list, Help, Printer Setup, About ----------------------------------------

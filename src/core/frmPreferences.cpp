@@ -111,6 +111,15 @@ frmPreferences::frmPreferences(QWidget* parent) : ui::ModalDialog(parent) {
             [this](int& keyAscii) { txtCompactCycle_KeyPress(keyAscii); });
     connect(txtCompactCycle, &ui::TextBox::lostFocus, this,
             [this] { txtCompactCycle_LostFocus(); });
+    // A pasted text is judged as typing is: digits only.
+    txtCompactCycle->setPasteRule([this](const QString& pasted, const QString&) {
+        for (QChar c : pasted)
+            if (c < u'0' || c > u'9') {
+                refuseCycleText();
+                return false;
+            }
+        return true;
+    });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { unload(); });
 }
@@ -185,15 +194,18 @@ void frmPreferences::txtCompactCycle_KeyPress(int& keyAscii) {
         txtCompactCycle->setText(QString::number(m_lCycleOnFocus));
         keyAscii = 0;
         return;
-    case CycleKeyAction::Refuse: {
+    case CycleKeyAction::Refuse:
         keyAscii = 0;
-        auto& sh = platform::shell();
-        sh.beep();
-        sh.setStatusText(QStringLiteral("Must type in a number"));
-        txtCompactCycle->setFocus();
+        refuseCycleText();
         return;
     }
-    }
+}
+
+void frmPreferences::refuseCycleText() {
+    auto& sh = platform::shell();
+    sh.beep();
+    sh.setStatusText(QStringLiteral("Must type in a number"));
+    txtCompactCycle->setFocus();
 }
 
 void frmPreferences::txtCompactCycle_LostFocus() {

@@ -49,6 +49,7 @@ private:
     void optCompactAuto_Click();
     void txtCompactCycle_GotFocus();
     void txtCompactCycle_KeyPress(int& keyAscii);
+    void refuseCycleText(); // a character that is no digit, typed or pasted
     void txtCompactCycle_LostFocus();
     void btnOK_Click();
     void showNextCompactFromSetting();

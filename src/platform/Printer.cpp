@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "platform/db/Value.h"
 
@@ -36,9 +37,37 @@ struct QtPrinter::Impl {
         if (painter)
             return;
         auto p = std::make_unique<QPainter>();
-        if (!p->begin(printer.get()))
+        if (!p->begin(printer.get())) {
+            p.reset();
+            // Without any printer Qt falls back to a PDF job with no file to write.
+            const bool none = printer->outputFileName().isEmpty() &&
+                              QPrinterInfo::availablePrinterNames().isEmpty();
+            renew();
+            if (none)
+                throw vdb::Error(kErrPrinter,
+                                 QStringLiteral("No printer is installed. To print to a file, "
+                                                "choose Print to File (PDF) in File > Printer "
+                                                "Setup and print again."));
             throw vdb::Error(kErrPrinter, QStringLiteral("Printer error"));
+        }
         painter = std::move(p);
+    }
+
+    // A job that failed to start can leave the printer marked active, which refuses every
+    // later change of printer or file ("Cannot be changed while printer is active") for
+    // the rest of the run. A fresh printer with the same choices takes its place.
+    void renew() {
+        auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (!printer->outputFileName().isEmpty()) {
+            fresh->setOutputFormat(QPrinter::PdfFormat);
+            fresh->setOutputFileName(printer->outputFileName());
+        } else if (!printer->printerName().isEmpty()) {
+            fresh->setPrinterName(printer->printerName());
+        }
+        fresh->setPageLayout(printer->pageLayout());
+        fresh->setColorMode(printer->colorMode());
+        fresh->setCopyCount(printer->copyCount());
+        printer = std::move(fresh);
     }
 
     void draw(const QString& text) {

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -59,6 +61,30 @@ QMessageBox::Icon iconOf(int icon) {
         return QMessageBox::NoIcon;
     }
 }
+
+// What Esc and the close box answer: Cancel where the box has it, No on a Yes/No box (a
+// question that guards a delete or a restore must never be answered Yes by accident),
+// Abort on Abort/Retry/Ignore, and OK on a box that only informs.
+ButtonSpec escapeOf(const QList<ButtonSpec>& specs) {
+    for (int wanted : {vbCancel, vbNo, vbAbort})
+        for (const ButtonSpec& s : specs)
+            if (s.answer == wanted)
+                return s;
+    return specs.front();
+}
+
+// The box is made at least as wide as its title needs, so the title bar does not cut it.
+void fitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    // The title bar's buttons and margins take about as much again as a short title.
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 140;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 } // namespace
 
 Shell& shell() {
@@ -81,13 +107,9 @@ int QtShell::messageBox(const QString& text, int buttons, int icon, const QStrin
     for (const ButtonSpec& s : specs)
         box.addButton(s.button);
     box.setDefaultButton(specs.front().button);
-    // The box has no Cancel of its own: Esc and the close box answer the first button,
-    // or Cancel where the box offers it.
-    QMessageBox::StandardButton escape = specs.front().button;
-    for (const ButtonSpec& s : specs)
-        if (s.answer == vbCancel)
-            escape = s.button;
-    box.setEscapeButton(escape);
+    const ButtonSpec escape = escapeOf(specs);
+    box.setEscapeButton(escape.button);
+    fitTitle(box);
     // A busy pointer must not hide the arrow over a question.
     const bool wasBusy = m_busy;
     if (wasBusy)
@@ -99,10 +121,7 @@ int QtShell::messageBox(const QString& text, int buttons, int icon, const QStrin
     for (const ButtonSpec& s : specs)
         if (s.button == pressed)
             return s.answer;
-    for (const ButtonSpec& s : specs)
-        if (s.button == escape)
-            return s.answer;
-    return specs.front().answer;
+    return escape.answer;
 }
 
 void QtShell::beep() {

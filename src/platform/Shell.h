@@ -48,8 +48,9 @@ public:
     virtual ~Shell();
 
     // Shows a modal box; answers the button pressed (vbOK, vbYes, ...). An empty title
-    // means the program's title. Closing the box without a button answers vbCancel
-    // where the box has Cancel, otherwise the only/first button.
+    // means the program's title. Enter answers the first button. Esc and the close box
+    // answer vbCancel where the box has Cancel, vbNo on a Yes/No box, vbAbort on
+    // Abort/Retry/Ignore and vbOK on an OK-only box: never Yes.
     virtual int messageBox(const QString& text, int buttons = vbOKOnly, int icon = vbNoIcon,
                            const QString& title = QString()) = 0;
     virtual void beep() = 0;

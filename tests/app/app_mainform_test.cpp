@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,8 +10,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "AppTestSupport.h"
@@ -261,6 +264,23 @@ TEST_F(MainFormTest, PrinterSetupWorksOnTheSharedPrinterAndReportsFailures) {
     mainForm->mnuFilePrinterSetup->trigger();
     EXPECT_FALSE(shell.isBusy());
     VrelMainForm::setPrinterSetupDialog({});
+}
+
+// The system's own setup dialog: a setup, not a print, so its accept button says OK.
+TEST_F(MainFormTest, PrinterSetupDialogAcceptsWithOk) {
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        if (!dlg)
+            return;
+        seen << dlg->windowTitle();
+        for (auto* box : dlg->findChildren<QDialogButtonBox*>())
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+                seen << ok->text();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    mainForm->mnuFilePrinterSetup->trigger();
+    EXPECT_EQ(seen, (QStringList{"Printer Setup", "OK"}));
 }
 
 // The Edit commands work on the focused control by its kind.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 
 #include "core/PrintHelpers.h"
@@ -248,3 +250,44 @@ TEST(PdfPrinter, AnAbortedDocumentLeavesNoFile) {
 }
 
 } // namespace
+
+// A job that cannot start (here a PDF file in a folder that does not exist, as a missing
+// printer fails at home) must leave the printer free: the setup made afterwards and the
+// next printout work without a restart.
+TEST(PdfPrinter, AFailedJobLeavesThePrinterReusable) {
+    QTemporaryDir dir;
+    platform::QtPrinter printer(dir.filePath("no such folder/notes.pdf"));
+    try {
+        PrintNotes(printer, "Suk", "Serenade", "A first try.");
+        FAIL() << "the printout should fail";
+    } catch (const vdb::Error& e) {
+        EXPECT_EQ(e.number(), 482);
+    }
+    const QString path = dir.filePath("notes.pdf");
+    printer.qprinter().setOutputFileName(path); // what Printer Setup does
+    EXPECT_EQ(printer.qprinter().outputFileName(), path);
+    PrintNotes(printer, "Suk", "Serenade", "The second try.");
+    EXPECT_EQ(pdfPageCount(path), 1);
+}
+// With no printer installed the system printer fails to start a job; the failure says so
+// and points to the PDF file, and choosing that in Printer Setup afterwards prints.
+TEST(PdfPrinter, NoPrinterInstalledSaysSoAndThenPrintsToAFile) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    platform::QtPrinter printer;
+    try {
+        PrintNotes(printer, "Suk", "Serenade", "A first try.");
+        FAIL() << "the printout should fail";
+    } catch (const vdb::Error& e) {
+        EXPECT_EQ(e.number(), 482);
+        EXPECT_TRUE(e.description().contains("No printer is installed")) << e.what();
+        EXPECT_TRUE(e.description().contains("Print to File (PDF)")) << e.what();
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.pdf");
+    printer.qprinter().setOutputFormat(QPrinter::PdfFormat);
+    printer.qprinter().setOutputFileName(path);
+    EXPECT_EQ(printer.qprinter().outputFileName(), path);
+    PrintNotes(printer, "Suk", "Serenade", "The second try.");
+    EXPECT_EQ(pdfPageCount(path), 1);
+}

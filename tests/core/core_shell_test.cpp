@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/Shell.h"
@@ -66,6 +67,63 @@ TEST(QtShell, MessageBoxAnswersTheButtonCodes) {
     EXPECT_EQ(seen.title, "Varneth32 for Windows"); // a box without a title of its own
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons.size(), 1);
+}
+
+// How the user leaves a box without pressing one of its buttons.
+enum class Leave { EscKey, CloseBox, EnterKey };
+
+int showAndLeave(int buttons, const QString& title, Leave how, int* titleRoom) {
+    auto room = std::make_shared<int>(0);
+    QTimer::singleShot(0, [how, room] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        *room = box->sizeHint().width() -
+                QFontMetrics(box->font()).horizontalAdvance(box->windowTitle());
+        switch (how) {
+        case Leave::EscKey:
+            QTest::keyClick(box, Qt::Key_Escape);
+            break;
+        case Leave::EnterKey:
+            QTest::keyClick(box, Qt::Key_Return);
+            break;
+        case Leave::CloseBox:
+            box->close(); // what the title bar's close button does
+            break;
+        }
+        // A box that ignored the key must not hang the test.
+        if (box->isVisible())
+            QTimer::singleShot(0, box, [box] { box->done(-1); });
+    });
+    const int answer = platform::qtShell().messageBox("Delete it?", buttons, vbQuestion, title);
+    if (titleRoom)
+        *titleRoom = *room;
+    return answer;
+}
+
+TEST(QtShell, EscAndTheCloseBoxNeverAnswerYes) {
+    struct Case {
+        int buttons;
+        int onEsc;   // Esc and the close box alike
+        int onEnter; // the first button
+    };
+    for (const Case c :
+         {Case{vbOKOnly, vbOK, vbOK}, Case{vbOKCancel, vbCancel, vbOK},
+          Case{vbAbortRetryIgnore, vbAbort, vbAbort}, Case{vbYesNoCancel, vbCancel, vbYes},
+          Case{vbYesNo, vbNo, vbYes}, Case{vbRetryCancel, vbCancel, vbRetry}}) {
+        EXPECT_EQ(showAndLeave(c.buttons, "Careful!", Leave::EscKey, nullptr), c.onEsc)
+            << "Esc on " << c.buttons;
+        EXPECT_EQ(showAndLeave(c.buttons, "Careful!", Leave::CloseBox, nullptr), c.onEsc)
+            << "close box on " << c.buttons;
+        EXPECT_EQ(showAndLeave(c.buttons, "Careful!", Leave::EnterKey, nullptr), c.onEnter)
+            << "Enter on " << c.buttons;
+    }
+}
+
+TEST(QtShell, ABoxIsWideEnoughForItsTitle) {
+    int room = 0;
+    showAndLeave(vbOKOnly, "", Leave::EscKey, &room); // "Varneth32 for Windows"
+    EXPECT_GE(room, 100); // beside the title, space for the title bar's buttons
 }
 
 TEST(QtShell, StatusBusyAndHelp) {

@@ -11,6 +11,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/TextBox.h"
+#include "support/ScriptedShell.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(ComboFixture, KeyPressSwallowsAndReplacesInTheTextPart) {
     EXPECT_TRUE(downs.contains(ui::vbKeyDelete));
 }
 
-TEST_F(ComboFixture, EscEnterBackspaceAndCtrlLettersReachKeyPress) {
+TEST_F(ComboFixture, EscEnterBackspaceReachKeyPressCtrlLettersDoNot) {
     QList<int> presses;
     QObject::connect(&box, &ui::ComboBox::keyPress, [&](int& c) { presses.append(c); });
     QTest::keyClick(&box, Qt::Key_Escape);
@@ -73,7 +74,8 @@ TEST_F(ComboFixture, EscEnterBackspaceAndCtrlLettersReachKeyPress) {
     QTest::keyClick(&box, Qt::Key_Backspace);
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(&box, Qt::Key_Delete);
-    EXPECT_EQ(presses, (QList<int>{27, 13, 8, 26}));
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(presses, (QList<int>{27, 13, 8}));
     // Enter never adds the typed text to the list.
     QTest::keyClicks(&box, QStringLiteral("Mozart"));
     QTest::keyClick(&box, Qt::Key_Return);
@@ -270,13 +272,26 @@ TEST(ComboBox, EditCommandsActOnTheSelection) {
     box.cut();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Sch"));
     EXPECT_EQ(box.text(), QStringLiteral("ubert"));
-    box.setMaxLength(5);
+    ScriptedShell shell;
+    box.setMaxLength(7);
     QApplication::clipboard()->setText(QStringLiteral("Sch"));
     box.setSelStart(0);
-    box.paste(); // the Edit menu is not held to the typing limit
-    EXPECT_EQ(box.text(), QStringLiteral("Schubert"));
+    EXPECT_FALSE(box.paste()); // "Schubert" is past the limit: refused whole, with a beep
+    EXPECT_EQ(box.text(), QStringLiteral("ubert"));
+    EXPECT_EQ(shell.beeps(), 1);
+    QApplication::clipboard()->setText(QStringLiteral("Sc"));
+    box.setPasteRule([](const QString& pasted, const QString& result) {
+        return pasted == QStringLiteral("Sc") && result == QStringLiteral("Scubert");
+    });
+    EXPECT_TRUE(box.paste());
+    EXPECT_EQ(box.text(), QStringLiteral("Scubert"));
+    QApplication::clipboard()->setText(QStringLiteral("a\x02"));
+    box.setSelStart(0);
+    box.setSelLength(7);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), QStringLiteral("Scubert")); // no control character gets in
     QTest::keyClick(&box, Qt::Key_X);
-    EXPECT_EQ(box.text(), QStringLiteral("Schubert"));
+    EXPECT_EQ(box.text(), QStringLiteral("x"));
 }
 
 } // namespace

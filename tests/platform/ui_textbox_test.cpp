@@ -10,6 +10,7 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/TextBox.h"
+#include "support/ScriptedShell.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct KeyCase {
 
 class TextBoxKeys : public ::testing::TestWithParam<KeyCase> {};
 
-// Guards the codes the windows test for: Backspace/Enter/Esc/Ctrl+letter reach keyPress,
+// Guards the codes the windows test for: Backspace/Enter/Esc reach keyPress; Ctrl+letters,
 // Delete and the arrows reach keyDown only.
 TEST_P(TextBoxKeys, RaiseTheCodesTheHandlersExpect) {
     const KeyCase& c = GetParam();
@@ -68,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"backspace", Qt::Key_Backspace, Qt::NoModifier, 8, 0, 8},
                       KeyCase{"enter", Qt::Key_Return, Qt::NoModifier, 13, 0, 13},
                       KeyCase{"esc", Qt::Key_Escape, Qt::NoModifier, 27, 0, 27},
-                      KeyCase{"ctrl+z", Qt::Key_Z, Qt::ControlModifier, 90, 2, 26},
-                      KeyCase{"ctrl+a", Qt::Key_A, Qt::ControlModifier, 65, 2, 1},
+                      KeyCase{"ctrl+z", Qt::Key_Z, Qt::ControlModifier, 90, 2, 0},
+                      KeyCase{"ctrl+a", Qt::Key_A, Qt::ControlModifier, 65, 2, 0},
                       KeyCase{"delete", Qt::Key_Delete, Qt::NoModifier, 46, 0, 0},
                       KeyCase{"left", Qt::Key_Left, Qt::NoModifier, 37, 0, 0},
                       KeyCase{"end", Qt::Key_End, Qt::NoModifier, 35, 0, 0},
@@ -159,20 +160,89 @@ TEST(TextBox, ChangeFollowsTypingAndSetTextButNotMovement) {
     EXPECT_EQ(box.text(), QStringLiteral("Dvořák É"));
 }
 
-// Qt's own undo must not restore text around the windows' key rules.
-TEST(TextBox, CtrlZReachesKeyPressAndUndoesNothing) {
+// Qt's own undo must not restore text around the windows' key rules, and a Ctrl+letter
+// must never reach a handler that builds the text itself (a type-ahead box does): Ctrl+A
+// selects all, Ctrl+V pastes, the rest do nothing.
+TEST(TextBox, CtrlLettersAreCommandsAndNeverCharacters) {
+    ScriptedShell shell;
     ui::TextBox box;
     box.show();
-    QTest::keyClicks(&box, QStringLiteral("ab"));
+    QTest::keyClicks(&box, QStringLiteral("Suk"));
     QList<int> presses;
-    QObject::connect(&box, &ui::TextBox::keyPress, [&](int& c) { presses.append(c); });
-    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(box.text(), QStringLiteral("ab"));
-    EXPECT_EQ(presses, QList<int>{26});
+    QObject::connect(&box, &ui::TextBox::keyPress, [&](int& c) {
+        presses.append(c);
+        box.setText(box.text() + QChar(char16_t(c))); // what a careless handler would do
+        c = 0;
+    });
+    for (Qt::Key k : {Qt::Key_Z, Qt::Key_B, Qt::Key_Q, Qt::Key_J})
+        QTest::keyClick(&box, k, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), QStringLiteral("Suk"));
+    EXPECT_TRUE(presses.isEmpty());
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box.selText(), QStringLiteral("Suk"));
+    QApplication::clipboard()->setText(QStringLiteral("Josef"));
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), QStringLiteral("Josef"));
+    box.selectAllText();
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_End);
+    QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(box.text(), QStringLiteral("JosefJosef"));
+    box.selectAllText();
+    QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), QString());
+    EXPECT_TRUE(presses.isEmpty());
     EXPECT_EQ(box.contextMenuPolicy(), Qt::NoContextMenu);
 }
 
-TEST(TextBox, MaxLengthLimitsTypingButNotTheEditCommands) {
+// Every paste is judged whole: a control character, a text past maxLength, a locked box
+// and the box's own rule refuse it, and nothing of it reaches the text.
+TEST(TextBox, PasteIsJudgedWholeByTheBoxAndItsRule) {
+    ScriptedShell shell;
+    ui::TextBox box;
+    box.show();
+    box.setMaxLength(5);
+    box.setText(QStringLiteral("ab"));
+    box.setSelStart(2);
+    QStringList judged;
+    box.setPasteRule([&](const QString& pasted, const QString& result) {
+        judged << pasted + "=>" + result;
+        return !pasted.contains(u'|');
+    });
+    struct Case {
+        const char* clip;
+        bool taken;
+    };
+    for (const Case c : {Case{"c\x01", false}, Case{"c\td", false}, Case{"cdef", false},
+                         Case{"c|", false}, Case{"cd", true}}) {
+        SCOPED_TRACE(c.clip);
+        const QString before = box.text();
+        const int beeps = shell.beeps();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.clip));
+        EXPECT_EQ(box.paste(), c.taken);
+        EXPECT_EQ(box.text(), c.taken ? before + QString::fromLatin1(c.clip) : before);
+        // The box beeps for its own refusals; the rule answers for itself.
+        if (!c.taken && QString::fromLatin1(c.clip) != QStringLiteral("c|")) {
+            EXPECT_EQ(shell.beeps(), beeps + 1);
+        }
+    }
+    EXPECT_EQ(judged, (QStringList{"c|=>abc|", "cd=>abcd"}));
+    // A line break ends a pasted line; a multi-line box takes the lines.
+    ui::TextBox lines(nullptr, true);
+    QApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
+    EXPECT_TRUE(lines.paste());
+    EXPECT_EQ(lines.text(), QStringLiteral("one\ntwo"));
+    // A locked box takes no paste and keeps its text on a cut, which still copies.
+    lines.setLocked(true);
+    lines.selectAllText();
+    EXPECT_FALSE(lines.paste());
+    lines.cut();
+    EXPECT_EQ(lines.text(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("one\ntwo"));
+}
+
+TEST(TextBox, MaxLengthLimitsTypingAndPastingButNotSetText) {
+    ScriptedShell shell;
     ui::TextBox box;
     box.show();
     box.setMaxLength(3);
@@ -184,17 +254,23 @@ TEST(TextBox, MaxLengthLimitsTypingButNotTheEditCommands) {
     EXPECT_EQ(box.text(), QStringLiteral("axc"));
     QApplication::clipboard()->setText(QStringLiteral("12345\nsecond line"));
     box.setSelStart(3);
-    box.paste();
-    EXPECT_EQ(box.text(), QStringLiteral("axc12345")); // one line, past maxLength
+    EXPECT_FALSE(box.paste()); // past maxLength: refused whole
+    EXPECT_EQ(box.text(), QStringLiteral("axc"));
+    box.setSelStart(0);
+    box.setSelLength(3);
+    EXPECT_FALSE(box.paste()); // "12345" in place of all three would not fit either...
+    EXPECT_EQ(box.text(), QStringLiteral("axc"));
+    box.setSelText(QStringLiteral("12345")); // ...but a program's own text is not limited
+    EXPECT_EQ(box.text(), QStringLiteral("12345"));
     box.setSelStart(0);
     box.setSelLength(3);
     box.cut();
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("axc"));
-    EXPECT_EQ(box.text(), QStringLiteral("12345"));
-    box.setSelLength(2);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("123"));
+    EXPECT_EQ(box.text(), QStringLiteral("45"));
+    box.setSelLength(1);
     box.copy();
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12"));
-    EXPECT_EQ(box.text(), QStringLiteral("12345"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("4"));
+    EXPECT_EQ(box.text(), QStringLiteral("45"));
 }
 
 TEST(TextBox, LockedBoxRaisesKeysButKeepsItsText) {

@@ -370,11 +370,22 @@ void ComboBox::copy() const {
 
 void ComboBox::cut() {
     copy();
-    replaceSelection(QString());
+    if (selLength() > 0 && detail::pasteAccepted(*this, QString(), m_pasteRule))
+        replaceSelection(QString());
 }
 
-void ComboBox::paste() {
-    replaceSelection(detail::fitToLine(QApplication::clipboard()->text(), false));
+bool ComboBox::paste() {
+    return pasteText(QApplication::clipboard()->text());
+}
+
+bool ComboBox::pasteText(const QString& text) {
+    if (!m_edit)
+        return false; // a drop-down list takes only its own entries
+    const QString fitted = detail::fitToLine(text, false);
+    if (!detail::pasteAccepted(*this, fitted, m_pasteRule))
+        return false;
+    replaceSelection(fitted);
+    return true;
 }
 
 bool ComboBox::typeCharacter(int keyAscii) {

@@ -5,7 +5,8 @@
 // The text part raises keyDown/keyPress/keyUp exactly as a TextBox does (swallow with 0,
 // replace with another character). change() is raised by typing and by setText, never by
 // a pick; click() by a pick from the list (mouse or arrow keys) and by setListIndex, never
-// by typing. listIndex() is -1 once the user types. A sorted box keeps its entries in the
+// by typing. listIndex() is -1 once the user types. Pastes and cuts go through paste() and
+// cut() under the box's paste rule, as in TextBox. A sorted box keeps its entries in the
 // catalogue's text order (vdb::compareText). Qt's completion and insertion are off.
 
 #include <QComboBox>
@@ -60,7 +61,9 @@ public:
     void dropDown(); // opens the list
     void cut();
     void copy() const;
-    void paste();
+    bool paste();
+    bool pasteText(const QString& text);
+    void setPasteRule(PasteRule rule) { m_pasteRule = std::move(rule); }
 
 signals:
     void keyDown(int& keyCode, int shift);
@@ -95,6 +98,7 @@ private:
     void chooseQuietly(int index); // the list's current entry without any event
     int sortedPlace(const QString& text) const;
 
+    QString editText() const override { return text(); }
     int editTextLength() const override { return int(text().size()); }
     int editSelStart() const override { return selStart(); }
     int editSelLength() const override { return selLength(); }
@@ -111,6 +115,7 @@ private:
     bool m_sorted;
     bool m_locked = false;
     int m_maxLength = 0;
+    PasteRule m_pasteRule;
     int m_ownEdit = 0;    // text changes made by this class itself
     int m_lastIndex = -1; // the list's current entry as last seen
     bool m_inBaseKey = false;

@@ -1,5 +1,7 @@
 #include "platform/ui/EditKeys.h"
 
+#include "platform/Shell.h"
+
 namespace ui::detail {
 
 bool typeCharacter(EditSurface& s, int keyAscii) {
@@ -31,14 +33,10 @@ bool typeCharacter(EditSurface& s, int keyAscii) {
         s.editCopy();
         return true;
     case 22:
-        if (!locked)
-            s.editPaste();
+        s.editPaste();
         return true;
     case 24:
-        if (locked)
-            s.editCopy();
-        else
-            s.editCut();
+        s.editCut();
         return true;
     default:
         break;
@@ -50,6 +48,24 @@ bool typeCharacter(EditSurface& s, int keyAscii) {
         return true;
     s.editReplace(QString(QChar(char16_t(keyAscii))));
     return true;
+}
+
+bool pasteAccepted(const EditSurface& s, const QString& text, const PasteRule& rule) {
+    bool refused = s.editLocked();
+    for (QChar c : text)
+        if ((c.unicode() < 32 && !(c == u'\n' && s.editMultiLine())) || c.unicode() == 127)
+            refused = true;
+    const int start = s.editSelStart();
+    const QString before = s.editText();
+    const QString result = before.left(start) + text + before.mid(start + s.editSelLength());
+    const int max = s.editMaxLength();
+    if (max > 0 && result.size() > max && result.size() > before.size())
+        refused = true;
+    if (refused) {
+        platform::shell().beep();
+        return false;
+    }
+    return !rule || rule(text, result);
 }
 
 void deleteForward(EditSurface& s) {

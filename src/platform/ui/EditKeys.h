@@ -6,8 +6,18 @@
 
 #include <QKeyEvent>
 #include <QString>
+#include <functional>
 
 #include "platform/ui/KeyCodes.h"
+
+namespace ui {
+
+// A box's own judgement of a text about to replace its selection through the clipboard
+// (Ctrl+V, Shift+Insert, Edit > Paste; "" for a cut): pasted is the text as it came, result
+// the box's whole text afterwards. False refuses it whole; the rule tells the user why.
+using PasteRule = std::function<bool(const QString& pasted, const QString& result)>;
+
+} // namespace ui
 
 namespace ui::detail {
 
@@ -15,6 +25,7 @@ namespace ui::detail {
 // part implement it, so both edit alike.
 class EditSurface {
 public:
+    virtual QString editText() const = 0;
     virtual int editTextLength() const = 0;
     virtual int editSelStart() const = 0;
     virtual int editSelLength() const = 0;
@@ -34,6 +45,10 @@ protected:
 // Types a keyPress code that no handler swallowed. False when the key goes on to the
 // window instead (Enter on a single line, Esc).
 bool typeCharacter(EditSurface& s, int keyAscii);
+// Whether the box takes text in place of its selection from the clipboard. A locked box, a
+// control character (a line break only where the box has lines) and a text longer than
+// the box's maxLength are refused with a beep; then the box's own rule judges.
+bool pasteAccepted(const EditSurface& s, const QString& text, const PasteRule& rule);
 // The Delete key: the selection, or the character after the caret.
 void deleteForward(EditSurface& s);
 // A pasted text on a single line stops at its first line break.
@@ -56,7 +71,17 @@ KeyRoute routeKey(QKeyEvent* e, RaiseDown&& raiseDown, RaisePress&& raisePress, 
         if (code == 0)
             return KeyRoute::Done;
     }
+    // The clipboard keys of the system: Shift+Insert pastes, Ctrl+Insert copies.
+    if (key == Qt::Key_Insert && (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+        type(e->modifiers() & Qt::ShiftModifier ? 22 : 3);
+        return KeyRoute::Done;
+    }
     const int ascii = keyAsciiOf(e);
+    // A Ctrl+letter is the box's command (select all, copy, cut, paste) or nothing: its
+    // code never reaches a handler, which might otherwise put it into the text.
+    // Backspace, Enter and Esc are the keys the handlers judge.
+    if ((ascii > 0 && ascii < 32 && ascii != 8 && ascii != 13 && ascii != 27) || ascii == 127)
+        return type(ascii) ? KeyRoute::Done : KeyRoute::Window;
     if (ascii == 0) {
         if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
             key == Qt::Key_Meta || key == Qt::Key_AltGr)

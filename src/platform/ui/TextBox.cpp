@@ -124,11 +124,20 @@ void TextBox::copy() const {
 
 void TextBox::cut() {
     copy();
-    replaceSelection(QString());
+    if (selLength() > 0 && detail::pasteAccepted(*this, QString(), m_pasteRule))
+        replaceSelection(QString());
 }
 
-void TextBox::paste() {
-    replaceSelection(detail::fitToLine(QApplication::clipboard()->text(), m_multiLine));
+bool TextBox::paste() {
+    return pasteText(QApplication::clipboard()->text());
+}
+
+bool TextBox::pasteText(const QString& text) {
+    const QString fitted = detail::fitToLine(text, m_multiLine);
+    if (!detail::pasteAccepted(*this, fitted, m_pasteRule))
+        return false;
+    replaceSelection(fitted);
+    return true;
 }
 
 void TextBox::editSelect(int start, int length) {

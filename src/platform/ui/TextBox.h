@@ -5,12 +5,14 @@
 // swallows the whole key. A key that types a character then raises keyPress with its
 // code: Backspace 8, Enter 13, Esc 27, Ctrl+A..Z 1..26, or the character. A handler
 // swallows it by setting the code to 0 or replaces it by another character, which is then
-// inserted at the selection. Delete and the arrows reach keyDown only. Unswallowed Ctrl+C,
-// Ctrl+X, Ctrl+V and Ctrl+A copy, cut, paste and select all; Enter in a single-line box
-// and Esc go on to the window (its default and cancel buttons). Qt's own undo, context
-// menu, drag and drop and completion are off, so no text reaches the box around these
-// events. maxLength limits typed characters only: setText, setSelText and paste() are not
-// limited, as the Edit menu's commands must not be.
+// inserted at the selection. Delete and the arrows reach keyDown only. Ctrl+A, Ctrl+C,
+// Ctrl+X and Ctrl+V (and Shift+Insert, Ctrl+Insert) select all, copy, cut and paste and
+// never reach keyPress; any other Ctrl+letter does nothing, so no control character gets
+// into the text. Enter in a single-line box and Esc go on to the window (its default and
+// cancel buttons). Qt's own undo, context menu, drag and drop and completion are off, so
+// no text reaches the box around these events. Every paste and cut, the Edit menu's
+// included, goes through paste()/cut(), where the box's paste rule judges the text as a
+// whole; maxLength limits typing and pasting, never setText or setSelText.
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -43,10 +45,13 @@ public:
     bool locked() const { return m_locked; } // keys are raised but change nothing
     void setLocked(bool locked) { m_locked = locked; }
 
-    // The Edit menu's commands on this box.
+    // The Edit menu's commands on this box. paste() and pasteText() answer whether the
+    // text was taken; cut() copies and then removes the selection when the rule allows.
     void cut();
     void copy() const;
-    void paste();
+    bool paste();
+    bool pasteText(const QString& text);
+    void setPasteRule(PasteRule rule) { m_pasteRule = std::move(rule); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -76,6 +81,7 @@ protected:
 private:
     void replaceSelection(const QString& text);
 
+    QString editText() const override { return toPlainText(); }
     int editTextLength() const override { return int(toPlainText().size()); }
     int editSelStart() const override { return selStart(); }
     int editSelLength() const override { return selLength(); }
@@ -91,6 +97,7 @@ private:
     bool m_multiLine = false;
     bool m_locked = false;
     int m_maxLength = 0;
+    PasteRule m_pasteRule;
 };
 
 } // namespace ui
