@@ -2,26 +2,11 @@
 
 #include "core/Conversions.h"
 #include "platform/Intl.h"
+#include "support/Separators.h"
 
 namespace {
 
-// Installs separators for one test and puts the defaults back afterwards.
-class Separators {
-public:
-    Separators(const QString& decimal, const QString& time) : m_intl(decimal, time) {
-        platform::setIntl(&m_intl);
-        ReadLocaleSeparators();
-    }
-    ~Separators() {
-        platform::FixedIntl defaults{QString(), QString()};
-        platform::setIntl(&defaults);
-        ReadLocaleSeparators();
-        platform::setIntl(nullptr);
-    }
-
-private:
-    platform::FixedIntl m_intl;
-};
+using vtest::Separators;
 
 TEST(LocaleSeparators, FirstCharacterOrTheDefault) {
     struct Case {
