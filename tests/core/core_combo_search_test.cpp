@@ -5,6 +5,7 @@
 #include "core/ComboSearch.h"
 #include "core/SharedState.h"
 #include "platform/db/Value.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -34,13 +35,17 @@ TEST_P(TypeAhead, ReplacesTheSelectionWithTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypeAhead,
-    ::testing::Values(TypeAheadCase{"Mozart", 3, 3, 'a', "Moza", 4},  // tail selected
-                      TypeAheadCase{"", 0, 0, 'b', "b", 1},           // empty box
-                      TypeAheadCase{"Mozart", 0, 6, 'H', "H", 1},     // all selected
-                      TypeAheadCase{"Moz", 3, 0, 'a', "Moza", 4},     // caret at end
-                      TypeAheadCase{"ach", 0, 0, 'B', "Bach", 1},     // caret at start
-                      TypeAheadCase{"Bxych", 1, 2, 'a', "Bach", 2},   // inner selection
-                      TypeAheadCase{"Bach", 9, 4, 's', "Bachs", 5})); // stale start clamps
+    ::testing::Values(TypeAheadCase{"Mozart", 3, 3, 'a', "Moza", 4}, // tail selected
+                      TypeAheadCase{"", 0, 0, 'b', "b", 1},          // empty box
+                      TypeAheadCase{"Mozart", 0, 6, 'H', "H", 1},    // all selected
+                      TypeAheadCase{"Moz", 3, 0, 'a', "Moza", 4},    // caret at end
+                      TypeAheadCase{"ach", 0, 0, 'B', "Bach", 1},    // caret at start
+                      TypeAheadCase{"Bxych", 1, 2, 'a', "Bach", 2},  // inner selection
+                      TypeAheadCase{"Bach", 9, 4, 's', "Bachs", 5}), // stale start clamps
+    [](const ::testing::TestParamInfo<TypeAheadCase>& i) {
+        return testsupport::caseName(i.index,
+                                     QString::fromUtf8(i.param.text) + u' ' + QChar(i.param.key));
+    });
 
 struct FindCase {
     QStringList list;
@@ -85,7 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{QStringList{"Dufay", "Dukas", "Dvořák", "Dvorsky", "Elgar", "Fauré", "Field"},
                  "dvor", SEARCH_PREFIX, 2},
         FindCase{QStringList{"Dufay", "Dukas", "Dvořák", "Dvorsky", "Elgar", "Fauré", "Field"},
-                 "Dvorak", SEARCH_EXACT, -1}));
+                 "Dvorak", SEARCH_EXACT, -1}),
+    [](const ::testing::TestParamInfo<FindCase>& i) {
+        const char* mode = i.param.mode == SEARCH_EXACT ? "exact " : "prefix ";
+        return testsupport::caseName(i.index, mode + QString::fromUtf8(i.param.text));
+    });
 
 TEST(FindInCombo, ScansFromTheFirstEntry) {
     const QStringList owned{"Y", "N", "W", "Yes"};

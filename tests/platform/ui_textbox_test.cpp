@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
+
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/TextBox.h"
@@ -76,9 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"end", Qt::Key_End, Qt::NoModifier, 35, 0, 0},
                       KeyCase{"f1", Qt::Key_F1, Qt::NoModifier, 112, 0, 0}),
     [](const ::testing::TestParamInfo<KeyCase>& i) {
-        QString n = QString::fromLatin1(i.param.name);
-        n.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
-        return n.toStdString();
+        return testsupport::caseName(QString::fromLatin1(i.param.name));
     });
 
 TEST(TextBox, KeyPressCanSwallowOrReplaceTheCharacter) {
