@@ -1,9 +1,10 @@
 #include "reference/LabelCascades.h"
 
-#include <array>
+#include <QStringList>
 
 #include "core/CatalogueTables.h"
 #include "core/NameCaches.h"
+#include "core/SetCascades.h"
 #include "core/SharedState.h"
 #include "reference/KeyedRows.h"
 
@@ -21,10 +22,17 @@ QList<KeyValues> LeadingKeyRows(vdb::Recordset& table, const QString& value, Key
 }
 
 // The six recording tables in the order both label cascades visit them.
-std::array<vdb::Recordset*, 6> LabelledRecordingTables() {
-    return {&g_tblRecordings,       &g_tblRecordingSelections,       &g_tblRecordingMvtTimes,
-            &g_tblRecordingArtists, &g_tblRecordingArtistSelections, &g_tblRecordingNotes};
+const QStringList& LabelledRecordingTables() {
+    static const QStringList tables = {QStringLiteral("Recordings"),
+                                       QStringLiteral("RecordingSelections"),
+                                       QStringLiteral("RecordingMvtTimes"),
+                                       QStringLiteral("RecordingArtists"),
+                                       QStringLiteral("RecordingArtistSelections"),
+                                       QStringLiteral("RecordingNotes")};
+    return tables;
 }
+
+const QString kLabelField = QStringLiteral("Label");
 
 // A failed Labels write: the pending edit is dropped, and a duplicate name is the caller's
 // to report; any other error goes on to the window.
@@ -58,28 +66,24 @@ KeyWalk DeleteByLeadingKey(vdb::Recordset& table, const QString& value) {
     return walk;
 }
 
+// Both cascades change all rows of the label in a table with one statement: a label of
+// ten thousand recordings is hundreds of thousands of rows, far too many to seek one by one.
 void RenameLabelEverywhere(const QString& oldLabel, const QString& newLabel) {
-    bool first = true;
-    for (vdb::Recordset* table : LabelledRecordingTables()) {
-        const KeyWalk walk = RewriteLeadingKey(*table, oldLabel, newLabel);
-        // Nothing at or after the label in Recordings: no recording table holds it.
-        if (first && !walk.foundAtOrAfter)
-            return;
-        first = false;
-    }
+    // Nothing at or after the label in Recordings: no recording table holds it.
+    if (!AnyRowAtOrAfter(g_db, LabelledRecordingTables().first(), kLabelField, oldLabel))
+        return;
+    for (const QString& table : LabelledRecordingTables())
+        RewriteKeyValue(g_db, table, kLabelField, oldLabel, newLabel);
 }
 
 int DeleteLabelEverywhere(const QString& label) {
-    int recordings = 0;
-    bool first = true;
-    for (vdb::Recordset* table : LabelledRecordingTables()) {
-        const KeyWalk walk = DeleteByLeadingKey(*table, label);
-        if (first) {
-            if (!walk.foundAtOrAfter)
-                return 0;
-            recordings = walk.rows;
-        }
-        first = false;
+    if (!AnyRowAtOrAfter(g_db, LabelledRecordingTables().first(), kLabelField, label))
+        return 0;
+    int recordings = -1;
+    for (const QString& table : LabelledRecordingTables()) {
+        const int rows = DeleteKeyRows(g_db, table, kLabelField, label);
+        if (recordings < 0)
+            recordings = rows;
     }
     return recordings;
 }

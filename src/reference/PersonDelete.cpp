@@ -5,6 +5,7 @@
 
 #include "core/CatalogueTables.h"
 #include "core/ErrorBox.h"
+#include "core/SetCascades.h"
 #include "core/SharedState.h"
 #include "platform/Shell.h"
 #include "reference/KeyedRows.h"
@@ -25,72 +26,6 @@ int32_t countRows(vdb::Database& db, const QString& table, const QString& column
     if (!rs.hasCurrent())
         return 0;
     return static_cast<int32_t>(rs.field(QStringLiteral("N")).toInt());
-}
-
-// Deletes every row whose leading index field holds the name, through the table's handle.
-void deleteByLeadingName(vdb::Recordset& table, const QString& index, const QString& name,
-                         const QStringList& keyFields) {
-    table.setIndex(index);
-    const QList<KeyValues> keys = CollectRows(table, SeekOp::GreaterEqual, {name}, 1, keyFields);
-    table.setIndex(kPrimaryKey);
-    for (const KeyValues& key : keys)
-        DeleteRowByKey(table, key);
-}
-
-struct SelectionKey {
-    QString label;
-    QString id;
-    int16_t workSequence = 0;
-};
-
-// The composer's selections, ordered by recording and, within it, by WorkSequence, so that
-// the first deleted number of each recording is its lowest.
-QList<SelectionKey> composerSelections(const QString& name) {
-    vdb::Recordset& sel = g_tblRecordingSelections;
-    sel.setIndex(QStringLiteral("idxComposer"));
-    QList<SelectionKey> keys;
-    for (const KeyValues& row : CollectRows(
-             sel, SeekOp::GreaterEqual, {name}, 1,
-             {QStringLiteral("Label"), QStringLiteral("ID"), QStringLiteral("WorkSequence")}))
-        keys.append({row.at(0).toString(), row.at(1).toString(), int16_t(row.at(2).toInt())});
-    std::stable_sort(keys.begin(), keys.end(), [](const SelectionKey& a, const SelectionKey& b) {
-        if (int c = vdb::compareText(a.label, b.label))
-            return c < 0;
-        if (int c = vdb::compareText(a.id, b.id))
-            return c < 0;
-        return a.workSequence < b.workSequence;
-    });
-    return keys;
-}
-
-bool sameRecording(const SelectionKey& a, const SelectionKey& b) {
-    return vdb::textEquals(a.label, b.label) && vdb::textEquals(a.id, b.id);
-}
-
-// One selection with its movement times and every artist assignment to it.
-void deleteSelection(const SelectionKey& s) {
-    vdb::Recordset& times = g_tblRecordingMvtTimes;
-    times.setIndex(kPrimaryKey);
-    for (const KeyValues& key :
-         CollectRows(times, SeekOp::GreaterEqual, {s.label, s.id, int(s.workSequence)}, 3,
-                     {QStringLiteral("Label"), QStringLiteral("ID"), QStringLiteral("WorkSequence"),
-                      QStringLiteral("RecMvtSeq")}))
-        DeleteRowByKey(times, key);
-
-    // Assignments are keyed by the selection's number: every artist row of the recording
-    // assigned to this number goes, whatever composer and title the row repeats.
-    vdb::Recordset& assign = g_tblRecordingArtistSelections;
-    assign.setIndex(kPrimaryKey);
-    for (const KeyValues& key :
-         CollectRows(assign, SeekOp::GreaterEqual, {s.label, s.id}, 2,
-                     {QStringLiteral("Label"), QStringLiteral("ID"), QStringLiteral("Seq"),
-                      QStringLiteral("WorkSequence")}))
-        if (key.at(3).toInt() == s.workSequence)
-            DeleteRowByKey(assign, key);
-
-    vdb::Recordset& sel = g_tblRecordingSelections;
-    sel.setIndex(kPrimaryKey);
-    DeleteRowByKey(sel, {s.label, s.id, int(s.workSequence)});
 }
 
 // Moves every collected child row through the map old -> new number of its WorkSequence
@@ -249,26 +184,28 @@ PersonDeleteOutcome DeleteComposer(const QString& name, const PersonDeleteHooks&
         vdb::ScopedTransaction tx(g_db);
         if (hooks.deleting)
             hooks.deleting();
-        const QString C = QStringLiteral("Composer"), T = QStringLiteral("Title"),
-                      WT = QStringLiteral("WorkTitle");
-        deleteByLeadingName(g_tblComposerNotes, kPrimaryKey, name, {C, T});
-        deleteByLeadingName(g_tblWorkNotes, kPrimaryKey, name, {C, WT, T});
-        deleteByLeadingName(g_tblWorkScore, kPrimaryKey, name,
-                            {C, WT, QStringLiteral("Instrument"), QStringLiteral("Role")});
-        deleteByLeadingName(g_tblMovements, kPrimaryKey, name, {C, WT, QStringLiteral("Sequence")});
-        deleteByLeadingName(g_tblWorks, kPrimaryKey, name, {C, T});
-
-        // Each recording is renumbered once, after the last of its selections is gone,
-        // from the lowest number deleted there.
-        const QList<SelectionKey> selections = composerSelections(name);
-        for (qsizetype i = 0; i < selections.size();) {
-            const SelectionKey& recording = selections.at(i);
-            qsizetype j = i;
-            for (; j < selections.size() && sameRecording(selections.at(j), recording); ++j)
-                deleteSelection(selections.at(j));
-            RenumberRecordingSelections(recording.label, recording.id, recording.workSequence);
-            i = j;
-        }
+        // Every table loses the composer's rows in one statement each; the selections'
+        // numbers are planned before they go, so each recording closes its gap from its
+        // lowest lost number.
+        for (const char* table : {"ComposerNotes", "WorkNotes", "WorkScore", "Movements", "Works"})
+            DeleteKeyRows(g_db, QString::fromLatin1(table), QStringLiteral("Composer"), name);
+        const QString doomed = QStringLiteral("\"Composer\" = ?1");
+        Renumbering selectionNumbers(g_db, {QStringLiteral("Label"), QStringLiteral("ID")},
+                                     QStringLiteral("WorkSequence"));
+        selectionNumbers.planGapClosing(QStringLiteral("RecordingSelections"), doomed, {name});
+        // Times and assignments go with their selection's number, whatever composer and
+        // title an assignment repeats.
+        const QString ofDoomedSelections =
+            QStringLiteral("(\"Label\", \"ID\", \"WorkSequence\") IN (SELECT \"Label\", \"ID\", "
+                           "\"WorkSequence\" FROM \"RecordingSelections\" WHERE ") +
+            doomed + u')';
+        DeleteRowsWhere(g_db, QStringLiteral("RecordingMvtTimes"), ofDoomedSelections, {name});
+        DeleteRowsWhere(g_db, QStringLiteral("RecordingArtistSelections"), ofDoomedSelections,
+                        {name});
+        DeleteRowsWhere(g_db, QStringLiteral("RecordingSelections"), doomed, {name});
+        selectionNumbers.apply(QStringLiteral("RecordingArtistSelections"));
+        selectionNumbers.apply(QStringLiteral("RecordingMvtTimes"));
+        selectionNumbers.apply(QStringLiteral("RecordingSelections"));
 
         composers.setIndex(kPrimaryKey);
         DeleteRowByKey(composers, {name});
@@ -297,22 +234,23 @@ PersonDeleteOutcome DeleteArtist(const QString& name, const PersonDeleteHooks& h
         }
         artists.deleteRecord();
 
-        deleteByLeadingName(g_tblArtistNotes, kPrimaryKey, name,
-                            {QStringLiteral("ArtistName"), QStringLiteral("Title")});
+        DeleteKeyRows(g_db, QStringLiteral("ArtistNotes"), QStringLiteral("ArtistName"), name);
 
-        // Each call may lower the Seq of the artist's later row on the same recording (a
-        // second instrument there), so the next row is looked up afresh every time.
-        vdb::Recordset& places = g_tblRecordingArtists;
-        for (;;) {
-            places.setIndex(QStringLiteral("idxArtistName"));
-            places.seek(SeekOp::GreaterEqual, {name});
-            if (places.noMatch() || !places.hasCurrent() ||
-                !vdb::textEquals(places.field(QStringLiteral("ArtistName")).toString(), name))
-                break;
-            DeleteRecordingArtist(places.field(QStringLiteral("Label")).toString(),
-                                  places.field(QStringLiteral("ID")).toString(),
-                                  int16_t(places.field(QStringLiteral("Seq")).toInt()));
-        }
+        // Each of the artist's places on a recording goes with its assignments, and the
+        // recording's later artists move up over every gap at once: an artist on a second
+        // instrument there leaves two.
+        const QString doomed = QStringLiteral("\"ArtistName\" = ?1");
+        Renumbering artistNumbers(g_db, {QStringLiteral("Label"), QStringLiteral("ID")},
+                                  QStringLiteral("Seq"));
+        artistNumbers.planGapClosing(QStringLiteral("RecordingArtists"), doomed, {name});
+        DeleteRowsWhere(g_db, QStringLiteral("RecordingArtistSelections"),
+                        QStringLiteral("(\"Label\", \"ID\", \"Seq\") IN (SELECT \"Label\", \"ID\", "
+                                       "\"Seq\" FROM \"RecordingArtists\" WHERE ") +
+                            doomed + u')',
+                        {name});
+        DeleteRowsWhere(g_db, QStringLiteral("RecordingArtists"), doomed, {name});
+        artistNumbers.apply(QStringLiteral("RecordingArtistSelections"));
+        artistNumbers.apply(QStringLiteral("RecordingArtists"));
         tx.commit();
         return PersonDeleteOutcome::Deleted;
     });

@@ -1,42 +1,20 @@
 #include "reference/PersonRename.h"
 
-#include <QByteArray>
-#include <QList>
-#include <optional>
+#include <initializer_list>
 
 #include "core/CatalogueTables.h"
+#include "core/SetCascades.h"
 #include "platform/Shell.h"
 #include "platform/db/Database.h"
 
 namespace {
 
-struct NameColumn {
-    vdb::Recordset* table;
-    const char* index;
-    const char* field;
-};
-
-// Rewrites the name in every row of one table that holds the old one. The rows are found on
-// an index that begins with the name; a rewritten row moves in that index, so every row is
-// marked first and rewritten afterwards, each exactly once.
-void RenameInTable(const NameColumn& c, const QString& oldName, const QString& newName) {
-    vdb::Recordset& t = *c.table;
-    const QString field = QString::fromLatin1(c.field);
-    t.setIndex(QString::fromLatin1(c.index));
-    t.seek(vdb::SeekOp::GreaterEqual, {vdb::Value(oldName)});
-    QList<QByteArray> rows;
-    if (!t.noMatch()) {
-        while (t.hasCurrent() && vdb::textEquals(t.field(field).toString(), oldName)) {
-            rows.append(t.bookmark());
-            t.moveNext();
-        }
-    }
-    for (const QByteArray& b : rows) {
-        t.setBookmark(b);
-        t.edit();
-        t.setField(field, vdb::Value(newName));
-        t.update();
-    }
+// Every row of a table that holds the old name gets the new one in one statement: the
+// heavy composers and artists of a large catalogue sit on tens of thousands of rows.
+void RenameInTables(std::initializer_list<const char*> tables, const QString& field,
+                    const QString& oldName, const QString& newName) {
+    for (const char* table : tables)
+        RewriteKeyValue(g_db, QString::fromLatin1(table), field, oldName, newName);
 }
 
 // Runs work inside the open transaction, or in one of its own when none is open.
@@ -51,27 +29,14 @@ template <class Work> void InTransaction(Work work) {
 }
 
 void RenameComposerRows(const QString& oldName, const QString& newName) {
-    const NameColumn tables[] = {
-        {&g_tblComposerNotes, "PrimaryKey", "Composer"},
-        {&g_tblWorks, "PrimaryKey", "Composer"},
-        {&g_tblWorkScore, "PrimaryKey", "Composer"},
-        {&g_tblMovements, "PrimaryKey", "Composer"},
-        {&g_tblWorkNotes, "PrimaryKey", "Composer"},
-        {&g_tblRecordingSelections, "idxComposer", "Composer"},
-        {&g_tblRecordingArtistSelections, "idxCompArtist", "Composer"},
-    };
-    for (const NameColumn& c : tables)
-        RenameInTable(c, oldName, newName);
+    RenameInTables({"ComposerNotes", "Works", "WorkScore", "Movements", "WorkNotes",
+                    "RecordingSelections", "RecordingArtistSelections"},
+                   QStringLiteral("Composer"), oldName, newName);
 }
 
 void RenameArtistRows(const QString& oldName, const QString& newName) {
-    const NameColumn tables[] = {
-        {&g_tblArtistNotes, "PrimaryKey", "ArtistName"},
-        {&g_tblRecordingArtists, "idxArtistName", "ArtistName"},
-        {&g_tblRecordingArtistSelections, "idxArtistName", "ArtistName"},
-    };
-    for (const NameColumn& c : tables)
-        RenameInTable(c, oldName, newName);
+    RenameInTables({"ArtistNotes", "RecordingArtists", "RecordingArtistSelections"},
+                   QStringLiteral("ArtistName"), oldName, newName);
 }
 
 vdb::Recordset& PersonTable(PersonKind kind) {

@@ -227,8 +227,9 @@ TEST_F(ComposerDelete, AFailureAtAnyWriteLeavesEveryTableAsItWas) {
         }
         return out == PersonDeleteOutcome::Deleted;
     });
-    // Every row deleted or renumbered is one write, so a failure was tried at each of them.
-    EXPECT_GT(writes, 20);
+    // Each table's delete and each step of the renumbering is one statement and one write,
+    // so a failure was tried at each of them.
+    EXPECT_GE(writes, 15);
     EXPECT_EQ(selections("DG", "100"), (QStringList{"1,Handel,Messiah", "2,Handel,Water"}));
 }
 

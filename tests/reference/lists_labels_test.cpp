@@ -132,8 +132,9 @@ TEST_F(LabelCascadeTest, DeleteRemovesRecordingsAndLowersCount) {
 TEST_F(LabelCascadeTest, FailureMidCascadeLeavesEverythingAsItWas) {
     const QStringList before = everything();
     const NameCache names = LabelNames;
-    const int totalWrites = 3 * kRowsPerRecording + 1;
-    for (int n : {1, 2, 8, 15, totalWrites}) {
+    // The Labels row and one statement per recording table: a failure is tried at each.
+    const int totalWrites = 7;
+    for (int n = 1; n <= totalWrites; ++n) {
         SCOPED_TRACE(n);
         vdb::failNthWrite(n, vdb::ErrEngine);
         EXPECT_THROW(SaveLabelChanges("Decca", "Argo", "x"), vdb::Error);

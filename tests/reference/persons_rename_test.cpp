@@ -206,7 +206,8 @@ TEST_F(PersonsRename, ARenameCascadeJoinsAnOpenTransaction) {
 TEST_F(PersonsRename, AFailureAtAnyWriteLeavesEveryTableAsItWas) {
     seed();
     const QList<QStringList> before = everything();
-    for (int n : {1, 2, 6, 13}) {
+    // The person row, then one statement for each of the seven tables that repeat the name.
+    for (int n = 1; n <= 8; ++n) {
         SCOPED_TRACE(n);
         vdb::failNthWrite(n, vdb::ErrEngine);
         EXPECT_THROW(
@@ -217,7 +218,7 @@ TEST_F(PersonsRename, AFailureAtAnyWriteLeavesEveryTableAsItWas) {
         EXPECT_FALSE(g_db.inTransaction());
         EXPECT_EQ(everything(), before);
     }
-    // With nothing injected the same save goes through: the 13 writes above were all of it.
+    // With nothing injected the same save goes through: the 8 writes above were all of it.
     SavePersonRow(PersonKind::Composer, PersonSaveMode::Edit, QStringLiteral("Dvorak"),
                   person(QStringLiteral("Zdenek")), true);
     EXPECT_EQ(exactly("RecordingArtistSelections", "Composer", QStringLiteral("Zdenek")), 2);
