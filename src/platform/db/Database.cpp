@@ -107,7 +107,14 @@ SeekOp seekOpFromText(const QString& op) {
 namespace {
 int g_writesUntilFault = 0;
 int g_faultNumber = 0;
+int g_readsUntilFault = 0;
+int g_readFaultNumber = 0;
 } // namespace
+
+void failNthRead(int n, int errorNumber) {
+    g_readsUntilFault = n > 0 ? n : 0;
+    g_readFaultNumber = errorNumber;
+}
 
 void failNthWrite(int n, int errorNumber) {
     g_writesUntilFault = n > 0 ? n : 0;
@@ -116,9 +123,17 @@ void failNthWrite(int n, int errorNumber) {
 
 void clearInjectedFaults() {
     g_writesUntilFault = 0;
+    g_readsUntilFault = 0;
 }
 
 namespace detail {
+
+void countRead() {
+    if (g_readsUntilFault <= 0)
+        return;
+    if (--g_readsUntilFault == 0)
+        raise(g_readFaultNumber, QStringLiteral("injected"));
+}
 
 void countWrite() {
     if (g_writesUntilFault <= 0)

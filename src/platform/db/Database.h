@@ -105,6 +105,38 @@ private:
 
 enum class OpenMode { ReadWrite, ReadOnly };
 
+class QueryImpl;
+
+// A read-only statement prepared once and run any number of times with new parameters,
+// stepping forward through its rows as SQLite yields them. Builders of large read-outs use
+// it where a dynaset would first copy every row of the answer: a walk that stops early
+// reads no further than it went, and a statement run once per group is parsed once.
+class Query {
+public:
+    Query(); // not prepared: every operation throws ErrObjectNotSet
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    Query(Query&&) noexcept;
+    Query& operator=(Query&&) noexcept;
+
+    bool isPrepared() const;
+    // Starts the statement afresh with these parameters, before its first row.
+    void run(const QList<Value>& params = {});
+    // The next row; false once the rows are done (and on every call after that).
+    bool next();
+    int columnCount() const;
+    // The current row's column (0-based): Null kept apart from the empty text.
+    Value value(int column) const;
+    QString text(int column) const; // Null as ""
+    bool isNull(int column) const;
+    long long integer(int column) const; // Null as 0
+
+private:
+    friend class Database;
+    std::unique_ptr<QueryImpl> d;
+};
+
 class Database {
 public:
     Database(); // closed
@@ -134,6 +166,8 @@ public:
 
     Recordset openTable(const QString& tableName); // ErrTableNotFound when missing
     Recordset openDynaset(const QString& sql, const QList<Value>& params = {});
+    // A read-only statement for Query::run; ErrInvalidArgument for one that writes.
+    Query prepareQuery(const QString& sql);
     int execute(const QString& sql, const QList<Value>& params = {}); // rows changed
 
     void beginTrans(); // one level: nested begin throws ErrTransaction
@@ -182,6 +216,8 @@ bool isCatalogueFile(const QString& path);
 // Fault injection for tests: the Nth write from now (Update, Delete or a changing execute)
 // throws Error(errorNumber) instead of writing. n <= 0 clears it.
 void failNthWrite(int n, int errorNumber);
+// The Nth row read by a Query from now throws Error(errorNumber) instead. n <= 0 clears it.
+void failNthRead(int n, int errorNumber);
 void clearInjectedFaults();
 
 } // namespace vdb

@@ -58,6 +58,8 @@ Raw valueToRaw(const Value& v, const Column& c);
 
 // Counts writes for the fault-injection hook; throws the injected error when its turn comes.
 void countWrite();
+// The same for the rows a Query reads.
+void countRead();
 
 } // namespace detail
 

@@ -1,0 +1,132 @@
+// Forward-only read statements: prepared once, run with bound parameters, stepped as SQLite
+// yields the rows.
+
+#include "platform/db/DbInternal.h"
+
+namespace vdb {
+
+class QueryImpl {
+public:
+    std::shared_ptr<DatabaseImpl> db;
+    sqlite3_stmt* st = nullptr;
+    bool onRow = false;
+    bool done = true;
+
+    ~QueryImpl() {
+        // The connection may be closed already: SQLite keeps it until its last statement goes.
+        sqlite3_finalize(st);
+    }
+
+    void alive() const { db->ensureOpen(); }
+
+    void needRow(int column) const {
+        if (!onRow)
+            raise(ErrNoCurrentRecord);
+        if (column < 0 || column >= sqlite3_column_count(st))
+            raise(ErrItemNotFound, QString::number(column));
+    }
+};
+
+Query::Query() = default;
+Query::~Query() = default;
+Query::Query(Query&&) noexcept = default;
+Query& Query::operator=(Query&&) noexcept = default;
+
+namespace {
+QueryImpl& impl(const std::unique_ptr<QueryImpl>& d) {
+    if (!d)
+        raise(ErrObjectNotSet);
+    d->alive();
+    return *d;
+}
+} // namespace
+
+bool Query::isPrepared() const {
+    return d && d->db->db;
+}
+
+void Query::run(const QList<Value>& params) {
+    QueryImpl& q = impl(d);
+    sqlite3_reset(q.st);
+    sqlite3_clear_bindings(q.st);
+    if (sqlite3_bind_parameter_count(q.st) != params.size())
+        raise(ErrInvalidArgument, QStringLiteral("parameter count"));
+    for (int i = 0; i < params.size(); ++i)
+        detail::bindRaw(q.st, i + 1, params[i]);
+    q.onRow = false;
+    q.done = false;
+}
+
+bool Query::next() {
+    QueryImpl& q = impl(d);
+    if (q.done)
+        return false;
+    q.onRow = false;
+    detail::countRead();
+    const int rc = sqlite3_step(q.st);
+    if (rc == SQLITE_ROW) {
+        q.onRow = true;
+        return true;
+    }
+    q.done = true;
+    sqlite3_reset(q.st);
+    if (rc != SQLITE_DONE)
+        q.db->fail(rc);
+    return false;
+}
+
+int Query::columnCount() const {
+    return sqlite3_column_count(impl(d).st);
+}
+
+Value Query::value(int column) const {
+    const QueryImpl& q = impl(d);
+    q.needRow(column);
+    return detail::readRaw(q.st, column);
+}
+
+QString Query::text(int column) const {
+    const QueryImpl& q = impl(d);
+    q.needRow(column);
+    if (sqlite3_column_type(q.st, column) == SQLITE_NULL)
+        return QString();
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(q.st, column));
+    return QString::fromUtf8(p, sqlite3_column_bytes(q.st, column));
+}
+
+bool Query::isNull(int column) const {
+    const QueryImpl& q = impl(d);
+    q.needRow(column);
+    return sqlite3_column_type(q.st, column) == SQLITE_NULL;
+}
+
+long long Query::integer(int column) const {
+    const QueryImpl& q = impl(d);
+    q.needRow(column);
+    return sqlite3_column_int64(q.st, column);
+}
+
+Query Database::prepareQuery(const QString& sql) {
+    if (!d)
+        raise(ErrObjectNotSet);
+    d->ensureOpen();
+    const QByteArray u = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(d->db, u.constData(), int(u.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &st, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        d->fail(rc);
+    }
+    Query q;
+    q.d = std::make_unique<QueryImpl>();
+    q.d->db = d;
+    q.d->st = st;
+    if (!st || (tail && QByteArray(tail).trimmed().size() > 0) || !sqlite3_stmt_readonly(st) ||
+        sqlite3_column_count(st) == 0)
+        raise(ErrInvalidArgument, QStringLiteral("a query reads with one SELECT statement"));
+    return q;
+}
+
+} // namespace vdb

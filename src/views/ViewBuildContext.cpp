@@ -1,0 +1,152 @@
+#include "views/ViewBuildContext.h"
+
+#include "views/ViewPairs.h"
+
+namespace views {
+
+ViewCounts operator+(const ViewCounts& a, const ViewCounts& b) {
+    ViewCounts sum{};
+    for (size_t i = 0; i < sum.size(); ++i)
+        sum[i] = a[i] + b[i];
+    return sum;
+}
+
+ViewBuildContext::ViewBuildContext(vdb::Database catalogue, const ViewPair& pair,
+                                   const QString& item, const ViewResumePoint& from,
+                                   ViewsOutline& outline, RecordingRowMap& map)
+    : m_db(std::move(catalogue)), m_pair(pair), m_item(item), m_from(from), m_outline(outline),
+      m_map(map), m_skip(from.skip) {}
+
+const QString& ViewBuildContext::category() const {
+    return m_pair.category;
+}
+
+const QString& ViewBuildContext::path() const {
+    return m_pair.path;
+}
+
+vdb::Query& ViewBuildContext::query(const char* sql) {
+    auto it = m_queries.find(sql);
+    if (it == m_queries.end())
+        it = m_queries.emplace(sql, m_db.prepareQuery(QString::fromUtf8(sql))).first;
+    return it->second;
+}
+
+void ViewBuildContext::startGroup(const QList<vdb::Value>& position) {
+    // Only the group the part resumes at has rows shown before.
+    if (++m_groupsStarted > 1) {
+        m_skip = 0;
+        m_passed.clear();
+    }
+    m_groupPosition = position;
+    m_rowInGroup = 0;
+}
+
+void ViewBuildContext::add(const QString& text, int indent, const ViewRowKeys& keys, int slot) {
+    Pending row;
+    row.present = true;
+    row.text = text;
+    row.indent = indent;
+    row.keys = keys;
+    if (m_rowInGroup < m_skip) {
+        remember(std::move(row));
+        ++m_rowInGroup;
+        return;
+    }
+    place(row, slot, true);
+}
+
+void ViewBuildContext::addRecording(const QString& text, int indent, const RecordingRef& recording,
+                                    RecordingEntry entry, int slot) {
+    Pending row;
+    row.present = true;
+    row.text = text;
+    row.indent = indent;
+    row.keys.kind = ViewRowKind::Recording;
+    row.keys.label = recording.label;
+    row.keys.id = recording.id;
+    row.title = recording.title;
+    row.entry = entry;
+    row.recording = true;
+    if (m_rowInGroup < m_skip) {
+        remember(std::move(row));
+        ++m_rowInGroup;
+        return;
+    }
+    place(row, slot, true);
+}
+
+void ViewBuildContext::remember(Pending row) {
+    // Keep the latest row at each indent: when the rows passed over end, those at the
+    // indents above the next row are its ancestors.
+    const size_t at = size_t(std::max(row.indent, 1) - 1);
+    if (m_passed.size() > at + 1)
+        m_passed.resize(at + 1);
+    if (m_passed.size() < at + 1)
+        m_passed.resize(at + 1);
+    m_passed[at] = std::move(row);
+}
+
+void ViewBuildContext::place(const Pending& row, int slot, bool counted) {
+    if (counted && !m_passed.empty()) {
+        // The first row not shown before: its ancestors come again first, uncounted.
+        std::vector<Pending> ancestors;
+        ancestors.swap(m_passed);
+        for (const Pending& a : ancestors)
+            if (a.present && a.indent < row.indent)
+                place(a, -1, false);
+    }
+    const ViewCounts before = m_counts;
+    const int at = m_outline.addRow(row.text, row.indent, row.keys);
+    if (row.indent == 1)
+        m_groups.push_back({m_groupPosition, before});
+    if (row.recording) {
+        if (row.entry == RecordingEntry::Alone) {
+            if (m_spanOpen)
+                m_map.CloseLastEntry(at - 1);
+            m_spanOpen = false;
+            m_map.RegisterRecordingRow(row.keys.label, row.keys.id, row.title, at);
+        } else {
+            m_map.BeginRecordingSpan(row.keys.label, row.keys.id, row.title, at,
+                                     row.entry == RecordingEntry::SpanMerge);
+            m_spanOpen = true;
+        }
+    }
+    if (m_spanOpen)
+        m_map.CloseLastEntry(at);
+    if (counted) {
+        ++m_rowInGroup;
+        ++m_newRows;
+        if (slot >= 0 && slot < int(m_counts.size()))
+            ++m_counts[size_t(slot)];
+    }
+}
+
+void ViewBuildContext::closeRecordingSpan() {
+    m_spanOpen = false;
+}
+
+ViewResumePoint ViewBuildContext::cutAtOverflow() {
+    ViewResumePoint next;
+    if (m_groups.size() >= 2) {
+        // The last group may be incomplete: it goes, and the next part starts with it.
+        const GroupMark last = m_groups.back();
+        m_outline.RemoveLastGroup();
+        m_map.DropRowsFrom(m_outline.count());
+        m_counts = last.countsBefore;
+        next.group = last.position;
+        next.skip = 0;
+    } else {
+        // The part's only group is larger than the outline: it stays cut where the outline
+        // ended, and the next part starts at the first row not shown.
+        if (m_newRows == 0)
+            throw vdb::Error(vdb::ErrOverflow,
+                             QStringLiteral("The outline cannot hold the rows of this view"));
+        next.group = m_groupPosition;
+        next.skip = m_rowInGroup;
+    }
+    next.carried = m_from.carried + m_counts;
+    return next;
+}
+
+} // namespace views

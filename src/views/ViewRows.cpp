@@ -1,0 +1,106 @@
+#include "views/ViewRows.h"
+
+#include <algorithm>
+
+namespace views {
+
+namespace {
+// Stored names and titles never hold the separators, so a case-blind search by the
+// catalogue's own comparison is all the identifier test needs.
+bool containsText(const QString& text, const QString& part) {
+    if (part.isEmpty())
+        return true;
+    const QStringView t(text);
+    for (qsizetype i = 0; i + part.size() <= t.size(); ++i)
+        if (vdb::textEquals(t.mid(i, part.size()), part))
+            return true;
+    return false;
+}
+
+bool holdsGroupWord(const QString& instrument) {
+    for (const QString& word :
+         {QStringLiteral("Ensemble"), QStringLiteral("Chorus"), QStringLiteral("Orchestra")})
+        if (containsText(instrument, word))
+            return true;
+    return false;
+}
+} // namespace
+
+QString WorkRowText(const QString& title, const QString& identifier) {
+    if (identifier.isEmpty() || containsText(title, identifier))
+        return title;
+    return title + kRowPartSeparator + identifier;
+}
+
+QString RecordingRowText(const QString& label, const QString& id, const QString& title,
+                         bool idAlone) {
+    QString text = idAlone ? id : label + u' ' + id;
+    if (!title.isEmpty())
+        text += kRowPartSeparator + title;
+    return text;
+}
+
+QString ArtistRowText(const QString& artist, const QString& instrument, bool showInstrument) {
+    if (!showInstrument || instrument.isEmpty())
+        return artist;
+    return artist + kRowPartSeparator + instrument;
+}
+
+QString LabelArtistRowText(const QString& artist, const QString& instrument) {
+    return ArtistRowText(artist, instrument, !holdsGroupWord(instrument));
+}
+
+QString MovementRowText(const QString& designator, const QString& title1, const QString& title2) {
+    QString text = designator + u' ' + title1;
+    if (!title2.isEmpty())
+        text += kRowPartSeparator + title2;
+    return text;
+}
+
+QString IdRowText(const QString& identifier, const QString& title) {
+    if (identifier.isEmpty())
+        return QStringLiteral("(No ID)") + kRowPartSeparator + title;
+    return identifier + kRowPartSeparator + title;
+}
+
+QString CountText(int n, const QString& noun) {
+    return QString::number(n) + u' ' + noun + (n == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString CountText(int n, const QString& singular, const QString& plural) {
+    return QString::number(n) + (n == 1 ? singular : plural);
+}
+
+void RecordingRowMap::RegisterRecordingRow(const QString& label, const QString& id,
+                                           const QString& title, int row) {
+    m_entries.append({label, id, title, row, row});
+}
+
+void RecordingRowMap::BeginRecordingSpan(const QString& label, const QString& id,
+                                         const QString& title, int row, bool merge) {
+    if (merge && !m_entries.isEmpty() && vdb::textEquals(m_entries.last().Label, label) &&
+        vdb::textEquals(m_entries.last().ID, id))
+        return;
+    m_entries.append({label, id, title, row, row});
+}
+
+void RecordingRowMap::CloseLastEntry(int lastRow) {
+    if (!m_entries.isEmpty())
+        m_entries.last().LastRow = lastRow;
+}
+
+void RecordingRowMap::DropRowsFrom(int row) {
+    while (!m_entries.isEmpty() && m_entries.last().FirstRow >= row)
+        m_entries.removeLast();
+    for (RecordingRowEntry& e : m_entries)
+        e.LastRow = std::min(e.LastRow, row - 1);
+}
+
+std::optional<RecordingRowEntry> RecordingRowMap::find(int row) const {
+    for (const RecordingRowEntry& e : m_entries)
+        if (e.FirstRow <= row && row <= e.LastRow)
+            return e;
+    return std::nullopt;
+}
+
+} // namespace views

@@ -1,0 +1,78 @@
+#pragma once
+// The Views outline without its widget: rows appended in order, each with its text, its
+// indent and the keys it stands for, on the outline row model the outline control shows.
+//
+// The outline holds a bounded number of rows. Adding a row past the capacity throws
+// ViewsOutlineFull, which the build engine turns into a partial view with More; it is never
+// a message box.
+
+#include <QString>
+#include <exception>
+
+#include "platform/ui/OutlineModel.h"
+
+namespace views {
+
+enum class ViewRowKind {
+    Composer,
+    Work, // also the rows of the identifier view
+    Recording,
+    Artist,
+    Movement,
+    GenreGroup,
+    KeyGroup,
+    YearGroup,
+    LabelGroup,
+};
+
+// What a row stands for, so that nothing has to split a row text or a full path to open it.
+// Label and ID are the recording's as Recordings holds them.
+struct ViewRowKeys {
+    ViewRowKind kind = ViewRowKind::Work;
+    QString composer;
+    QString work;
+    QString artist;
+    QString label;
+    QString id;
+    bool operator==(const ViewRowKeys&) const = default;
+};
+
+struct ViewsOutlineFull : std::exception {
+    const char* what() const noexcept override { return "the outline is full"; }
+};
+
+class ViewsOutline {
+public:
+    static constexpr int kDefaultCapacity = 32000;
+
+    explicit ViewsOutline(int capacity = kDefaultCapacity);
+
+    ui::OutlineModel& model() { return m_model; }
+    const ui::OutlineModel& model() const { return m_model; }
+
+    int capacity() const { return m_model.capacity(); }
+    void setCapacity(int rows) { m_model.setCapacity(rows); }
+
+    int count() const { return m_model.count(); }
+    void clear() { m_model.clear(); }
+
+    // Appends a row; throws ViewsOutlineFull when the outline already holds its capacity.
+    // Answers the new row's number.
+    int addRow(const QString& text, int indent, const ViewRowKeys& keys);
+
+    QString text(int row) const { return m_model.text(row); }
+    int indent(int row) const { return m_model.indent(row); }
+    // The keys of a row; a default (Work, all empty) beyond the rows.
+    ViewRowKeys keys(int row) const;
+    QString fullPath(int row) const { return m_model.fullPath(row); }
+
+    // Removes the last top-level row with its sub-rows; answers how many rows went.
+    int RemoveLastGroup();
+    // The number of top-level rows.
+    int groupCount() const;
+
+private:
+    ui::OutlineModel m_model;
+};
+
+} // namespace views
