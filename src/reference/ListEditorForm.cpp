@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/ErrorBox.h"
+#include "core/PasteRules.h"
 #include "platform/Shell.h"
 #include "platform/ui/KeyCodes.h"
 
@@ -141,6 +142,9 @@ ListEditorForm::ListEditorForm(ListKind kind, QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, &ListEditorForm::onCancel);
     connect(btnClose, &QPushButton::clicked, this, [this] { unload(ui::vbFormControlMenu); });
     connect(txtEntry, &ui::TextBox::keyPress, this, &ListEditorForm::onEntryKeyPress);
+    txtEntry->setPasteRule(TextPasteRule(kNameRefusedCharacters, [this] {
+        return ListTable(m_kind).fieldSize(m_traits.keyColumn);
+    }));
     connect(lstEntries, &ui::ListBox::click, this, &ListEditorForm::onListClick);
     connect(lstEntries, &ui::ListBox::mouseUp, this, [this] { UpdateListEditorButtons(); });
     connect(lstEntries, &ui::ListBox::dblClick, this,

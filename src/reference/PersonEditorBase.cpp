@@ -156,6 +156,8 @@ void PersonEditorBase::buildControls() {
     connect(m_cmbName, &ui::ComboBox::keyDown, this,
             [this](int& k, int s) { cmbName_KeyDown(k, s); });
     connect(m_cmbName, &ui::ComboBox::keyPress, this, [this](int& k) { cmbName_KeyPress(k); });
+    m_cmbName->setPasteRule(
+        [this](const QString& pasted, const QString&) { return cmbName_Paste(pasted); });
     connect(m_cmbName, &ui::ComboBox::change, this, [this] { cmbName_Change(); });
     connect(m_cmbName, &ui::ComboBox::click, this, [this] { cmbName_Click(); });
     connect(m_cmbName, &ui::ComboBox::lostFocus, this, [this] { cmbName_LostFocus(); });
@@ -186,6 +188,8 @@ void PersonEditorBase::wireBox(PersonField f) {
     connect(t, &ui::TextBox::gotFocus, this, [this, f] { box_GotFocus(f); });
     connect(t, &ui::TextBox::keyDown, this, [this, f](int& k, int s) { box_KeyDown(f, k, s); });
     connect(t, &ui::TextBox::keyPress, this, [this, f](int& k) { box_KeyPress(f, k); });
+    t->setPasteRule(
+        [this, f](const QString& pasted, const QString&) { return box_Paste(f, pasted); });
     connect(t, &ui::TextBox::lostFocus, this, [this, f] { box_LostFocus(f); });
 }
 
@@ -395,10 +399,8 @@ int PersonEditorBase::currentNamePosition() const {
     return pos;
 }
 
-void PersonEditorBase::cmbName_KeyPress(int& keyAscii) {
-    clearStatus();
-    NameKeyInput in;
-    in.code = keyAscii;
+bool PersonEditorBase::nameKeyInput(int code, NameKeyInput& in) {
+    in.code = code;
     in.browse = m_iState == Browse;
     in.text = m_cmbName->text();
     in.selStart = m_iSelStart;
@@ -408,15 +410,16 @@ void PersonEditorBase::cmbName_KeyPress(int& keyAscii) {
         in.columnSize = columnSize(pfName);
     } catch (const std::exception& e) {
         ShowErrorBox(e);
-        keyAscii = 0;
-        return;
+        return false;
     }
     in.entryAt = [this](int i) { return m_cmbName->itemText(i); };
     in.findPrefix = [this](const QString& t) {
         return int(FindInSortedCombo(*m_cmbName, t, SEARCH_PREFIX));
     };
-    const NameKeyResult r = NameBoxKeyPress(in);
-    keyAscii = r.code;
+    return true;
+}
+
+void PersonEditorBase::applyNameKeyResult(const NameKeyResult& r) {
     if (r.clearPending)
         m_bCompletionPending = false;
     if (r.skipCompletion)
@@ -438,6 +441,32 @@ void PersonEditorBase::cmbName_KeyPress(int& keyAscii) {
             m_cmbName->setSelLength(int(r.text.size()));
         }
     }
+}
+
+void PersonEditorBase::cmbName_KeyPress(int& keyAscii) {
+    clearStatus();
+    NameKeyInput in;
+    if (!nameKeyInput(keyAscii, in)) {
+        keyAscii = 0;
+        return;
+    }
+    const NameKeyResult r = NameBoxKeyPress(in);
+    keyAscii = r.code;
+    applyNameKeyResult(r);
+}
+
+bool PersonEditorBase::cmbName_Paste(const QString& pasted) {
+    clearStatus();
+    NameKeyInput in;
+    if (!nameKeyInput(0, in))
+        return false;
+    // A paste replaces the selection as it stands, not the one remembered at a key.
+    in.selStart = m_cmbName->selStart();
+    in.selLength = m_cmbName->selLength();
+    const NameKeyResult r = NameBoxPaste(in, pasted);
+    applyNameKeyResult(r);
+    m_bCompletionPending = false;
+    return r.code != 0;
 }
 
 void PersonEditorBase::cmbName_Change() {
@@ -528,15 +557,9 @@ void PersonEditorBase::box_KeyDown(PersonField f, int& keyCode, int /*shift*/) {
         sh().beep();
 }
 
-void PersonEditorBase::box_KeyPress(PersonField f, int& keyAscii) {
-    // Enter answers the default button; the box never sees it.
-    if (keyAscii == ui::vbKeyReturn) {
-        clearStatus();
-        return;
-    }
+bool PersonEditorBase::boxKeyInput(PersonField f, int code, PersonKeyInput& in) {
     ui::TextBox* t = m_txt[f];
-    PersonKeyInput in;
-    in.code = keyAscii;
+    in.code = code;
     in.box = f;
     in.window = PersonWindowKind::Editor;
     in.browse = m_iState == Browse;
@@ -549,17 +572,19 @@ void PersonEditorBase::box_KeyPress(PersonField f, int& keyAscii) {
             in.columnSize = columnSize(f);
     } catch (const std::exception& e) {
         ShowErrorBox(e);
-        keyAscii = 0;
-        return;
+        return false;
     }
-    const PersonKeyResult r = PersonKeyChar(in);
+    return true;
+}
+
+void PersonEditorBase::applyBoxKeyResult(PersonField f, const PersonKeyResult& r) {
+    ui::TextBox* t = m_txt[f];
     if (r.clearStatus)
         clearStatus();
     if (r.textChanged) {
         t->setText(r.text);
         t->setSelStart(r.selStart);
     }
-    keyAscii = r.code;
     if (r.beep)
         sh().beep();
     if (r.setStatus)
@@ -569,6 +594,31 @@ void PersonEditorBase::box_KeyPress(PersonField f, int& keyAscii) {
         sh().messageBox(g_sMsg, vbOKOnly, vbExclamation, platform::programTitle());
         g_sMsg.clear();
     }
+}
+
+void PersonEditorBase::box_KeyPress(PersonField f, int& keyAscii) {
+    // Enter answers the default button; the box never sees it.
+    if (keyAscii == ui::vbKeyReturn) {
+        clearStatus();
+        return;
+    }
+    PersonKeyInput in;
+    if (!boxKeyInput(f, keyAscii, in)) {
+        keyAscii = 0;
+        return;
+    }
+    const PersonKeyResult r = PersonKeyChar(in);
+    applyBoxKeyResult(f, r);
+    keyAscii = r.code;
+}
+
+bool PersonEditorBase::box_Paste(PersonField f, const QString& pasted) {
+    PersonKeyInput in;
+    if (!boxKeyInput(f, 0, in))
+        return false;
+    const PersonKeyResult r = PersonPasteCheck(in, pasted);
+    applyBoxKeyResult(f, r);
+    return r.code != 0;
 }
 
 void PersonEditorBase::box_LostFocus(PersonField f) {

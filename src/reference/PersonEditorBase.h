@@ -94,6 +94,11 @@ private:
     void cmbName_GotFocus();
     void cmbName_KeyDown(int& keyCode, int shift);
     void cmbName_KeyPress(int& keyAscii);
+    bool cmbName_Paste(const QString& pasted);
+    // The name box's state for its key and paste rules; false (after the error box) when
+    // the column's size cannot be read.
+    bool nameKeyInput(int code, NameKeyInput& in);
+    void applyNameKeyResult(const NameKeyResult& r);
     void cmbName_Change();
     void cmbName_Click();
     void cmbName_LostFocus();
@@ -102,6 +107,9 @@ private:
     void box_GotFocus(PersonField f);
     void box_KeyDown(PersonField f, int& keyCode, int shift);
     void box_KeyPress(PersonField f, int& keyAscii);
+    bool box_Paste(PersonField f, const QString& pasted);
+    bool boxKeyInput(PersonField f, int code, PersonKeyInput& in);
+    void applyBoxKeyResult(PersonField f, const PersonKeyResult& r);
     void box_LostFocus(PersonField f);
 
     void btnFirst_Click();

@@ -160,6 +160,23 @@ PersonKeyResult PersonKeyChar(const PersonKeyInput& in) {
     return r;
 }
 
+PersonKeyResult PersonPasteCheck(const PersonKeyInput& in, const QString& pasted) {
+    PersonKeyInput step = in;
+    for (QChar c : pasted) {
+        step.code = c.unicode();
+        PersonKeyResult r = PersonKeyChar(step);
+        if (r.code == 0)
+            return r;
+        step.text =
+            step.text.left(step.selStart) + c + step.text.mid(step.selStart + step.selLength);
+        ++step.selStart;
+        step.selLength = 0;
+    }
+    PersonKeyResult ok;
+    ok.code = 1;
+    return ok;
+}
+
 PersonCheck PersonRangeCheck(PersonField box, const QString& text, int currentYear) {
     if (IsBlankText(text))
         return PersonCheck::pass();
@@ -288,5 +305,27 @@ NameKeyResult NameBoxKeyPress(const NameKeyInput& in) {
         r.completionPending = false;
         r.clearPending = true;
     }
+    return r;
+}
+
+NameKeyResult NameBoxPaste(const NameKeyInput& in, const QString& pasted) {
+    NameKeyResult r;
+    r.code = 0;
+    r.beep = true;
+    r.clearPending = true;
+    for (QChar c : pasted)
+        if (c == u'\\' || c == u'|' || c == u'"') {
+            r.setStatus = true;
+            r.status = QStringLiteral("Invalid character");
+            return r;
+        }
+    const QString result =
+        in.text.left(in.selStart) + pasted + in.text.mid(in.selStart + in.selLength);
+    if (in.columnSize > 0 && result.size() > in.columnSize)
+        return r;
+    if (in.browse && !result.isEmpty() && (!in.findPrefix || in.findPrefix(result) < 0))
+        return r;
+    r.code = 1;
+    r.beep = false;
     return r;
 }

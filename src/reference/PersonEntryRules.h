@@ -63,6 +63,11 @@ struct PersonKeyResult {
 
 PersonKeyResult PersonKeyChar(const PersonKeyInput& in);
 
+// A pasted text judged as if it were typed into the box one character after another (the
+// input's code is not used): code 0 with the first refusal's beep, status and message
+// when a character would be refused, else code 1.
+PersonKeyResult PersonPasteCheck(const PersonKeyInput& in, const QString& pasted);
+
 // The length rule: one more character fits while (size - 1) >= (length - selection).
 bool FieldSizeLimit(int columnSize, int textLength, int selLength);
 
@@ -107,3 +112,8 @@ struct NameKeyResult {
 };
 
 NameKeyResult NameBoxKeyPress(const NameKeyInput& in);
+
+// A pasted text in the name box, judged whole: code 0 (with beep and status) when it holds
+// a refused character, would pass the column's size, or, while browsing, would not begin
+// a listed name; else code 1. A paste completes nothing.
+NameKeyResult NameBoxPaste(const NameKeyInput& in, const QString& pasted);

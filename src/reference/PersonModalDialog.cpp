@@ -216,9 +216,10 @@ void PersonModalDialog::wireBox(PersonField field) {
         if (r.beep)
             sh().beep();
     });
-    connect(b, &ui::TextBox::keyPress, this, [this, b, field, window](int& keyAscii) {
+    // The key rule and the paste rule read the box alike and tell the user alike.
+    auto input = [this, b, field, window](int code) {
         PersonKeyInput in;
-        in.code = keyAscii;
+        in.code = code;
         in.box = field;
         in.window = window;
         in.text = b->text();
@@ -230,7 +231,9 @@ void PersonModalDialog::wireBox(PersonField field) {
         } catch (const std::exception& e) {
             ShowErrorBox(e);
         }
-        const PersonKeyResult r = PersonKeyChar(in);
+        return in;
+    };
+    auto apply = [b](const PersonKeyResult& r) {
         if (r.clearStatus)
             sh().setStatusText(QString());
         if (r.textChanged) {
@@ -247,7 +250,16 @@ void PersonModalDialog::wireBox(PersonField field) {
             sh().messageBox(g_sMsg, vbOKOnly, vbExclamation, QString());
             g_sMsg.clear();
         }
+    };
+    connect(b, &ui::TextBox::keyPress, this, [input, apply](int& keyAscii) {
+        const PersonKeyResult r = PersonKeyChar(input(keyAscii));
+        apply(r);
         keyAscii = r.code;
+    });
+    b->setPasteRule([input, apply](const QString& pasted, const QString&) {
+        const PersonKeyResult r = PersonPasteCheck(input(0), pasted);
+        apply(r);
+        return r.code != 0;
     });
     connect(b, &ui::TextBox::lostFocus, this, [this, field] {
         if (!isVisible())

@@ -6,6 +6,7 @@
 
 #include "core/CatalogueTables.h"
 #include "core/ErrorBox.h"
+#include "core/PasteRules.h"
 #include "platform/Shell.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Label.h"
@@ -82,6 +83,10 @@ frmLabels::frmLabels(QWidget* parent) : ui::MdiForm(parent) {
     connect(txtRecordCo, &ui::TextBox::keyPress, this, [this](int& keyAscii) {
         onBoxKeyPress(txtRecordCo, QStringLiteral("RecordCo"), keyAscii);
     });
+    txtLabel->setPasteRule(TextPasteRule(
+        kNameRefusedCharacters, [] { return g_tblLabels.fieldSize(QStringLiteral("LabelName")); }));
+    txtRecordCo->setPasteRule(TextPasteRule(
+        kNameRefusedCharacters, [] { return g_tblLabels.fieldSize(QStringLiteral("RecordCo")); }));
     connect(grdLabelRecCo, &ui::DataGrid::click, this, [] { ClearStatus(); });
     connect(grdLabelRecCo, &ui::DataGrid::dblClick, this, [this] {
         ClearStatus();

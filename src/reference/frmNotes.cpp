@@ -10,6 +10,7 @@
 #include "core/CatalogueTables.h"
 #include "core/ComboSearch.h"
 #include "core/ErrorBox.h"
+#include "core/PasteRules.h"
 #include "core/PrintHelpers.h"
 #include "core/SharedState.h"
 #include "platform/Shell.h"
@@ -119,6 +120,10 @@ frmNotes::frmNotes(QWidget* parent) : ui::ModalDialog(parent) {
     connect(cmbNoteTitles, &ui::ComboBox::click, this, &frmNotes::onTitleClick);
     connect(cmbNoteTitles, &ui::ComboBox::keyDown, this, &frmNotes::onTitleKeyDown);
     connect(cmbNoteTitles, &ui::ComboBox::keyPress, this, &frmNotes::onTitleKeyPress);
+    cmbNoteTitles->setPasteRule(TextPasteRule(
+        kNameRefusedCharacters,
+        [this] { return NotesTable(m_kind).fieldSize(QStringLiteral("Title")); },
+        [this] { return !txtName->text().isEmpty(); }));
     connect(cmbNoteTitles, &ui::ComboBox::change, this, &frmNotes::onTitleChange);
     connect(cmbNoteTitles, &ui::ComboBox::gotFocus, this, &frmNotes::onTitleGotFocus);
     connect(cmbNoteTitles, &ui::ComboBox::lostFocus, this, &frmNotes::onTitleLostFocus);
@@ -128,6 +133,7 @@ frmNotes::frmNotes(QWidget* parent) : ui::ModalDialog(parent) {
     });
     connect(txtNotes, &ui::TextBox::keyDown, this, &frmNotes::onNotesKeyDown);
     connect(txtNotes, &ui::TextBox::keyPress, this, &frmNotes::onNotesKeyPress);
+    txtNotes->setPasteRule(TextPasteRule(QString(), {}, [this] { return m_iEditorState != 0; }));
     connect(txtName, &ui::TextBox::keyDown, this, [](int& keyCode, int) {
         if (keyCode == ui::vbKeyDelete) {
             keyCode = 0;

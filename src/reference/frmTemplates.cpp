@@ -11,6 +11,7 @@
 #include "core/ComboSearch.h"
 #include "core/ErrorBox.h"
 #include "core/NameCaches.h"
+#include "core/PasteRules.h"
 #include "platform/Shell.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/KeyCodes.h"
@@ -382,6 +383,9 @@ void frmTemplates::wireGenreBox() {
         nameKeyPress(*cmbGenres, m_genreTypeAhead, m_sGenreOnEntry,
                      g_tblGenres.fieldSize(QStringLiteral("Genre")), keyAscii);
     });
+    cmbGenres->setPasteRule(TextPasteRule(
+        kNameRefusedCharacters, [] { return g_tblGenres.fieldSize(QStringLiteral("Genre")); },
+        [this] { return m_iState == Idle; }));
     connect(cmbGenres, &ui::ComboBox::change, this, [this] {
         if (m_iQuiet > 0 || refuseGenreChange())
             return;
@@ -526,6 +530,9 @@ void frmTemplates::wireInstrumentBox() {
         nameKeyPress(*cmbInstruments, m_instrTypeAhead, m_sInstrOnEntry,
                      g_tblInstruments.fieldSize(QStringLiteral("Name")), keyAscii);
     });
+    cmbInstruments->setPasteRule(TextPasteRule(
+        kNameRefusedCharacters, [] { return g_tblInstruments.fieldSize(QStringLiteral("Name")); },
+        [this] { return !Blank(cmbGenres->text()); }));
     connect(cmbInstruments, &ui::ComboBox::change, this, [this] {
         if (m_iQuiet > 0)
             return;
@@ -561,6 +568,8 @@ void frmTemplates::wireRoleBox() {
         nameKeyPress(*cmbRoles, m_roleTypeAhead, m_sRoleOnEntry,
                      g_tblWorkScore.fieldSize(QStringLiteral("Role")), keyAscii);
     });
+    cmbRoles->setPasteRule(TextPasteRule(
+        kNameRefusedCharacters, [] { return g_tblWorkScore.fieldSize(QStringLiteral("Role")); }));
     connect(cmbRoles, &ui::ComboBox::change, this, [this] {
         if (m_iQuiet > 0)
             return;

@@ -1,6 +1,8 @@
 // Record labels: the rename and delete cascades through the six recording tables, and the
 // Labels window's wiring.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include "reference/LabelCascades.h"
@@ -291,6 +293,41 @@ TEST_F(LabelsWindowTest, TextEntryRules) {
     EXPECT_EQ(shell.statusText(), "Changes cancelled");
     EXPECT_EQ(form->editorState(), 0);
     EXPECT_TRUE(form->txtLabel->text().isEmpty());
+}
+
+// Pastes meet the same rules as typing, judged whole: a 200-character label once reached
+// the save as an engine error after which all typing was lost.
+TEST_F(LabelsWindowTest, PastesFollowTheEntryRules) {
+    QTest::mouseClick(form->btnNew, Qt::LeftButton);
+    struct Case {
+        ui::TextBox* box;
+        QString clip;
+        bool taken;
+        const char* status;
+    };
+    const Case cases[] = {
+        {form->txtLabel, QString(200, u'x'), false, ""},
+        {form->txtLabel, QStringLiteral("Arg|o"), false, "Invalid character"},
+        {form->txtLabel, QStringLiteral("Ar\x07go"), false, ""},
+        {form->txtRecordCo, QStringLiteral("Decca \"Argo\""), false, "Invalid character"},
+        {form->txtLabel, QStringLiteral("Argo"), true, ""},
+        {form->txtRecordCo, QStringLiteral("Decca Records"), true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip.toStdString());
+        c.box->setFocus();
+        const QString before = c.box->text();
+        shell.clearRecords();
+        shell.setStatusText(QString());
+        QApplication::clipboard()->setText(c.clip);
+        QTest::keyClick(c.box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.box->text(), c.taken ? before + c.clip : before);
+        EXPECT_EQ(shell.beeps(), c.taken ? 0 : 1);
+        EXPECT_EQ(shell.statusText(), QString::fromLatin1(c.status));
+    }
+    QTest::mouseClick(form->btnSave, Qt::LeftButton);
+    EXPECT_EQ(shell.statusText(), "Label Saved");
+    EXPECT_EQ(exactly("Labels", "LabelName", "Argo"), 1);
 }
 
 // Yes to the close question with a blank label: the blank message, and the window stays

@@ -1,6 +1,8 @@
 // The composer and artist editors driven through their real boxes and buttons.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -165,6 +167,71 @@ TEST_F(PersonsEditor, BrowseStateBoxesRefuseKeysAndEditStateTakesThem) {
     w->txtBornDay->setFocus();
     EXPECT_EQ(shell.statusText(), QStringLiteral("BornMo must be between 1 and 12"));
     EXPECT_TRUE(w->txtBornMo->hasFocus());
+}
+
+// Ctrl+A then Ctrl+V once stored the code of Ctrl+A after the name; a paste is now judged
+// whole by the box's own rule and a refused one leaves the box as it was.
+TEST_F(PersonsEditor, PastesAreJudgedWholeAndNoControlCharacterIsStored) {
+    auto* w = open<frmComposers>();
+    QTest::mouseClick(w->btnNew, Qt::LeftButton);
+    typeName(QStringLiteral("Suk"));
+    QWidget* nameEdit = w->nameBox()->lineEdit();
+    QTest::keyClick(nameEdit, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(QStringLiteral("Suk, Josef"));
+    QTest::keyClick(nameEdit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->nameBox()->text(), QStringLiteral("Suk, Josef"));
+
+    struct Case {
+        const char* what;
+        ui::TextBox* box; // nullptr: the name box
+        QString clip;
+        const char* status; // "" when the refusal is a beep alone
+    };
+    const Case cases[] = {
+        {"bar in the name", nullptr, QStringLiteral("Suk | Josef"), "Invalid character"},
+        {"200 characters", nullptr, QString(200, u'x'), ""},
+        {"control character", nullptr, QStringLiteral("Suk\x01"), ""},
+        {"tab", nullptr, QStringLiteral("Suk\tJosef"), ""},
+        {"letter in a month", w->txtBornMo, QStringLiteral("1x"), "Must type in a number"},
+        {"three digits in a day", w->txtBornDay, QStringLiteral("123"), ""},
+        {"short name past its size", w->txtShortName, QString(200, u's'), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.box)
+            c.box->setFocus();
+        else
+            w->nameBox()->setFocus();
+        const QString before = c.box ? c.box->text() : w->nameBox()->text();
+        QApplication::clipboard()->setText(c.clip);
+        shell.clearRecords();
+        QTest::keyClick(c.box ? static_cast<QWidget*>(c.box) : nameEdit, Qt::Key_End);
+        QTest::keyClick(c.box ? static_cast<QWidget*>(c.box) : nameEdit, Qt::Key_V,
+                        Qt::ControlModifier);
+        EXPECT_EQ(c.box ? c.box->text() : w->nameBox()->text(), before);
+        EXPECT_EQ(shell.beeps(), 1);
+        EXPECT_EQ(shell.statusText(), QString::fromLatin1(c.status));
+    }
+    QApplication::clipboard()->setText(QStringLiteral("1841"));
+    w->txtBornYr->setFocus();
+    QTest::keyClick(w->txtBornYr, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(w->txtBornYr->text(), QStringLiteral("1841"));
+    QTest::mouseClick(w->btnSave, Qt::LeftButton);
+    ASSERT_TRUE(FindPersonRecord(g_tblComposers, QStringLiteral("Suk, Josef")));
+    EXPECT_EQ(g_tblComposers.field(QStringLiteral("ComposerName")).toString(),
+              QStringLiteral("Suk, Josef"));
+    EXPECT_EQ(g_tblComposers.field(QStringLiteral("BornYr")).toInt(), 1841);
+
+    // While browsing, the name box takes a paste only when it begins a listed name.
+    QApplication::clipboard()->setText(QStringLiteral("Beet"));
+    w->nameBox()->setFocus();
+    w->nameBox()->setText(QString());
+    EXPECT_TRUE(w->nameBox()->paste());
+    EXPECT_EQ(w->nameBox()->text(), QStringLiteral("Beet"));
+    QApplication::clipboard()->setText(QStringLiteral("Zelenka"));
+    w->nameBox()->setText(QString());
+    EXPECT_FALSE(w->nameBox()->paste());
+    EXPECT_EQ(w->nameBox()->text(), QString());
 }
 
 TEST_F(PersonsEditor, SaveNewAddsTheRowTheListTheCacheAndTheStamp) {
