@@ -1,5 +1,6 @@
 #include "core/DatabaseSession.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CatalogueSchema.h"
 #include "core/CatalogueTables.h"
 #include "core/ErrorBox.h"
 #include "core/SharedState.h"
@@ -102,6 +104,8 @@ void refuseOldVersion() {
 }
 
 void applyCompactionPolicy() {
+    if (g_db.isReadOnly())
+        return; // a compaction would write a new catalogue where the old one cannot change
     const int16_t mode = settings().Options_AutoCompact();
     if (mode != 1 && mode != 2)
         return;
@@ -126,7 +130,104 @@ void applyCompactionPolicy() {
     CompactDatabaseFile(); // reports its own failure; the table opens then report theirs
 }
 
+QString quotedPath(const QString& path) {
+    return QStringLiteral("\"") + path + QStringLiteral("\"");
+}
+
+QString folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QStringLiteral(".") : path.left(slash);
+}
+
+// A compaction of an earlier version renamed the catalogue to ".bak" before the compacted
+// copy took its name, so a process ended in between left no catalogue at all, only the two
+// copies. A complete one is put back under the catalogue's name, and the user is told. A
+// backup alone is not taken for one: it may be far older, and Restore is there for it.
+void recoverMissingCatalogue() {
+    auto& files = platform::fileOps();
+    if (files.exists(g_sDbPath) ||
+        !files.exists(CompactionFileName(g_sDbPath, QStringLiteral(".new"))))
+        return;
+    for (const QString& ext : {QStringLiteral(".new"), QStringLiteral(".bak")}) {
+        const QString copy = CompactionFileName(g_sDbPath, ext);
+        if (!files.exists(copy) || !IsUsableCatalogue(copy))
+            continue;
+        // The compacted copy is moved; the backup stays a backup, so it is copied.
+        if (ext == u".new")
+            files.renameFile(copy, g_sDbPath);
+        else
+            files.copyFile(copy, g_sDbPath);
+        g_sMsg = QStringLiteral("The database file was missing. It has been recovered from") +
+                 g_sLF + quotedPath(copy) + g_sLF +
+                 QStringLiteral("left by a compaction that was interrupted.");
+        platform::shell().messageBox(g_sMsg, vbOKOnly, vbInformation, QString());
+        g_sMsg.clear();
+        return;
+    }
+}
+
+// A catalogue that cannot be written (a read-only file, or a folder where the engine cannot
+// make its journal) is opened for reading, so the windows still show it and every save is
+// refused by the engine; the user is told once, at the open.
+void openCatalogue() {
+    auto& files = platform::fileOps();
+    const bool writable = !files.exists(g_sDbPath) ||
+                          (files.isWritable(g_sDbPath) && files.isWritable(folderOf(g_sDbPath)));
+    g_db = vdb::Database::open(g_sDbPath,
+                               writable ? vdb::OpenMode::ReadWrite : vdb::OpenMode::ReadOnly);
+    if (writable)
+        return;
+    g_sMsg = QStringLiteral("The database file cannot be written, so it has been opened for "
+                            "reading only.") +
+             g_sLF + QStringLiteral("Changes cannot be saved.");
+    platform::shell().messageBox(g_sMsg, vbOKOnly, vbInformation, QString());
+    g_sMsg.clear();
+}
+
+// Tells, per table that lost rows, how many the repair kept and how many it could not read,
+// and where the damaged file was kept. A repair that kept everything says nothing.
+void reportRepairLosses(const vdb::RepairReport& report) {
+    if (report.losses.isEmpty())
+        return;
+    QLocale locale;
+    g_sMsg = QStringLiteral("The database has been repaired, but some rows could not be read:") +
+             g_sLF + g_sLF;
+    for (const vdb::RepairLoss& loss : report.losses) {
+        g_sMsg += loss.table + QStringLiteral(": ") + locale.toString(qlonglong(loss.kept)) +
+                  QStringLiteral(" rows kept, ");
+        g_sMsg += loss.lost < 0 ? QStringLiteral("an unknown number could not be read")
+                                : locale.toString(qlonglong(loss.lost)) +
+                                      QStringLiteral(" could not be read");
+        g_sMsg += g_sLF;
+    }
+    if (!report.damagedCopy.isEmpty())
+        g_sMsg += g_sLF + QStringLiteral("The damaged file has been kept as ") + g_sLF +
+                  quotedPath(report.damagedCopy);
+    platform::shell().messageBox(g_sMsg, vbOKOnly, vbExclamation, QString());
+    g_sMsg.clear();
+}
+
 } // namespace
+
+bool IsUsableCatalogue(const QString& path) {
+    if (!vdb::isCatalogueFile(path) || !vdb::isSoundDatabaseFile(path))
+        return false;
+    try {
+        const vdb::Database db = vdb::Database::open(path, vdb::OpenMode::ReadOnly);
+        for (const QString& table : SessionTableNames())
+            if (!db.tableExists(table))
+                return false;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool RepairCatalogueFile(const QString& path) {
+    const vdb::RepairReport report = vdb::repairDatabase(path, CatalogueSchemaDdl());
+    reportRepairLosses(report);
+    return report.rebuilt;
+}
 
 void SetFormsMenuHook(std::function<void(bool)> hook) {
     formsMenuHook() = std::move(hook);
@@ -155,6 +256,7 @@ QString CompactionFileName(const QString& dbPath, const QString& ext) {
 
 bool OpenDatabaseSession() {
     bool result = false;
+    bool repaired = false;
     int step = 1;
     while (step <= 8) {
         try {
@@ -163,7 +265,8 @@ bool OpenDatabaseSession() {
                 g_sDbPath = platform::shell().programFolder() + QStringLiteral("/Varneth32.mdb");
                 break;
             case 2:
-                g_db = vdb::Database::open(g_sDbPath, vdb::OpenMode::ReadWrite);
+                recoverMissingCatalogue();
+                openCatalogue();
                 break;
             case 3:
                 openDbVersion();
@@ -195,6 +298,12 @@ bool OpenDatabaseSession() {
             auto& sh = platform::shell();
             switch (e.number()) {
             case vdb::ErrNotADatabase: {
+                // A file the repair has already rebuilt and that still fails is not offered
+                // again: the offer would come back for ever.
+                if (repaired) {
+                    closeDatabaseQuietly();
+                    throw;
+                }
                 const int answer = sh.messageBox(
                     QStringLiteral("Database is corrupt and repair will be attempted now."),
                     vbOKCancel, vbNoIcon, QStringLiteral("Corrupt database"));
@@ -205,7 +314,8 @@ bool OpenDatabaseSession() {
                 // connection is retried from the open itself. A failing repair is the
                 // caller's to report.
                 closeDatabaseQuietly();
-                vdb::repairDatabase(g_sDbPath);
+                RepairCatalogueFile(g_sDbPath);
+                repaired = true;
                 step = std::min(step, 2);
                 break;
             }
@@ -310,30 +420,6 @@ void CountRecordings() {
 
 namespace {
 
-// The file moves of a compaction, undone in reverse order when a later one fails.
-class FileSwap {
-public:
-    explicit FileSwap(platform::FileOps& files) : m_files(files) {}
-    void rename(const QString& from, const QString& to) {
-        m_files.renameFile(from, to);
-        m_done.push_back({from, to});
-    }
-    void undo() noexcept {
-        for (auto it = m_done.rbegin(); it != m_done.rend(); ++it) {
-            try {
-                m_files.renameFile(it->second, it->first);
-            } catch (...) {
-                // Nothing better to do: the remaining moves still put back what they can.
-            }
-        }
-        m_done.clear();
-    }
-
-private:
-    platform::FileOps& m_files;
-    std::vector<std::pair<QString, QString>> m_done;
-};
-
 void removeQuietly(platform::FileOps& files, const QString& path) noexcept {
     try {
         if (files.exists(path))
@@ -344,32 +430,32 @@ void removeQuietly(platform::FileOps& files, const QString& path) noexcept {
 
 } // namespace
 
+// The catalogue keeps its own name at every moment: the file as it was is first copied to
+// ".old", the compacted copy then replaces the catalogue in one step, and only then does the
+// copy replace the backup, again in one step. A process ended between any two steps leaves
+// a complete catalogue under its name; what it leaves besides (".new", ".old") is cleared
+// away by the next compaction.
 bool CompactDatabaseFile() {
     auto& files = platform::fileOps();
     const QString dbFile = g_sDbPath;
     const QString bakFile = CompactionFileName(dbFile, QStringLiteral(".bak"));
     const QString newFile = CompactionFileName(dbFile, QStringLiteral(".new"));
-    // The previous backup waits here until the new one is in place.
-    const QString oldBakFile = CompactionFileName(dbFile, QStringLiteral(".old"));
-    FileSwap swap(files);
+    const QString oldFile = CompactionFileName(dbFile, QStringLiteral(".old"));
     bool swapped = false;
     try {
         showStatusNow(QStringLiteral("Compacting database"));
         if (files.exists(newFile))
             files.removeFile(newFile);
+        if (files.exists(oldFile))
+            files.removeFile(oldFile);
         vdb::compactDatabase(dbFile, newFile);
         if (!vdb::isCatalogueFile(newFile))
             throw vdb::Error(vdb::ErrNotADatabase,
                              QStringLiteral("The compacted copy could not be read back."));
-        if (files.exists(bakFile)) {
-            if (files.exists(oldBakFile))
-                files.removeFile(oldBakFile);
-            swap.rename(bakFile, oldBakFile);
-        }
-        swap.rename(dbFile, bakFile);
-        swap.rename(newFile, dbFile);
+        files.copyFile(dbFile, oldFile);
+        files.replaceFile(newFile, dbFile);
         swapped = true;
-        removeQuietly(files, oldBakFile);
+        files.replaceFile(oldFile, bakFile);
         showStatusNow(QStringLiteral("Database compacted"));
 
         g_db = vdb::Database::open(dbFile, vdb::OpenMode::ReadWrite);
@@ -381,12 +467,12 @@ bool CompactDatabaseFile() {
         g_lLastCompactSize = clampToInt32(length);
         return true;
     } catch (const std::exception& e) {
+        // Before the swap nothing has changed but the temporary copies, which go. After it
+        // the compacted catalogue stays; a copy not yet made the backup stays as ".old".
         if (!swapped) {
-            swap.undo();
             removeQuietly(files, newFile);
+            removeQuietly(files, oldFile);
         }
-        // A failure after the swap leaves the compacted catalogue in place; the open that
-        // follows reports what is wrong with it.
         if (g_tblDBVersion.isOpen())
             g_tblDBVersion = vdb::Recordset();
         if (g_db.isOpen())

@@ -33,6 +33,17 @@ void CountRecordings();
 // failure the catalogue and the old backup are put back as they were and it answers false.
 bool CompactDatabaseFile();
 
+// True when the file is a sound catalogue of a version this program takes, holding every
+// table the open needs.
+bool IsUsableCatalogue(const QString& path);
+
+// Repairs the closed catalogue file at path: a damaged one is rebuilt from this program's
+// own catalogue schema with every row that can still be read, the damaged file is kept
+// beside it, and a box tells per table the rows that could not be read. True when the file
+// was rebuilt, false when it was sound and left alone. Throws when no catalogue can be made;
+// the file is then left as it was.
+bool RepairCatalogueFile(const QString& path);
+
 // The database path with its ".mdb" extension (any case) replaced by ext (".bak",
 // ".new"); ext is appended when the path has no ".mdb" extension.
 QString CompactionFileName(const QString& dbPath, const QString& ext);

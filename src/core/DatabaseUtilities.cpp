@@ -98,22 +98,6 @@ void showBackedUpAs(const QString& firstLine, int icon) {
     g_sMsg.clear();
 }
 
-// A catalogue of a version this program takes, holding every table the open needs: a file
-// without one of them would replace the catalogue and then fail to open.
-bool opensAsCatalogue(const QString& path) {
-    if (!vdb::isCatalogueFile(path))
-        return false;
-    try {
-        const vdb::Database db = vdb::Database::open(path, vdb::OpenMode::ReadOnly);
-        for (const QString& table : SessionTableNames())
-            if (!db.tableExists(table))
-                return false;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // A restore only goes ahead from a backup that opens as a catalogue this program takes.
 bool backupIsUsable(const QString& source) {
     auto& sh = platform::shell();
@@ -121,7 +105,7 @@ bool backupIsUsable(const QString& source) {
     if (!platform::fileOps().exists(source))
         problem = QStringLiteral("No backup copy of the database was found at ") + g_sLF +
                   quotedPath(source) + g_sLF;
-    else if (!opensAsCatalogue(source))
+    else if (!IsUsableCatalogue(source))
         problem = QStringLiteral("The backup copy of the database ") + g_sLF + quotedPath(source) +
                   g_sLF + QStringLiteral("is not a Varneth database that can be restored.") + g_sLF;
     if (problem.isEmpty())
@@ -183,7 +167,7 @@ void compactWithCatalogueClosed(const QString& cancelledStatus, bool repairFirst
         return;
     CloseDatabaseSession();
     if (repairFirst)
-        vdb::repairDatabase(catalogueFilePath());
+        RepairCatalogueFile(catalogueFilePath());
     const bool compacted = CompactDatabaseFile();
     sh.setBusy(false);
     if (compacted)

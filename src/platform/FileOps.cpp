@@ -20,6 +20,11 @@ FileOps::~FileOps() = default;
 namespace {
 FileOps* g_installedFileOps = nullptr;
 
+std::function<void()>& fileStepObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
 [[noreturn]] void throwNotFound() {
     throw vdb::Error(ErrFileNotFoundNumber, QStringLiteral("File not found"));
 }
@@ -78,6 +83,7 @@ void DiskFileOps::copyFile(const QString& source, const QString& target) {
     // Written beside the target, so the final rename stays on one file system and the
     // target holds either its old bytes or the whole copy, never anything in between.
     const QString temp = target + QStringLiteral(".copying");
+    noteFileStep();
     QFile::remove(temp); // left by a copy that was interrupted
     try {
         writeCopyToDisk(source, temp);
@@ -92,6 +98,7 @@ void DiskFileOps::renameFile(const QString& from, const QString& to) {
     requireFile(from);
     if (QFileInfo::exists(to))
         throw vdb::Error(ErrFileAlreadyExists, QStringLiteral("File already exists"));
+    noteFileStep();
     if (!QFile::rename(from, to))
         throwAccess();
 }
@@ -99,6 +106,7 @@ void DiskFileOps::renameFile(const QString& from, const QString& to) {
 void DiskFileOps::replaceFile(const QString& from, const QString& to) {
     requireFile(from);
     std::error_code ec;
+    noteFileStep();
     std::filesystem::rename(fsPath(from), fsPath(to), ec); // replaces to atomically
     if (ec)
         throwAccess();
@@ -106,8 +114,14 @@ void DiskFileOps::replaceFile(const QString& from, const QString& to) {
 
 void DiskFileOps::removeFile(const QString& path) {
     requireFile(path);
+    noteFileStep();
     if (!QFile::remove(path))
         throwAccess();
+}
+
+bool DiskFileOps::isWritable(const QString& path) const {
+    const QFileInfo fi(path);
+    return fi.exists() && fi.isWritable();
 }
 
 FileOps& fileOps() {
@@ -119,6 +133,15 @@ FileOps& fileOps() {
 
 void setFileOps(FileOps* f) {
     g_installedFileOps = f;
+}
+
+void setFileStepObserver(std::function<void()> observer) {
+    fileStepObserver() = std::move(observer);
+}
+
+void noteFileStep() {
+    if (fileStepObserver())
+        fileStepObserver()();
 }
 
 } // namespace platform

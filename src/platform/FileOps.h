@@ -5,6 +5,7 @@
 // target missing or half-written: the finished copy is swapped in with one rename.
 
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -29,6 +30,8 @@ public:
     // there no file at to.
     virtual void replaceFile(const QString& from, const QString& to) = 0;
     virtual void removeFile(const QString& path) = 0; // 53 when missing
+    // True when the file (or, for a folder, a new file in it) can be written.
+    virtual bool isWritable(const QString& path) const = 0;
 };
 
 // On the real file system.
@@ -40,10 +43,17 @@ public:
     void renameFile(const QString& from, const QString& to) override;
     void replaceFile(const QString& from, const QString& to) override;
     void removeFile(const QString& path) override;
+    bool isWritable(const QString& path) const override;
 };
 
 FileOps& fileOps();
 // Installs file operations (not owned); nullptr puts the disk ones back.
 void setFileOps(FileOps* f);
+
+// Every step that changes a file (a copy as it starts and as it is put in place, a rename,
+// a removal, and the steps of the engine's compaction and repair) first reports itself
+// here, so a test can end the process at any one of them and look at what it leaves.
+void setFileStepObserver(std::function<void()> observer);
+void noteFileStep();
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // and the all-or-nothing compaction.
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "AppTestSupport.h"
 #include "core/CatalogueTables.h"
@@ -206,26 +207,22 @@ TEST_F(SessionTest, CompactionFailingAtAnyFileStepPutsEverythingBack) {
         SCOPED_TRACE(failAt);
         prepare();
         QFile::remove(sibling(QStringLiteral(".old")));
-        // The last change only clears away the previous backup: the compaction stands.
+        // The last change only makes the copy the backup: the compaction stands, and the
+        // copy waits as ".old" with the catalogue as it was.
         const bool last = failAt == steps;
-        if (!last)
-            shell.expect(QStringLiteral(
-                "Error while attempting to compact database. \n\nError number 75 : "));
+        shell.expect(
+            QStringLiteral("Error while attempting to compact database. \n\nError number 75 : "));
         FailingFileOps files(failAt);
         platform::setFileOps(&files);
         const bool ok = CompactDatabaseFile();
         platform::setFileOps(nullptr);
         closeSession();
         EXPECT_TRUE(files.fired());
-        EXPECT_EQ(ok, last);
-        if (!last) {
-            QFile f(bak);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), QByteArray("the previous backup"));
-            EXPECT_FALSE(QFileInfo::exists(sibling(QStringLiteral(".old"))));
-        } else {
-            EXPECT_TRUE(vdb::isCatalogueFile(bak));
-        }
+        EXPECT_FALSE(ok);
+        QFile f(bak);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("the previous backup"));
+        EXPECT_EQ(vdb::isCatalogueFile(sibling(QStringLiteral(".old"))), last);
         EXPECT_FALSE(QFileInfo::exists(stale));
         EXPECT_EQ(labelRows(), 3);
     }
@@ -261,6 +258,118 @@ TEST_F(SessionTest, MissingTableStopsTheHandlesThereAndTheMenuStaysEnabled) {
     }
 }
 
+// A compaction of an earlier version renamed the catalogue away before the compacted copy
+// took its name; ended in between, it left no catalogue, and the next start said only
+// "Could not find the database file".
+TEST_F(SessionTest, MissingCatalogueLeftByAnInterruptedCompactionIsRecovered) {
+    struct Case {
+        const char* name;
+        bool newComplete; // the compacted copy is whole (else it was cut short)
+        bool bakComplete;
+        const char* from; // the copy the catalogue comes back from, or "" for none
+    };
+    const Case cases[] = {{"both copies whole", true, true, ".new"},
+                          {"the compacted copy cut short", false, true, ".bak"},
+                          {"neither copy whole", false, false, ""}};
+    addLabels(4);
+    const QByteArray sound = [&] {
+        QFile f(catalogue.path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* ext : {".new", ".bak"}) {
+            const bool whole = QByteArray(ext) == ".new" ? c.newComplete : c.bakComplete;
+            QFile f(sibling(QString::fromLatin1(ext)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(whole ? sound : sound.left(sound.size() / 2));
+        }
+        QFile::remove(catalogue.path());
+        if (*c.from) {
+            shell.expectExact(
+                QStringLiteral("The database file was missing. It has been recovered from\n\"") +
+                sibling(QString::fromLatin1(c.from)) +
+                QStringLiteral("\"\nleft by a compaction that was interrupted."));
+            EXPECT_TRUE(OpenDatabaseSession());
+            EXPECT_EQ(g_tblLabels.recordCount(), 4);
+            closeSession();
+            // The compacted copy is moved into place; a backup stays a backup.
+            EXPECT_EQ(QFileInfo::exists(sibling(QStringLiteral(".new"))), !c.newComplete);
+            EXPECT_TRUE(QFileInfo::exists(sibling(QStringLiteral(".bak"))));
+        } else {
+            shell.expect(QStringLiteral("Could not find the database file"));
+            EXPECT_FALSE(OpenDatabaseSession());
+            EXPECT_FALSE(QFileInfo::exists(catalogue.path()));
+            ASSERT_TRUE(QFile::copy(sibling(QStringLiteral(".new")), catalogue.path()));
+            QFile f(catalogue.path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(sound);
+        }
+        QFile::remove(sibling(QStringLiteral(".new")));
+    }
+    // A backup alone is no sign of an interrupted compaction: it may be far older.
+    QFile::remove(catalogue.path());
+    shell.expect(QStringLiteral("Could not find the database file"));
+    EXPECT_FALSE(OpenDatabaseSession());
+    EXPECT_FALSE(QFileInfo::exists(catalogue.path()));
+}
+
+// File operations that find the catalogue, or its folder, read-only.
+class ReadOnlyFileOps : public platform::DiskFileOps {
+public:
+    explicit ReadOnlyFileOps(QString path) : m_path(std::move(path)) {}
+    bool isWritable(const QString& path) const override {
+        return path != m_path && DiskFileOps::isWritable(path);
+    }
+
+private:
+    QString m_path;
+};
+
+// The start-up compaction once turned a read-only catalogue into a writable copy (keeping
+// the original as ".bak"), and in a read-only folder it failed and left no catalogue open.
+TEST_F(SessionTest, ACatalogueThatCannotBeWrittenOpensForReadingAndRefusesSaves) {
+    addLabels(2);
+    setDbVersion(1, 0); // far past the compaction limit
+    settings.preset(QStringLiteral("Options"), QStringLiteral("AutoCompact"), QStringLiteral("1"));
+    g_oRegistry = std::make_unique<cRegistry>();
+    const QByteArray before = [&] {
+        QFile f(catalogue.path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const QString& readOnly : {catalogue.path(), catalogue.folder()}) {
+        SCOPED_TRACE(readOnly.toStdString());
+        ReadOnlyFileOps files(readOnly);
+        platform::setFileOps(&files);
+        shell.expectExact(QStringLiteral("The database file cannot be written, so it has been "
+                                         "opened for reading only.\nChanges cannot be saved."));
+        EXPECT_TRUE(OpenDatabaseSession());
+        platform::setFileOps(nullptr);
+        EXPECT_EQ(shell.boxes().size(), 1);
+        EXPECT_TRUE(g_db.isReadOnly());
+        EXPECT_EQ(g_tblLabels.recordCount(), 2);
+        for (const std::function<void()>& save :
+             {std::function<void()>([] { g_tblLabels.addNew(); }),
+              std::function<void()>([] { g_tblLabels.edit(); }), std::function<void()>([] {
+                  g_db.secondConnection(vdb::OpenMode::ReadWrite)
+                      .execute(QStringLiteral("DELETE FROM Labels"));
+              })}) {
+            try {
+                save();
+                ADD_FAILURE() << "a change was taken";
+            } catch (const vdb::Error& e) {
+                EXPECT_EQ(e.number(), vdb::ErrReadOnly);
+            }
+        }
+        closeSession();
+        shell.clearRecords();
+        EXPECT_FALSE(QFileInfo::exists(sibling(QStringLiteral(".bak"))));
+        QFile f(catalogue.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+    }
+}
+
 TEST_F(SessionTest, MissingFileFailsTheOpenWithTheStandardBox) {
     QFile::remove(catalogue.path());
     shell.expect(QStringLiteral("Error number "));
@@ -279,13 +388,34 @@ TEST_F(SessionTest, CorruptFileIsOfferedForRepairAndCancelEndsTheOpenQuietly) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); // nothing readable
     }
     const QString offer = QStringLiteral("Database is corrupt and repair will be attempted now.");
-    shell.expectExact(offer, vbOK).expectExact(offer, vbCancel);
+    shell.expectExact(offer, vbCancel);
     EXPECT_FALSE(OpenDatabaseSession());
-    ASSERT_EQ(shell.boxes().size(), 2);
+    ASSERT_EQ(shell.boxes().size(), 1);
     EXPECT_EQ(shell.boxes()[0].title, QStringLiteral("Corrupt database"));
     EXPECT_EQ(shell.boxes()[0].buttons, vbOKCancel);
     EXPECT_EQ(shell.boxes()[0].icon, vbNoIcon);
     EXPECT_TRUE(formsMenu.isEmpty());
+}
+
+// OK to the offer on a zero-length file once brought the offer back for ever: the repair
+// made nothing the open could take, and the open asked again.
+TEST_F(SessionTest, AFileTheRepairCannotMendIsAskedAboutOnceAndLeftAsItWas) {
+    {
+        QFile f(catalogue.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    shell.expectExact(QStringLiteral("Database is corrupt and repair will be attempted now."),
+                      vbOK);
+    try {
+        OpenDatabaseSession();
+        ADD_FAILURE() << "the open went on as if the repair had made a catalogue";
+    } catch (const vdb::Error& e) {
+        EXPECT_EQ(e.number(), vdb::ErrNotADatabase); // for the caller's box, shown once
+    }
+    EXPECT_EQ(shell.boxes().size(), 1);
+    EXPECT_FALSE(g_db.isOpen());
+    EXPECT_EQ(QFileInfo(catalogue.path()).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(sibling(QStringLiteral(".damaged"))));
 }
 
 // A damaged index page once opened as sound, so this repair was never offered.

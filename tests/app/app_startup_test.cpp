@@ -1,6 +1,7 @@
 // Start-up and shutdown: the steps of start-up, the exit and its refusal, the window walk.
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -96,6 +97,26 @@ TEST_F(StartupTest, StartWithTheCatalogueMissingReportsEachStepAndKeepsRunning) 
     EXPECT_TRUE(IsWindowOpen(QStringLiteral("frmViews")));
     EXPECT_EQ(RecordingCount, 0);
     EXPECT_FALSE(shell.isBusy());
+}
+
+// A repair that cannot make a catalogue is reported once and start-up goes on as after
+// Cancel, rather than offering the repair again.
+TEST_F(StartupTest, StartOnAnUnrepairableFileSaysSoOnceAndKeepsRunning) {
+    {
+        QFile f(catalogue.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    registerTestChild(QStringLiteral("frmViews"));
+    shell.expectExact(QStringLiteral("Database is corrupt and repair will be attempted now."),
+                      vbOK);
+    shell.expect(QStringLiteral("Error while starting Varneth. \n\nError number 3049 : "));
+    for (int i = 0; i < 5; ++i) // the five name caches, as after Cancel
+        shell.expect(QStringLiteral("Error while starting Varneth. \n\nError number "));
+    start();
+    EXPECT_EQ(shell.boxes().size(), 7);
+    EXPECT_FALSE(ProgramEnded());
+    EXPECT_TRUE(IsWindowOpen(QStringLiteral("frmViews")));
+    EXPECT_EQ(QFileInfo(catalogue.path()).size(), 0);
 }
 
 TEST_F(StartupTest, ExitClosesNewestFirstThenTheDatabaseAndSavesViewsWhenAsked) {

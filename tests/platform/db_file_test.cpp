@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "core/CatalogueSchema.h"
 #include "support/CatalogueFixture.h"
 #include "support/DamagedFile.h"
 
@@ -143,10 +144,10 @@ TEST_F(DbFile, RepairRebuildsADamagedFileFromWhatCanBeRead) {
     const QString sound = QDir(folder).filePath("sound.mdb");
     ASSERT_TRUE(vtest::RunCatalogueTool(sound));
     const QByteArray soundBytes = readAll(sound);
-    repairDatabase(sound);
+    repairDatabase(sound, CatalogueSchemaDdl());
     EXPECT_EQ(readAll(sound), soundBytes);
 
-    repairDatabase(path);
+    repairDatabase(path, CatalogueSchemaDdl());
     EXPECT_NE(readAll(path), bytes); // the damage was found and the file rebuilt
     EXPECT_TRUE(isCatalogueFile(path));
     Database repaired = Database::open(path);
@@ -163,7 +164,7 @@ TEST_F(DbFile, RepairRebuildsADamagedFileFromWhatCanBeRead) {
     // A file that cannot be read at all is left alone.
     const QString text = QDir(folder).filePath("text.mdb");
     writeAll(text, QByteArray(8192, 'q'));
-    EXPECT_THROW(repairDatabase(text), Error);
+    EXPECT_THROW(repairDatabase(text, CatalogueSchemaDdl()), Error);
     EXPECT_EQ(readAll(text), QByteArray(8192, 'q'));
 }
 
@@ -179,7 +180,7 @@ TEST_F(DbFile, DamagedIndexPageIsFoundAtTheOpenAndRepairKeepsEveryRow) {
     EXPECT_EQ(readAll(path), damaged); // the check only reads
     EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
 
-    repairDatabase(path);
+    repairDatabase(path, CatalogueSchemaDdl());
     Database repaired = Database::open(path);
     Recordset rs = repaired.openTable("Composers");
     rs.setIndex("PrimaryKey");
@@ -205,11 +206,11 @@ TEST_F(DbFile, RepairWorksUnderAnAccentedFolderAndAFailedOneLeavesTheFileAsItWas
     // The rebuilt copy cannot be made where it belongs: the damaged file stays untouched.
     const QString repairName = QDir(accented).filePath("Varneth32.repair");
     ASSERT_TRUE(QDir().mkpath(repairName));
-    EXPECT_THROW(repairDatabase(moved), Error);
+    EXPECT_THROW(repairDatabase(moved, CatalogueSchemaDdl()), Error);
     EXPECT_EQ(readAll(moved), damaged);
     ASSERT_TRUE(QDir().rmdir(repairName));
 
-    repairDatabase(moved);
+    repairDatabase(moved, CatalogueSchemaDdl());
     EXPECT_FALSE(QFileInfo::exists(repairName));
     Database repaired = Database::open(moved);
     EXPECT_EQ(repaired.openTable("Composers").recordCount(), 50);

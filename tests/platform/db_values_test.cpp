@@ -1,6 +1,7 @@
 // Values, the text comparison, keys without regard to case, and the checks made on Update.
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "support/CatalogueFixture.h"
@@ -133,8 +134,10 @@ TEST_F(DbKeys, UpdateRefusesBadValuesWithTheirNumbers) {
         const char* field;
         Value value;
         int error;
+        bool atUpdate = false; // taken by setField, refused by Update
     };
     const QString longName(db.definedSize("Composers", "ComposerName") + 1, u'x');
+    const QString loneSurrogate = QStringLiteral("Dvo") + QChar(0xD800) + QStringLiteral("ák");
     const QList<Case> cases = {
         {"Composers", "ComposerName", Value(longName), ErrFieldTooSmall},
         {"Composers", "ComposerName", Value(""), ErrNullKey},
@@ -146,6 +149,18 @@ TEST_F(DbKeys, UpdateRefusesBadValuesWithTheirNumbers) {
         {"RecordingSelections", "Composer", Value(), ErrRequired},
         {"WorkNotes", "Notes", Value(), ErrRequired},
         {"Recordings", "NumUnits", Value("two"), ErrTypeConversion},
+        // Money beyond the currency range, or not a number, was once stored as the minimum
+        // 64-bit value and shown as "--922337203685477.-5808".
+        {"Recordings", "Price", Value(1e16), ErrOverflow, true},
+        {"Recordings", "Price", Value(std::nan("")), ErrOverflow, true},
+        {"Recordings", "Price", Value(-HUGE_VAL), ErrOverflow, true},
+        {"Recordings", "Price", Value(1000000000000000LL), ErrOverflow, true},
+        {"Recordings", "Price", Value(-1000000000000000LL), ErrOverflow, true},
+        {"Recordings", "NumUnits", Value(std::nan("")), ErrOverflow, true},
+        {"Recordings", "TotalTime", Value(1e300), ErrOverflow, true},
+        // A lone surrogate has no UTF-8 form and was once stored as "?" without a word.
+        {"Recordings", "Title", Value(loneSurrogate), ErrTypeConversion, true},
+        {"WorkNotes", "Notes", Value(loneSurrogate), ErrTypeConversion, true},
     };
     // A valid row for each table, changed in one field per case.
     auto fill = [](Recordset& rs, const QString& table) {
@@ -177,6 +192,10 @@ TEST_F(DbKeys, UpdateRefusesBadValuesWithTheirNumbers) {
         fill(rs, c.table);
         try {
             rs.setField(c.field, c.value);
+            EXPECT_EQ(rs.editMode(), EditMode::AddNew);
+            if (c.atUpdate) {
+                EXPECT_FALSE(rs[c.field].isNull());
+            }
             rs.update();
             ADD_FAILURE() << "accepted";
         } catch (const Error& e) {
@@ -191,6 +210,26 @@ TEST_F(DbKeys, UpdateRefusesBadValuesWithTheirNumbers) {
     rs.setField("ComposerName", QString(db.definedSize("Composers", "ComposerName"), u'y'));
     rs.setField("BornYr", 32767);
     EXPECT_NO_THROW(rs.update());
+    Recordset money = db.openTable("Recordings");
+    for (long long whole : {922337203685477LL, -922337203685477LL}) {
+        money.addNew();
+        money.setField("Label", "DG");
+        money.setField("ID", QString::number(whole));
+        money.setField("Price", Value(whole));
+        EXPECT_NO_THROW(money.update());
+    }
+    money.setIndex("PrimaryKey");
+    money.seek("=", {"DG", "922337203685477"});
+    EXPECT_EQ(money["Price"].toCurrency().units(), 9223372036854770000LL);
+    // Text that is not valid Unicode is refused on every way into the file.
+    try {
+        db.execute("INSERT INTO Genres (Genre) VALUES (?)", {loneSurrogate});
+        ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrTypeConversion);
+        EXPECT_TRUE(e.description().contains("not valid Unicode"));
+    }
+    EXPECT_EQ(db.openTable("Genres").recordCount(), 0);
 }
 
 TEST_F(DbKeys, NullAndEmptyTextStayApartAndCurrencyIsExact) {

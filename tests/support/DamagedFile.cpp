@@ -6,47 +6,83 @@
 namespace vtest {
 namespace {
 
-// The root page number of the index and the file's page size, read without writing.
-bool findIndexPage(const QString& path, const QString& physicalName, qint64& page,
-                   qint64& pageSize) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
+// A read-only look at the closed database, writing nothing.
+class Look {
+public:
+    explicit Look(const QString& path) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+        }
+    }
+    ~Look() { sqlite3_close(m_db); }
+    Look(const Look&) = delete;
+    Look& operator=(const Look&) = delete;
+
+    // Runs sql with name bound to ?1, handing each row to row.
+    template <typename F> void rows(const char* sql, const QString& name, F row) const {
+        sqlite3_stmt* st = nullptr;
+        if (m_db && sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray n = name.toUtf8();
+            if (sqlite3_bind_parameter_count(st) > 0)
+                sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                row(st);
+        }
+        sqlite3_finalize(st);
+    }
+    qint64 number(const char* sql, const QString& name = QString()) const {
+        qint64 n = 0;
+        rows(sql, name, [&](sqlite3_stmt* st) { n = sqlite3_column_int64(st, 0); });
+        return n;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+QString textAt(sqlite3_stmt* st, int col) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)));
+}
+
+bool overwritePage(const QString& path, qint64 page, char fill) {
+    const qint64 pageSize = Look(path).number("PRAGMA page_size");
+    QFile f(path);
+    if (pageSize <= 0 || page < 1 || !f.open(QIODevice::ReadWrite) || f.size() < page * pageSize)
         return false;
-    }
-    page = pageSize = 0;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND "
-                           "name = ?1",
-                           -1, &st, nullptr) == SQLITE_OK) {
-        const QByteArray name = physicalName.toUtf8();
-        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            page = sqlite3_column_int64(st, 0);
-    }
-    sqlite3_finalize(st);
-    st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        pageSize = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return page > 1 && pageSize > 0;
+    return f.seek((page - 1) * pageSize) && f.write(QByteArray(int(pageSize), fill)) == pageSize &&
+           f.flush();
 }
 
 } // namespace
 
 bool DamageIndexPage(const QString& path, const QString& physicalName) {
-    qint64 page = 0, pageSize = 0;
-    if (!findIndexPage(path, physicalName, page, pageSize))
-        return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite) || f.size() < page * pageSize)
-        return false;
-    return f.seek((page - 1) * pageSize) &&
-           f.write(QByteArray(int(pageSize), char(0xa5))) == pageSize && f.flush();
+    const qint64 page = Look(path).number(
+        "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND name = ?1", physicalName);
+    return page > 1 && overwritePage(path, page, char(0xa5));
+}
+
+QList<PageInfo> PagesOf(const QString& path, const QString& tableOrIndex) {
+    QList<PageInfo> pages;
+    Look(path).rows(
+        "SELECT pageno, pagetype, ncell FROM dbstat WHERE name = ?1 ORDER BY pageno", tableOrIndex,
+        [&](sqlite3_stmt* st) {
+            pages.append({sqlite3_column_int(st, 0), textAt(st, 1), sqlite3_column_int(st, 2)});
+        });
+    return pages;
+}
+
+bool IsClustered(const QString& path, const QString& table) {
+    bool clustered = false;
+    Look(path).rows("SELECT sql FROM sqlite_master WHERE name = ?1", table, [&](sqlite3_stmt* st) {
+        clustered = textAt(st, 0).contains(QStringLiteral("WITHOUT ROWID"), Qt::CaseInsensitive);
+    });
+    return clustered;
+}
+
+bool ZeroPage(const QString& path, int page) {
+    return overwritePage(path, page, '\0');
 }
 
 } // namespace vtest

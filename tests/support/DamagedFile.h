@@ -1,6 +1,7 @@
 #pragma once
 // Damage as a failing disk leaves it, for the tests of the repair.
 
+#include <QList>
 #include <QString>
 
 namespace vtest {
@@ -9,5 +10,18 @@ namespace vtest {
 // in the closed database at path with garbage, leaving every table page as it was.
 // Answers false when the index is not in the file or the page cannot be written.
 bool DamageIndexPage(const QString& path, const QString& physicalName);
+
+// One page of a table or index as SQLite's own page statistics tell it, read from the sound
+// file before it is damaged: an independent count of the rows each page holds.
+struct PageInfo {
+    int page = 0;
+    QString type; // "leaf", "internal" or "overflow"
+    int cells = 0;
+};
+QList<PageInfo> PagesOf(const QString& path, const QString& tableOrIndex);
+// True when the table is stored clustered on its key (its interior pages hold rows too).
+bool IsClustered(const QString& path, const QString& table);
+// Overwrites one page of the closed database with zeros.
+bool ZeroPage(const QString& path, int page);
 
 } // namespace vtest

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 #include "platform/db/Collation.h"
 #include "platform/db/DbInternal.h"
@@ -217,7 +218,11 @@ void bindRaw(sqlite3_stmt* st, int idx, const Raw& v) {
     } else if (v.isDouble()) {
         sqlite3_bind_double(st, idx, v.toDouble());
     } else {
-        const QByteArray u = v.toString().toUtf8();
+        const QString text = v.toString();
+        // UTF-8 has no form for a lone surrogate: it would be stored as "?" without a word.
+        if (!QStringView(text).isValidUtf16())
+            raise(ErrTypeConversion, QStringLiteral("the text is not valid Unicode"));
+        const QByteArray u = text.toUtf8();
         sqlite3_bind_text(st, idx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     }
 }
@@ -240,6 +245,34 @@ Value rawToValue(Raw raw, FieldType type) {
     }
 }
 
+namespace {
+
+// A number a 64-bit integer cannot hold (NaN, infinity, beyond its range) stays a real, which
+// the write refuses as an overflow; converting it would give the minimum integer.
+Raw wholeNumberOf(double d) {
+    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
+        return Raw(d);
+    return Raw(static_cast<long long>(std::llround(d)));
+}
+
+// Money is stored as ten-thousandths in 64 bits; outside that range, or not a number, the
+// value stays a real and the write refuses it.
+Raw currencyUnitsOf(double amount, const Value& original) {
+    constexpr long long kMaxWhole = 922337203685477LL; // the engine's currency range
+    if (original.isInteger()) {
+        const long long n = original.toInt();
+        if (n > kMaxWhole || n < -kMaxWhole)
+            return Raw(double(n));
+        return Raw(n * 10000);
+    }
+    const double units = amount * 10000.0;
+    if (!std::isfinite(units) || std::fabs(units) >= 9.2233720368547748e18)
+        return Raw(amount);
+    return Raw(static_cast<long long>(std::llround(units)));
+}
+
+} // namespace
+
 Raw valueToRaw(const Value& v, const Column& c) {
     if (v.isNull())
         return v;
@@ -257,10 +290,12 @@ Raw valueToRaw(const Value& v, const Column& c) {
                 double d = t.toDouble(&ok);
                 if (!ok)
                     raise(ErrTypeConversion, c.name);
-                n = std::llround(d);
+                return wholeNumberOf(d);
             }
             return Value(n);
         }
+        if (v.isDouble())
+            return wholeNumberOf(v.toDouble());
         return Value(static_cast<long long>(v.toInt()));
     }
     case FieldType::Currency: {
@@ -270,7 +305,9 @@ Raw valueToRaw(const Value& v, const Column& c) {
                 raise(ErrTypeConversion, c.name);
             return Value(static_cast<long long>(cur->units()));
         }
-        return Value(static_cast<long long>(v.toCurrency().units()));
+        if (v.isCurrency())
+            return Value(static_cast<long long>(v.toCurrency().units()));
+        return currencyUnitsOf(v.isDouble() ? v.toDouble() : double(v.toInt()), v);
     }
     case FieldType::Double: {
         if (v.isText()) {

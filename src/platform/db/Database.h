@@ -207,11 +207,30 @@ private:
 // Compacts the (closed) database at source into a new file at target. Throws on failure
 // and leaves no target behind.
 void compactDatabase(const QString& sourcePath, const QString& targetPath);
-// Rebuilds a damaged database in place from what can still be read. Throws when the file
-// cannot be repaired; the file is then left as it was.
-void repairDatabase(const QString& path);
+// What a repair did: whether it rebuilt the file, where it kept the damaged one, and per
+// table that lost rows how many it kept and how many it could not read (-1: not known).
+struct RepairLoss {
+    QString table;
+    long kept = 0;
+    long lost = -1;
+};
+struct RepairReport {
+    bool rebuilt = false;
+    QString damagedCopy;
+    QList<RepairLoss> losses;
+};
+// Rebuilds a damaged database from what can still be read. The new file is made from
+// schemaDdl (the program's own schema, never the SQL stored in the damaged file) and gets
+// every row whose page can still be read, found by walking each table's pages straight from
+// the file's bytes, stepping over damaged pages and taking in the pages that no readable
+// page points to any more. The damaged file is kept beside the repaired one under a name of
+// its own, never overwritten. A sound file is left as it is. Throws when no catalogue can be
+// made (nothing readable, no version row); the file is then left as it was.
+RepairReport repairDatabase(const QString& path, const QString& schemaDdl);
 // True when the file opens as a database holding a DBVersion row with VersionNumber >= 1.
 bool isCatalogueFile(const QString& path);
+// True when every page of the database file reads back sound (a check that only reads).
+bool isSoundDatabaseFile(const QString& path);
 
 // Fault injection for tests: the Nth write from now (Update, Delete or a changing execute)
 // throws Error(errorNumber) instead of writing. n <= 0 clears it.

@@ -1,13 +1,18 @@
 // Whole-file operations: compaction into a new file, repair of a damaged file, and the
-// test whether a file is a catalogue at all.
+// tests whether a file is a catalogue at all and whether it is sound.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
+#include <algorithm>
 #include <filesystem>
 
+#include "platform/FileOps.h"
 #include "platform/db/Collation.h"
 #include "platform/db/DbInternal.h"
+#include "platform/db/PageReader.h"
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -67,79 +72,359 @@ bool integrityOk(sqlite3* db) {
     return text && qstrcmp(text, "ok") == 0;
 }
 
-struct SchemaItem {
-    QString type, name, table;
-    QByteArray sql;
-};
-
-// Copies the readable rows of one table; stops at the first unreadable page.
-void copyRows(sqlite3* from, sqlite3* to, const SchemaItem& t) {
-    QByteArray quoted = t.name.toUtf8();
-    quoted.replace('"', "\"\"");
-    quoted = '"' + quoted + '"';
-    Statement read(from, "SELECT * FROM " + quoted);
-    if (!read.st)
-        return;
-    const int n = sqlite3_column_count(read.st);
-    QByteArray marks;
-    for (int i = 0; i < n; ++i)
-        marks += i ? ", ?" : "?";
-    Statement write(to, "INSERT INTO " + quoted + " VALUES (" + marks + ")");
-    if (!write.st)
-        raise(ErrEngine, QString::fromUtf8(sqlite3_errmsg(to)));
-    while (sqlite3_step(read.st) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i)
-            sqlite3_bind_value(write.st, i + 1, sqlite3_column_value(read.st, i));
-        // A row that breaks a constraint of the rebuilt table is one of the damaged ones.
-        sqlite3_step(write.st);
-        sqlite3_reset(write.st);
-    }
+QString textColumn(sqlite3_stmt* st, int col) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)));
 }
 
-void rebuild(const QString& source, const QString& target) {
-    RawConnection from(source, SQLITE_OPEN_READONLY);
-    QList<SchemaItem> items;
-    {
-        Statement s(from.get(), "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql "
-                                "IS NOT NULL AND name NOT LIKE 'sqlite_%' ORDER BY rowid");
-        if (!s.st)
-            raise(ErrNotADatabase, source);
-        int rc;
-        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-            SchemaItem it;
-            it.type =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0)));
-            it.name =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 1)));
-            it.table =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 2)));
-            it.sql = reinterpret_cast<const char*>(sqlite3_column_text(s.st, 3));
-            items.append(it);
+QByteArray quoteName(const QString& name) {
+    QByteArray n = name.toUtf8();
+    n.replace('"', "\"\"");
+    return '"' + n + '"';
+}
+
+// A table of the repaired file as the program's own schema made it.
+struct TargetTable {
+    QString name;
+    QStringList columns; // in declaration order
+    std::vector<bool> text, required;
+    QList<int> primaryKey; // columns of the key, in key order
+    struct Index {
+        QString name;
+        QList<int> columns;
+    };
+    QList<Index> indexes;
+
+    // Where each value of a stored record goes: a table with rowids stores the columns in
+    // declaration order, one clustered on its key stores the key's columns first.
+    QList<int> layout(bool clustered) const {
+        QList<int> order;
+        if (clustered)
+            order = primaryKey;
+        for (int c = 0; c < columns.size(); ++c)
+            if (!order.contains(c))
+                order.append(c);
+        return order;
+    }
+    // A secondary index's record: its columns, then the row's identity (the rowid, or the
+    // key columns it does not hold already).
+    QList<int> indexLayout(const Index& ix, bool clustered) const {
+        QList<int> order = ix.columns;
+        if (clustered)
+            for (int c : primaryKey)
+                if (!order.contains(c))
+                    order.append(c);
+        return order;
+    }
+    // Whether a record could be one of this table's rows stored in the given layout.
+    bool fits(const std::vector<Value>& values, const QList<int>& order) const {
+        if (values.size() != size_t(order.size()))
+            return false;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const int c = order[qsizetype(i)];
+            const Value& v = values[i];
+            if (v.isNull() ? required[size_t(c)] : text[size_t(c)] != v.isText())
+                return false;
         }
-        if (rc != SQLITE_DONE || items.isEmpty())
-            raise(ErrNotADatabase, source);
+        return true;
     }
+};
+
+QList<TargetTable> targetTables(sqlite3* db) {
+    QList<TargetTable> tables;
+    Statement list(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                       "'sqlite_%' ORDER BY rowid");
+    while (list.st && sqlite3_step(list.st) == SQLITE_ROW) {
+        TargetTable t;
+        t.name = textColumn(list.st, 0);
+        QMap<int, int> keyAt;
+        Statement cols(db, "PRAGMA table_info(" + quoteName(t.name) + ")");
+        while (cols.st && sqlite3_step(cols.st) == SQLITE_ROW) {
+            const QString type = textColumn(cols.st, 2).toUpper();
+            t.text.push_back(type.startsWith(u"TEXT") || type.startsWith(u"LONGTEXT") ||
+                             type.startsWith(u"MEMO"));
+            t.required.push_back(sqlite3_column_int(cols.st, 3) != 0);
+            if (const int pk = sqlite3_column_int(cols.st, 5); pk > 0)
+                keyAt.insert(pk, int(t.columns.size()));
+            t.columns << textColumn(cols.st, 1);
+        }
+        t.primaryKey = keyAt.values();
+        Statement indexes(db, "PRAGMA index_list(" + quoteName(t.name) + ")");
+        while (indexes.st && sqlite3_step(indexes.st) == SQLITE_ROW) {
+            TargetTable::Index ix;
+            ix.name = textColumn(indexes.st, 1);
+            Statement info(db, "PRAGMA index_info(" + quoteName(ix.name) + ")");
+            while (info.st && sqlite3_step(info.st) == SQLITE_ROW)
+                ix.columns << sqlite3_column_int(info.st, 1);
+            if (ix.name.startsWith(u"sqlite_autoindex"))
+                continue; // the clustered key itself
+            if (t.primaryKey.isEmpty() && ix.name.endsWith(u"__PrimaryKey", Qt::CaseInsensitive))
+                t.primaryKey = ix.columns;
+            t.indexes.append(ix);
+        }
+        tables.append(t);
+    }
+    return tables;
+}
+
+// A row's identity as the damaged file stores it, for telling which rows were lost.
+QByteArray identityOf(const std::vector<Value>& values) {
+    QByteArray id;
+    for (const Value& v : values) {
+        id += v.isNull() ? 'n' : v.isText() ? 't' : 'i';
+        id += v.toString().toUtf8();
+        id += '\0';
+    }
+    return id;
+}
+
+// What the damaged file holds for one table: its rows, and the identities of the rows its
+// readable indexes know of.
+struct Salvage {
+    bool clustered = false; // stored on its key, without rowids
+    bool damaged = false;   // a page of its tree could not be read
+    bool identitiesKnown = false;
+    std::vector<std::vector<Value>> rows; // in declaration order
+    QSet<QByteArray> kept, indexed;       // identities
+};
+
+class Salvager {
+public:
+    Salvager(detail::PageReader& reader, const QList<TargetTable>& tables)
+        : m_reader(reader), m_tables(tables), m_found(size_t(tables.size())) {}
+
+    void run() {
+        struct SchemaRow {
+            QString type, name, table;
+            int root = 0;
+        };
+        QList<SchemaRow> schema;
+        // Only the kind, name and first page of each entry are taken from the stored schema.
+        const bool schemaWhole = m_reader.walk(1, [&](const detail::StoredRecord& r) {
+            if (r.values.size() >= 4 && r.values[3].isInteger())
+                schema.append({r.values[0].toString(), r.values[1].toString(),
+                               r.values[2].toString(), int(r.values[3].toInt())});
+        });
+        m_reader.markFreePages();
+        for (qsizetype t = 0; t < m_tables.size(); ++t) {
+            const TargetTable& table = m_tables[t];
+            Salvage& found = m_found[size_t(t)];
+            const auto entry = std::find_if(schema.begin(), schema.end(), [&](const SchemaRow& r) {
+                return r.type == u"table" && r.name.compare(table.name, Qt::CaseInsensitive) == 0;
+            });
+            if (entry == schema.end()) {
+                found.damaged = !schemaWhole;
+                continue;
+            }
+            const detail::PageKind root = m_reader.kind(entry->root);
+            found.clustered =
+                root == detail::PageKind::IndexLeaf || root == detail::PageKind::IndexInterior;
+            const QList<int> order = table.layout(found.clustered);
+            found.damaged = !m_reader.walk(
+                entry->root, [&](const detail::StoredRecord& r) { take(table, found, r, order); });
+            for (const SchemaRow& ix : std::as_const(schema)) {
+                if (ix.type != u"index" || ix.table.compare(table.name, Qt::CaseInsensitive) != 0)
+                    continue;
+                readIndex(table, found, ix.name, ix.root);
+            }
+        }
+        takeOrphans();
+    }
+
+    const Salvage& found(qsizetype t) const { return m_found[size_t(t)]; }
+
+private:
+    // A record of the table's own tree, in the given layout, into the row and its identity.
+    void take(const TargetTable& table, Salvage& found, const detail::StoredRecord& r,
+              const QList<int>& order) {
+        if (!table.fits(r.values, order))
+            return;
+        std::vector<Value> row(size_t(table.columns.size()));
+        for (qsizetype i = 0; i < order.size(); ++i)
+            row[size_t(order[i])] = r.values[size_t(i)];
+        const QByteArray id = identity(table, found, r, row);
+        if (found.kept.contains(id))
+            return;
+        found.kept.insert(id);
+        found.rows.push_back(std::move(row));
+    }
+
+    QByteArray identity(const TargetTable& table, const Salvage& found,
+                        const detail::StoredRecord& r, const std::vector<Value>& row) const {
+        if (!found.clustered)
+            return identityOf({Value(static_cast<long long>(r.rowid))});
+        std::vector<Value> key;
+        for (int c : table.primaryKey)
+            key.push_back(row[size_t(c)]);
+        return identityOf(key);
+    }
+
+    void readIndex(const TargetTable& table, Salvage& found, const QString& name, int root) {
+        const auto ix =
+            std::find_if(table.indexes.begin(), table.indexes.end(), [&](const auto& i) {
+                return i.name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+        if (ix == table.indexes.end())
+            return;
+        const QList<int> order = table.indexLayout(*ix, found.clustered);
+        found.identitiesKnown = true;
+        m_reader.walk(root, [&](const detail::StoredRecord& r) {
+            if (!found.clustered) {
+                if (r.values.size() == size_t(order.size()) + 1 && r.values.back().isInteger())
+                    found.indexed.insert(identityOf({r.values.back()}));
+                return;
+            }
+            if (r.values.size() != size_t(order.size()))
+                return;
+            std::vector<Value> key;
+            for (int c : table.primaryKey)
+                key.push_back(r.values[size_t(order.indexOf(c))]);
+            found.indexed.insert(identityOf(key));
+        });
+    }
+
+    // Pages no readable page points to: the leaves below a damaged interior page. Each is
+    // given to the one damaged table whose rows it can hold (and whose indexes know its
+    // rows, when several could); a page that fits no such table, or more than one, is not
+    // guessed at.
+    void takeOrphans() {
+        for (int n = 2; n <= m_reader.pageCount(); ++n) {
+            if (m_reader.seen(n))
+                continue;
+            const detail::PageKind kind = m_reader.kind(n);
+            if (kind != detail::PageKind::TableLeaf && kind != detail::PageKind::IndexLeaf &&
+                kind != detail::PageKind::IndexInterior)
+                continue;
+            std::vector<detail::StoredRecord> records;
+            m_reader.pageRecords(n, records);
+            if (records.empty())
+                continue;
+            const bool clustered = kind != detail::PageKind::TableLeaf;
+            QList<qsizetype> candidates;
+            for (qsizetype t = 0; t < m_tables.size(); ++t) {
+                const Salvage& found = m_found[size_t(t)];
+                if (!found.damaged || (found.clustered != clustered && !found.rows.empty()))
+                    continue;
+                const QList<int> order = m_tables[t].layout(clustered);
+                if (std::all_of(records.begin(), records.end(),
+                                [&](const auto& r) { return m_tables[t].fits(r.values, order); }))
+                    candidates.append(t);
+            }
+            if (candidates.size() > 1) {
+                QList<qsizetype> known;
+                for (qsizetype t : std::as_const(candidates))
+                    if (indexesKnowAll(t, records, clustered))
+                        known.append(t);
+                candidates = known;
+            }
+            if (candidates.size() != 1)
+                continue;
+            const qsizetype t = candidates.front();
+            Salvage& found = m_found[size_t(t)];
+            found.clustered = clustered;
+            const QList<int> order = m_tables[t].layout(clustered);
+            for (const detail::StoredRecord& r : records)
+                take(m_tables[t], found, r, order);
+        }
+    }
+
+    bool indexesKnowAll(qsizetype t, const std::vector<detail::StoredRecord>& records,
+                        bool clustered) const {
+        Salvage probe = m_found[size_t(t)];
+        if (!probe.identitiesKnown)
+            return false;
+        probe.clustered = clustered;
+        const QList<int> order = m_tables[t].layout(clustered);
+        for (const detail::StoredRecord& r : records) {
+            std::vector<Value> row(size_t(m_tables[t].columns.size()));
+            for (qsizetype i = 0; i < order.size(); ++i)
+                row[size_t(order[i])] = r.values[size_t(i)];
+            if (!probe.indexed.contains(identity(m_tables[t], probe, r, row)))
+                return false;
+        }
+        return true;
+    }
+
+    detail::PageReader& m_reader;
+    const QList<TargetTable>& m_tables;
+    std::vector<Salvage> m_found;
+};
+
+// Puts the rows into the rebuilt table; answers how many went in. A row the new table
+// refuses (a key it already holds) is one that cannot be kept.
+long insertRows(sqlite3* to, const TargetTable& t, const Salvage& found) {
+    QByteArray names, marks;
+    for (qsizetype i = 0; i < t.columns.size(); ++i) {
+        names += (i ? ", " : "") + quoteName(t.columns[i]);
+        marks += (i ? ", ?" : "?");
+    }
+    Statement write(to,
+                    "INSERT INTO " + quoteName(t.name) + " (" + names + ") VALUES (" + marks + ")");
+    if (!write.st)
+        raise(ErrEngine, QString::fromUtf8(sqlite3_errmsg(to)));
+    long inserted = 0;
+    for (const std::vector<Value>& row : found.rows) {
+        for (size_t i = 0; i < row.size(); ++i)
+            detail::bindRaw(write.st, int(i) + 1, row[i]);
+        if (sqlite3_step(write.st) == SQLITE_DONE)
+            ++inserted;
+        sqlite3_reset(write.st);
+    }
+    return inserted;
+}
+
+// Builds target from the program's schema and the rows salvaged from source; fills the
+// losses of the report.
+void rebuild(const QByteArray& source, const QString& target, const QString& schemaDdl,
+             RepairReport& report) {
+    detail::PageReader reader;
+    if (!reader.load(source))
+        raise(ErrNotADatabase, QStringLiteral("the file cannot be repaired"));
     RawConnection to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (to.exec("BEGIN") != SQLITE_OK)
+    if (to.exec("BEGIN") != SQLITE_OK || to.exec(schemaDdl.toUtf8()) != SQLITE_OK)
         raise(ErrEngine, to.error());
-    for (const SchemaItem& it : items)
-        if (it.type == u"table" && to.exec(it.sql) != SQLITE_OK)
-            raise(ErrEngine, to.error());
-    // Rows go in before the indexes, so a unique index on damaged rows can still be made.
-    for (const SchemaItem& it : items)
-        if (it.type == u"table")
-            copyRows(from.get(), to.get(), it);
-    for (const SchemaItem& it : items) {
-        if (it.type != u"index" && it.type != u"view" && it.type != u"trigger")
-            continue;
-        if (to.exec(it.sql) == SQLITE_OK)
-            continue;
-        raise(ErrEngine, to.error());
+    const QList<TargetTable> tables = targetTables(to.get());
+    Salvager salvager(reader, tables);
+    salvager.run();
+    long keptRows = 0;
+    bool versionKept = false;
+    for (qsizetype t = 0; t < tables.size(); ++t) {
+        const Salvage& found = salvager.found(t);
+        const long inserted = insertRows(to.get(), tables[t], found);
+        keptRows += inserted;
+        if (tables[t].name.compare(u"DBVersion", Qt::CaseInsensitive) == 0)
+            versionKept = inserted > 0;
+        long lost = long(found.rows.size()) - inserted;
+        if (found.identitiesKnown) {
+            for (const QByteArray& id : found.indexed)
+                if (!found.kept.contains(id))
+                    ++lost;
+        } else if (found.damaged) {
+            lost = -1;
+        }
+        if (lost != 0)
+            report.losses.append({tables[t].name, inserted, lost});
     }
+    if (keptRows == 0)
+        raise(ErrNotADatabase, QStringLiteral("nothing of the catalogue could be read"));
+    // The rows were made under this program's schema, which is version 1's: a lost version
+    // row must not make every other row unreachable.
+    if (!versionKept && to.exec("INSERT INTO DBVersion (VersionNumber, LastCompactSize) VALUES "
+                                "(1, 0)") != SQLITE_OK)
+        raise(ErrEngine, to.error());
     if (to.exec("COMMIT") != SQLITE_OK)
         raise(ErrEngine, to.error());
     if (!integrityOk(to.get()))
         raise(ErrNotADatabase, target);
+}
+
+// A name beside the catalogue that no file has yet: the damaged file is never overwritten.
+QString damagedCopyName(const QFileInfo& fi) {
+    const QString stem =
+        fi.absoluteDir().filePath(fi.completeBaseName() + QStringLiteral(".damaged"));
+    QString name = stem;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = stem + QString::number(n);
+    return name;
 }
 
 // The rebuilt file must be on the disk before it takes the damaged one's name, or a crash
@@ -173,6 +458,7 @@ void compactDatabase(const QString& sourcePath, const QString& targetPath) {
         Database db = Database::open(sourcePath, OpenMode::ReadOnly);
         db.close();
         RawConnection c(sourcePath, SQLITE_OPEN_READONLY);
+        platform::noteFileStep();
         Statement s(c.get(), "VACUUM INTO ?1");
         if (!s.st)
             raise(ErrEngine, c.error());
@@ -187,6 +473,7 @@ void compactDatabase(const QString& sourcePath, const QString& targetPath) {
         }
         // SQLite leaves the copy in the system's buffers; it is about to take the catalogue's
         // name, so it must be on the disk first, as the repair's rebuilt file is.
+        platform::noteFileStep();
         writeToDisk(targetPath);
     } catch (...) {
         QFile::remove(targetPath);
@@ -194,34 +481,68 @@ void compactDatabase(const QString& sourcePath, const QString& targetPath) {
     }
 }
 
-void repairDatabase(const QString& path) {
+RepairReport repairDatabase(const QString& path, const QString& schemaDdl) {
     if (!QFileInfo::exists(path))
         raise(ErrFileMissing, path);
+    RepairReport report;
+    if (isSoundDatabaseFile(path))
+        return report; // a sound file needs nothing; it is left as it is
+    QByteArray bytes;
     {
-        // A sound file needs nothing; leave it as it is.
-        try {
-            RawConnection c(path, SQLITE_OPEN_READONLY);
-            if (integrityOk(c.get()))
-                return;
-        } catch (const Error&) {
-        }
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly))
+            raise(ErrFileInUse, path);
+        bytes = in.readAll();
     }
     const QFileInfo fi(path);
     const QString temp =
         fi.absoluteDir().filePath(fi.completeBaseName() + QStringLiteral(".repair"));
     QFile::remove(temp);
     try {
-        rebuild(path, temp);
+        platform::noteFileStep();
+        rebuild(bytes, temp, schemaDdl, report);
         writeToDisk(temp);
+        // The damaged file gets a second name of its own first (a link, else a copy), so
+        // that the catalogue's name is never without a complete file.
+        const QString kept = damagedCopyName(fi);
+        platform::noteFileStep();
         std::error_code ec;
+        std::filesystem::create_hard_link(nativePath(fi.absoluteFilePath()), nativePath(kept), ec);
+        if (ec) {
+            ec.clear();
+            std::filesystem::copy_file(nativePath(fi.absoluteFilePath()), nativePath(kept), ec);
+            if (ec)
+                raise(ErrEngine, QString::fromStdString(ec.message()));
+            writeToDisk(kept);
+        }
+        report.damagedCopy = kept;
         // One rename replaces the damaged file, so it is never half rewritten.
+        platform::noteFileStep();
         std::filesystem::rename(nativePath(temp), nativePath(fi.absoluteFilePath()), ec);
         if (ec)
             raise(ErrEngine, QString::fromStdString(ec.message()));
+        report.rebuilt = true;
+        return report;
     } catch (...) {
         QFile::remove(temp);
         QFile::remove(temp + QStringLiteral("-journal"));
         throw;
+    }
+}
+
+bool isSoundDatabaseFile(const QString& path) {
+    const QFileInfo fi(path);
+    if (!fi.isFile() || fi.size() == 0)
+        return false; // the engine takes an empty file for an empty database
+    try {
+        RawConnection c(path, SQLITE_OPEN_READONLY);
+        Statement tables(c.get(), "SELECT count(*) FROM sqlite_master");
+        if (!tables.st || sqlite3_step(tables.st) != SQLITE_ROW ||
+            sqlite3_column_int(tables.st, 0) == 0)
+            return false;
+        return integrityOk(c.get());
+    } catch (const Error&) {
+        return false;
     }
 }
 

@@ -816,15 +816,23 @@ public:
         }
         switch (c.type) {
         case FieldType::Text:
-            if (v.toString().size() > c.size)
+        case FieldType::Memo:
+            if (c.type == FieldType::Text && v.toString().size() > c.size)
                 raise(ErrFieldTooSmall, what);
+            if (!QStringView(v.toString()).isValidUtf16())
+                raise(ErrTypeConversion, what + QStringLiteral(": the text is not valid Unicode"));
             break;
         case FieldType::Integer16:
-            if (v.toInt() < -32768 || v.toInt() > 32767)
+            if (v.isDouble() || v.toInt() < -32768 || v.toInt() > 32767)
                 raise(ErrOverflow, what);
             break;
         case FieldType::Integer32:
-            if (v.toInt() < -2147483648LL || v.toInt() > 2147483647LL)
+            if (v.isDouble() || v.toInt() < -2147483648LL || v.toInt() > 2147483647LL)
+                raise(ErrOverflow, what);
+            break;
+        case FieldType::Currency:
+            // A real here is an amount the currency type cannot hold (see valueToRaw).
+            if (v.isDouble())
                 raise(ErrOverflow, what);
             break;
         default:

@@ -1,0 +1,208 @@
+// The repair of damaged catalogue files: every row that can still be read is kept, the
+// damaged file is kept beside the catalogue, and the stored schema is never run.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "core/CatalogueSchema.h"
+#include "support/CatalogueFixture.h"
+#include "support/DamagedFile.h"
+
+using namespace vdb;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString recordingId(int i) {
+    return QStringLiteral("CD-%1").arg(i, 5, 10, QChar(u'0'));
+}
+
+class DbRepair : public vtest::CatalogueFixture {
+protected:
+    static constexpr int kRecordings = 4500;
+    static constexpr int kLabels = 12;
+
+    void SetUp() override {
+        CatalogueFixture::SetUp();
+        ScopedTransaction tx(db);
+        for (int i = 0; i < kLabels; ++i)
+            db.execute("INSERT INTO Labels (LabelName, RecordCo) VALUES (?, ?)",
+                       {QStringLiteral("Label %1").arg(i), "Company"});
+        for (int i = 0; i < kRecordings; ++i)
+            db.execute("INSERT INTO Recordings (Label, ID, Title, NumUnits, Price) VALUES "
+                       "(?, ?, ?, ?, ?)",
+                       {QStringLiteral("Label %1").arg(i % kLabels), recordingId(i),
+                        QStringLiteral("Symphonies and overtures, volume %1").arg(i), 1 + i % 3,
+                        Currency::fromCents(1299)});
+        tx.commit();
+        db.close();
+    }
+
+    // The rows of a table an ordinary reader finds in the repaired file, walked by its key.
+    QStringList recordingIds(const QString& file) {
+        QStringList ids;
+        Database repaired = Database::open(file);
+        Recordset rs = repaired.openTable("Recordings");
+        rs.setIndex("PrimaryKey");
+        for (; !rs.eof(); rs.moveNext())
+            ids << rs["ID"].toString();
+        return ids;
+    }
+    long rowsOf(const QString& file, const QString& table) {
+        Database d = Database::open(file, OpenMode::ReadOnly);
+        return d.openTable(table).recordCount();
+    }
+};
+
+// With one table page damaged the repair once kept a few hundred of 4,500 rows, silently,
+// and overwrote the damaged file.
+TEST_F(DbRepair, EveryReadableRowIsKeptAndTheLossIsReportedPerTable) {
+    struct Case {
+        const char* name;
+        QString pageType; // the kind of Recordings page zeroed; empty: its index's root
+    };
+    const QList<Case> cases = {
+        {"a table leaf page", "leaf"}, {"an interior page", "internal"}, {"an index page", ""}};
+    const QByteArray sound = readAll(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(sound);
+        }
+        for (const QString& stale : QDir(folder).entryList({"*.damaged*"}))
+            QFile::remove(QDir(folder).filePath(stale));
+        // The independent count: what each page held, from the engine's own statistics.
+        long lost = 0;
+        if (c.pageType.isEmpty()) {
+            ASSERT_TRUE(vtest::DamageIndexPage(path, "Recordings__PrimaryKey"));
+        } else {
+            const QList<vtest::PageInfo> pages = vtest::PagesOf(path, "Recordings");
+            QList<vtest::PageInfo> ofType;
+            for (const vtest::PageInfo& p : pages)
+                if (p.type == c.pageType)
+                    ofType << p;
+            ASSERT_FALSE(ofType.isEmpty());
+            const vtest::PageInfo victim = ofType[ofType.size() / 2];
+            const bool rowsInInterior = vtest::IsClustered(path, "Recordings");
+            lost = c.pageType == "leaf" || rowsInInterior ? victim.cells : 0;
+            ASSERT_TRUE(vtest::ZeroPage(path, victim.page));
+        }
+        const QByteArray damaged = readAll(path);
+
+        const RepairReport report = repairDatabase(path, CatalogueSchemaDdl());
+        EXPECT_TRUE(report.rebuilt);
+        const QStringList ids = recordingIds(path);
+        EXPECT_EQ(ids.size(), kRecordings - lost);
+        EXPECT_EQ(QStringList(ids).removeDuplicates(), 0);
+        EXPECT_EQ(rowsOf(path, "Labels"), kLabels);
+        EXPECT_EQ(rowsOf(path, "DBVersion"), 1);
+        if (lost == 0) {
+            EXPECT_TRUE(report.losses.isEmpty());
+        } else {
+            ASSERT_EQ(report.losses.size(), 1);
+            EXPECT_EQ(report.losses[0].table, "Recordings");
+            EXPECT_EQ(report.losses[0].kept, kRecordings - lost);
+            EXPECT_EQ(report.losses[0].lost, lost);
+        }
+        // The kept rows are whole: a field beyond the key reads back as it was written.
+        Database repaired = Database::open(path);
+        Recordset rs = repaired.openTable("Recordings");
+        rs.setIndex("PrimaryKey");
+        rs.seek("=", {"Label 3", ids.contains(recordingId(3)) ? recordingId(3) : ids.last()});
+        ASSERT_FALSE(rs.noMatch());
+        EXPECT_EQ(rs["Price"].toCurrency(), Currency::fromCents(1299));
+        EXPECT_TRUE(rs["Title"].toString().startsWith("Symphonies and overtures"));
+        repaired.close();
+
+        EXPECT_EQ(report.damagedCopy, QDir(folder).filePath("Varneth32.damaged"));
+        EXPECT_EQ(readAll(report.damagedCopy), damaged);
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("Varneth32.repair")));
+    }
+}
+
+TEST_F(DbRepair, TheDamagedFileKeptByAnEarlierRepairIsNeverOverwritten) {
+    QByteArray first, second;
+    for (QByteArray* kept : {&first, &second}) {
+        const QList<vtest::PageInfo> pages = vtest::PagesOf(path, "Recordings");
+        ASSERT_GT(pages.size(), 3);
+        ASSERT_TRUE(vtest::ZeroPage(path, pages[pages.size() / 2].page));
+        *kept = readAll(path);
+        repairDatabase(path, CatalogueSchemaDdl());
+    }
+    EXPECT_NE(first, second);
+    EXPECT_EQ(readAll(QDir(folder).filePath("Varneth32.damaged")), first);
+    EXPECT_EQ(readAll(QDir(folder).filePath("Varneth32.damaged2")), second);
+}
+
+// A zero-length file was once "repaired" into an empty database the open refused again, so
+// the offer came back for ever.
+TEST_F(DbRepair, AFileWithNothingReadableIsRefusedAndLeftAsItWas) {
+    const QList<QPair<const char*, QByteArray>> cases = {
+        {"zero-length", QByteArray()},
+        {"zeroed", QByteArray(16384, '\0')},
+        {"a letter", QByteArray("Dear collector, this is not a catalogue.\n").repeated(300)}};
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        EXPECT_THROW(repairDatabase(path, CatalogueSchemaDdl()), Error);
+        EXPECT_EQ(readAll(path), bytes);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Varneth32.mdb"});
+    }
+}
+
+// The repair once ran the damaged file's stored schema as SQL text, so a crafted file could
+// make it attach and create files anywhere.
+TEST_F(DbRepair, TheStoredSchemaIsNeverRunAndTheRepairedFileHasTheProgramsOwn) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString planted = QDir(elsewhere.path()).filePath("planted.db");
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        const QByteArray sql = "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = sql || "
+                               "'; ATTACH DATABASE ''" +
+                               planted.toUtf8() +
+                               "'' AS planted; CREATE TABLE planted.t(a)' WHERE name = 'Labels';";
+        ASSERT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const QList<vtest::PageInfo> pages = vtest::PagesOf(path, "Recordings");
+    ASSERT_FALSE(pages.isEmpty());
+    ASSERT_TRUE(vtest::ZeroPage(path, pages.front().page));
+
+    repairDatabase(path, CatalogueSchemaDdl());
+    EXPECT_FALSE(QFileInfo::exists(planted));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList());
+    EXPECT_EQ(rowsOf(path, "Labels"), kLabels);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT group_concat(sql, ';') FROM sqlite_master", -1, &st,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const QString stored =
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    EXPECT_FALSE(stored.contains("ATTACH", Qt::CaseInsensitive));
+    EXPECT_TRUE(stored.contains("CREATE TABLE \"Labels\""));
+}
+
+} // namespace
