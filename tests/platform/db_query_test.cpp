@@ -1,0 +1,98 @@
+// Forward-only queries: prepared once, run again with other parameters, read as they step.
+#include <gtest/gtest.h>
+
+#include "support/CatalogueFixture.h"
+
+using namespace vdb;
+
+namespace {
+
+class DbQuery : public vtest::CatalogueFixture {
+protected:
+    void SetUp() override {
+        CatalogueFixture::SetUp();
+        for (const auto& [label, id, title] :
+             {std::tuple{"DG", "1", Value("Nocturnes")}, std::tuple{"dg", "2", Value("")},
+              std::tuple{"EMI", "7", Value()}})
+            db.execute("INSERT INTO Recordings (Label, ID, Title) VALUES (?, ?, ?)",
+                       {label, id, title});
+    }
+    void TearDown() override {
+        clearInjectedFaults();
+        CatalogueFixture::TearDown();
+    }
+};
+
+// One statement serves several runs; parameters are data, compared as the catalogue compares.
+TEST_F(DbQuery, RunsAgainWithNewParameters) {
+    Query q = db.prepareQuery("SELECT ID, Title FROM Recordings WHERE Label = ?1 ORDER BY ID");
+    const struct {
+        Value label;
+        QStringList ids;
+    } cases[] = {{"DG", {"1", "2"}}, {"emi", {"7"}}, {"x' OR '1'='1", {}}, {"DG", {"1", "2"}}};
+    for (const auto& c : cases) {
+        q.run({c.label});
+        QStringList ids;
+        while (q.next())
+            ids << q.text(0);
+        EXPECT_EQ(ids, c.ids) << c.label.toString().toStdString();
+        EXPECT_FALSE(q.next());
+    }
+}
+
+TEST_F(DbQuery, NullStaysApartFromTheEmptyText) {
+    Query q = db.prepareQuery("SELECT Title FROM Recordings ORDER BY Label, ID");
+    q.run();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(0), QStringLiteral("Nocturnes"));
+    ASSERT_TRUE(q.next());
+    EXPECT_FALSE(q.isNull(0));
+    EXPECT_TRUE(q.value(0).isText());
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.isNull(0));
+    EXPECT_TRUE(q.value(0).isNull());
+    EXPECT_EQ(q.text(0), QString());
+}
+
+TEST_F(DbQuery, RefusesWritesAndReadsWithoutARow) {
+    EXPECT_THROW(db.prepareQuery("DELETE FROM Recordings"), Error);
+    Query q = db.prepareQuery("SELECT ID FROM Recordings");
+    try {
+        q.text(0);
+        FAIL() << "read before the first row";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrNoCurrentRecord);
+    }
+    q.run({});
+    EXPECT_THROW(q.run({"extra"}), Error);
+    Query none;
+    EXPECT_THROW(none.run(), Error);
+}
+
+// The injected read fault strikes the Nth row read, once.
+TEST_F(DbQuery, AnInjectedReadFaultStrikesOnce) {
+    Query q = db.prepareQuery("SELECT ID FROM Recordings");
+    failNthRead(2, ErrEngine);
+    q.run();
+    EXPECT_TRUE(q.next());
+    try {
+        q.next();
+        FAIL() << "the second read should fail";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrEngine);
+    }
+    q.run();
+    int rows = 0;
+    while (q.next())
+        ++rows;
+    EXPECT_EQ(rows, 3);
+}
+
+// A query outliving its catalogue's close fails cleanly instead of reading a closed file.
+TEST_F(DbQuery, AClosedCatalogueFailsCleanly) {
+    Query q = db.prepareQuery("SELECT ID FROM Recordings");
+    db.close();
+    EXPECT_THROW(q.run(), Error);
+}
+
+} // namespace
