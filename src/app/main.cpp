@@ -7,34 +7,15 @@
 #include "core/Startup.h"
 #include "core/VrelMainForm.h"
 #include "core/frmPreferences.h"
-#include "reference/frmArtists.h"
-#include "reference/frmComposers.h"
-#include "reference/frmGenres.h"
-#include "reference/frmInstruments.h"
-#include "reference/frmLabels.h"
-#include "reference/frmMedia.h"
-#include "reference/frmTemplates.h"
-
-namespace {
-
-template <class Window> void registerWindow(const char* key) {
-    registerChildFactory(QLatin1String(key), [](QWidget* parent) { return new Window(parent); });
-}
-
-} // namespace
+#include "reference/ReferenceWindows.h"
 
 int main(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varneth32"));
     QApplication::setOrganizationName(QStringLiteral("Varneth32"));
 
-    registerWindow<frmComposers>("frmComposers");
-    registerWindow<frmArtists>("frmArtists");
-    registerWindow<frmLabels>("frmLabels");
-    registerWindow<frmGenres>("frmGenres");
-    registerWindow<frmInstruments>("frmInstruments");
-    registerWindow<frmMedia>("frmMedia");
-    registerWindow<frmTemplates>("frmTemplates");
+    // Each subsystem registers the windows of its rows in WindowKeys.
+    RegisterReferenceWindows();
 
     VrelMainForm mainForm;
     mainForm.setMenuCommand(QStringLiteral("mnuFileBackupDB"), BackupDatabaseCommand);

@@ -3,6 +3,7 @@
 // window is made by a factory registered under its window-list key ("frmComposers",
 // "frmViews", ...); a window that is not registered is simply not offered.
 
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -13,6 +14,10 @@ class QWidget;
 using ChildFactory = std::function<QWidget*(QWidget* parent)>;
 
 void registerChildFactory(const QString& key, ChildFactory factory);
+// Registers a factory that makes Window under its window-list key (its row in WindowKeys).
+template <class Window> void registerWindowClass(const char* key) {
+    registerChildFactory(QLatin1String(key), [](QWidget* parent) { return new Window(parent); });
+}
 bool hasChildFactory(const QString& key);
 // Makes the window (the caller hosts it); nullptr when no factory is registered.
 QWidget* createChildWindow(const QString& key, QWidget* parent);

@@ -19,6 +19,7 @@
 #include "core/NameCaches.h"
 #include "core/SharedState.h"
 #include "core/VrelMainForm.h"
+#include "core/WindowKeys.h"
 #include "core/cRegistry.h"
 #include "core/frmSplash.h"
 #include "platform/Shell.h"
@@ -46,22 +47,6 @@ void startupStep(const std::function<void()>& step) {
         ShowErrorBox(ErrorNumberOf(e), ErrorDescriptionOf(e), StartupErrorContext());
         g_sMsg.clear();
     }
-}
-
-// The keys of the windows the walk knows how to close; any other entry (a modal dialog)
-// is only marked closed.
-bool isClosableKey(const QString& key) {
-    static const char* const plain[] = {
-        "frmArtists", "frmComposers",    "frmViews",    "frmInstruments", "frmLabels",
-        "frmMedia",   "frmTabRecording", "frmTabWorks", "frmTemplates",   "frmGenres"};
-    for (const char* k : plain)
-        if (key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
-            return true;
-    for (const char* stem : {"frmTabRecSingle", "frmTabWorksSingle"})
-        for (int n = 1; n <= 10; ++n)
-            if (key.compare(QLatin1String(stem) + QString::number(n), Qt::CaseInsensitive) == 0)
-                return true;
-    return false;
 }
 
 // The loaded window whose tag holds this window-list index.
@@ -155,7 +140,7 @@ void CloseAllWindows() {
     for (int16_t i = g_iWindowListCount; i >= 1; --i) {
         if (i >= WindowList.size() || WindowList[i].Closed != 0)
             continue;
-        ui::MdiForm* form = isClosableKey(WindowList[i].FormKey) ? formForEntry(i) : nullptr;
+        ui::MdiForm* form = WindowKeyFor(WindowList[i].FormKey) ? formForEntry(i) : nullptr;
         if (!form) {
             WindowList[i].Closed = -1;
             continue;

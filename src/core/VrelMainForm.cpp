@@ -25,6 +25,7 @@
 #include "core/GuardedApplication.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
+#include "core/WindowKeys.h"
 #include "core/frmAbout.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
@@ -38,25 +39,6 @@
 
 namespace {
 
-// The Forms menu's windows; some show the busy pointer only while they still have to load.
-struct FormsEntry {
-    const char* menu;
-    const char* key;
-    bool busyAlways;
-};
-constexpr FormsEntry kFormsEntries[] = {
-    {"mnuFormsViews", "frmViews", true},
-    {"mnuFormsWorks", "frmTabWorks", true},
-    {"mnuFormsRecordings", "frmTabRecording", true},
-    {"mnuFormsComposers", "frmComposers", true},
-    {"mnuFormsArtists", "frmArtists", false},
-    {"mnuFormsLabels", "frmLabels", false},
-    {"mnuFormsGenres", "frmGenres", true},
-    {"mnuFormsInstruments", "frmInstruments", false},
-    {"mnuFormsTemplates", "frmTemplates", true},
-    {"mnuFormsMedia", "frmMedia", false},
-};
-
 // Entries whose commands other parts of the program supply (database utilities,
 // Preferences, the reports); they stay disabled until supplied.
 constexpr const char* kSuppliedCommands[] = {
@@ -67,13 +49,6 @@ constexpr const char* kSuppliedCommands[] = {
     "mnuRptsRecRateSound",   "mnuRptsRecRatePerf",
     "mnuRptsArtists",        "mnuRptComposers",
 };
-
-const FormsEntry* formsEntryForKey(const QString& key) {
-    for (const FormsEntry& e : kFormsEntries)
-        if (key.compare(QLatin1String(e.key), Qt::CaseInsensitive) == 0)
-            return &e;
-    return nullptr;
-}
 
 // A test's stand-in for the system's dialog; empty means the system's own.
 std::function<bool(QPrinter&, QWidget*)>& printerSetupOverride() {
@@ -303,20 +278,23 @@ void VrelMainForm::buildMenus() {
     mnuEditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
 
     mnuForms = addMenu(bar, "mnuForms", QStringLiteral("For&ms"), Status::Cleared);
-    mnuFormsViews = addEntry(mnuForms, "mnuFormsViews", QStringLiteral("&Views"));
-    mnuForms->addSeparator();
-    mnuFormsWorks = addEntry(mnuForms, "mnuFormsWorks", QStringLiteral("&Works"));
-    mnuFormsRecordings = addEntry(mnuForms, "mnuFormsRecordings", QStringLiteral("&Recordings"));
-    mnuForms->addSeparator();
-    mnuFormsComposers = addEntry(mnuForms, "mnuFormsComposers", QStringLiteral("&Composers"));
-    mnuFormsArtists = addEntry(mnuForms, "mnuFormsArtists", QStringLiteral("&Artists"));
-    mnuFormsLabels = addEntry(mnuForms, "mnuFormsLabels", QStringLiteral("&Labels"));
-    mnuForms->addSeparator();
-    mnuFormsGenres = addEntry(mnuForms, "mnuFormsGenres", QStringLiteral("&Genres"));
-    mnuFormsInstruments = addEntry(mnuForms, "mnuFormsInstruments", QStringLiteral("&Instruments"));
-    mnuFormsTemplates =
-        addEntry(mnuForms, "mnuFormsTemplates", QStringLiteral("&Standard Genre Scores "));
-    mnuFormsMedia = addEntry(mnuForms, "mnuFormsMedia", QStringLiteral("Recording &Media"));
+    for (const WindowKeyRow& row : WindowKeys()) {
+        if (!row.menu)
+            continue;
+        if (row.separatorBefore)
+            mnuForms->addSeparator();
+        addEntry(mnuForms, row.menu, QLatin1String(row.caption));
+    }
+    mnuFormsViews = action(QStringLiteral("mnuFormsViews"));
+    mnuFormsWorks = action(QStringLiteral("mnuFormsWorks"));
+    mnuFormsRecordings = action(QStringLiteral("mnuFormsRecordings"));
+    mnuFormsComposers = action(QStringLiteral("mnuFormsComposers"));
+    mnuFormsArtists = action(QStringLiteral("mnuFormsArtists"));
+    mnuFormsLabels = action(QStringLiteral("mnuFormsLabels"));
+    mnuFormsGenres = action(QStringLiteral("mnuFormsGenres"));
+    mnuFormsInstruments = action(QStringLiteral("mnuFormsInstruments"));
+    mnuFormsTemplates = action(QStringLiteral("mnuFormsTemplates"));
+    mnuFormsMedia = action(QStringLiteral("mnuFormsMedia"));
 
     mnuReports = addMenu(bar, "mnuReports", QStringLiteral("&Reports"), Status::Kept);
     mnuRptsRecordingStats =
@@ -352,9 +330,11 @@ void VrelMainForm::buildMenus() {
     mnuHelp->addSeparator();
     mnuHelpAbout = addEntry(mnuHelp, "mnuHelpAbout", QStringLiteral("&About..."));
 
-    for (const FormsEntry& e : kFormsEntries) {
-        const QString key = QLatin1String(e.key);
-        connect(m_actions.value(QLatin1String(e.menu)), &QAction::triggered, this,
+    for (const WindowKeyRow& row : WindowKeys()) {
+        if (!row.menu)
+            continue;
+        const QString key = QLatin1String(row.key);
+        connect(m_actions.value(QLatin1String(row.menu)), &QAction::triggered, this,
                 [this, key] { ShowChildWindow(key); });
     }
     for (const char* name : kSuppliedCommands) {
@@ -445,16 +425,22 @@ void VrelMainForm::buildToolbar() {
 
     btnXit =
         addToolbarButton("btnXit", 120, QStringLiteral("Exit Varneth"), exitIcon(), mnuFileExit);
-    btnViews =
-        addToolbarButton("btnViews", 720, QStringLiteral("Views Form"), viewsIcon(), mnuFormsViews);
-    btnRecs = addToolbarButton("btnRecs", 1320, QStringLiteral("Recordings Form"), recordingsIcon(),
-                               mnuFormsRecordings);
-    btnWorks = addToolbarButton("btnWorks", 1920, QStringLiteral("Compositions Form"), worksIcon(),
-                                mnuFormsWorks);
-    btnComposers = addToolbarButton("btnComposers", 2520, QStringLiteral("Composers Form"),
-                                    composersIcon(), mnuFormsComposers);
-    btnArtists = addToolbarButton("btnArtists", 3120, QStringLiteral("Artists Form"), artistsIcon(),
-                                  mnuFormsArtists);
+    // The windows' own buttons, as their rows place them, each with its drawn picture.
+    const QHash<QString, QIcon> pictures{{QStringLiteral("btnViews"), viewsIcon()},
+                                         {QStringLiteral("btnRecs"), recordingsIcon()},
+                                         {QStringLiteral("btnWorks"), worksIcon()},
+                                         {QStringLiteral("btnComposers"), composersIcon()},
+                                         {QStringLiteral("btnArtists"), artistsIcon()}};
+    for (const WindowKeyRow& row : WindowKeys())
+        if (row.button)
+            addToolbarButton(row.button, row.buttonLeft, QLatin1String(row.buttonHint),
+                             pictures.value(QLatin1String(row.button)),
+                             m_actions.value(QLatin1String(row.menu)));
+    btnViews = toolbarButton(QStringLiteral("btnViews"));
+    btnRecs = toolbarButton(QStringLiteral("btnRecs"));
+    btnWorks = toolbarButton(QStringLiteral("btnWorks"));
+    btnComposers = toolbarButton(QStringLiteral("btnComposers"));
+    btnArtists = toolbarButton(QStringLiteral("btnArtists"));
 
     pnlMain = new ui::Panel3D(QString(), picToolbar);
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
@@ -472,19 +458,16 @@ ui::PictureButton* VrelMainForm::toolbarButton(const QString& name) const {
 }
 
 void VrelMainForm::refreshCommandStates() {
-    for (const FormsEntry& e : kFormsEntries) {
-        const bool available = hasChildFactory(QLatin1String(e.key));
-        if (QAction* a = m_actions.value(QLatin1String(e.menu)))
-            a->setEnabled(available);
+    for (const WindowKeyRow& row : WindowKeys()) {
+        if (!row.menu)
+            continue;
+        QAction* entry = m_actions.value(QLatin1String(row.menu));
+        entry->setEnabled(hasChildFactory(QLatin1String(row.key)));
+        // A toolbar button follows its entry: it is not offered before its window exists.
+        if (row.button)
+            if (ui::PictureButton* button = toolbarButton(QLatin1String(row.button)))
+                button->setEnabled(entry->isEnabled());
     }
-    // A toolbar button follows its entry: it is not offered before its window exists.
-    const std::pair<ui::PictureButton*, QAction*> buttons[] = {
-        {btnViews, mnuFormsViews},         {btnRecs, mnuFormsRecordings}, {btnWorks, mnuFormsWorks},
-        {btnComposers, mnuFormsComposers}, {btnArtists, mnuFormsArtists},
-    };
-    for (const auto& [button, entry] : buttons)
-        if (button)
-            button->setEnabled(entry->isEnabled());
     for (const char* name : kSuppliedCommands)
         if (QAction* a = m_actions.value(QLatin1String(name)))
             a->setEnabled(bool(m_commands.value(QLatin1String(name))));
@@ -550,7 +533,7 @@ bool VrelMainForm::ShowChildWindow(const QString& key) {
     if (!CheckResources(resources))
         return false;
     auto& sh = platform::shell();
-    const FormsEntry* entry = formsEntryForKey(key);
+    const WindowKeyRow* entry = WindowKeyFor(key);
     try {
         // The window's Load runs inside the show's events; its errors are reported here.
         OuterErrorTrap trap;

@@ -13,7 +13,7 @@ namespace vtest {
 
 // Registers a factory that makes Window under its window-list key.
 template <class Window> void RegisterChild(const char* key) {
-    registerChildFactory(QLatin1String(key), [](QWidget* parent) { return new Window(parent); });
+    registerWindowClass<Window>(key);
 }
 
 // Makes and shows the frame, its Forms menu enabled.
