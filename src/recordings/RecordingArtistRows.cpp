@@ -72,15 +72,21 @@ QList<KeyValues> SelectionRows(const QString& label, const QString& id) {
 
 } // namespace
 
+vdb::Recordset RecordingRowsQuery(const QString& sql, const QString& label, const QString& id) {
+    return g_db.openDynaset(sql, {label, id});
+}
+
 QList<RecordingArtistRow> LoadRecordingArtists(const QString& label, const QString& id) {
-    vdb::Recordset& artists = g_tblRecordingArtists;
-    artists.setIndex(kPrimaryKey);
+    vdb::Recordset rs = RecordingRowsQuery(
+        QStringLiteral("SELECT Seq, ArtistName, Instrument, Role FROM RecordingArtists WHERE "
+                       "Label = ? AND ID = ? ORDER BY Seq"),
+        label, id);
     QList<RecordingArtistRow> rows;
-    for (const KeyValues& v : CollectRows(artists, SeekOp::GreaterEqual, {label, id}, 2,
-                                          {QStringLiteral("Seq"), QStringLiteral("ArtistName"),
-                                           QStringLiteral("Instrument"), QStringLiteral("Role")}))
-        rows.append(
-            {int16_t(v.at(0).toInt()), v.at(1).toString(), v.at(2).toString(), v.at(3).toString()});
+    for (; !rs.eof(); rs.moveNext())
+        rows.append({int16_t(rs.field(QStringLiteral("Seq")).toInt()),
+                     rs.field(QStringLiteral("ArtistName")).toString(),
+                     rs.field(QStringLiteral("Instrument")).toString(),
+                     rs.field(QStringLiteral("Role")).toString()});
     return rows;
 }
 

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/db/Database.h"
+
 // The three texts of an artist row as the boxes hold them.
 struct ArtistRowFields {
     QString artist;
@@ -34,6 +36,11 @@ enum class ArtistRowSave {
     InvalidCharacter, // a control character, backslash, vertical bar or double quote
     Duplicate,        // the recording already has this artist with this instrument
 };
+
+// The rows one query gives for a recording: sql binds the Label and the ID, in that order.
+// One query per table keeps a window's reading of a recording from walking each table row
+// by row.
+vdb::Recordset RecordingRowsQuery(const QString& sql, const QString& label, const QString& id);
 
 // The recording's artist rows in Seq order.
 QList<RecordingArtistRow> LoadRecordingArtists(const QString& label, const QString& id);

@@ -1,5 +1,7 @@
 #include "recordings/SelectionsOutline.h"
 
+#include <map>
+
 #include "core/CatalogueTables.h"
 #include "core/Conversions.h"
 #include "core/SharedState.h"
@@ -31,23 +33,31 @@ int LastWorkSequence(const QString& label, const QString& id) {
     return int(selections.field(QStringLiteral("WorkSequence")).toInt());
 }
 
-// The selections 1..count the artist at seq plays on. An artist without any assignment row
-// (within the selections) plays on every selection, as a new artist does.
-QList<bool> ArtistPattern(const QString& label, const QString& id, int16_t seq, int count) {
-    vdb::Recordset& assignments = g_tblRecordingArtistSelections;
-    assignments.seek(SeekOp::GreaterEqual, {label, id, int(seq)});
+// The selections each artist plays on, by Seq, from the recording's assignment rows.
+std::map<int, QList<int>> AssignedSelections(const QString& label, const QString& id) {
+    vdb::Recordset rs = RecordingRowsQuery(
+        QStringLiteral("SELECT Seq, WorkSequence FROM RecordingArtistSelections WHERE Label = ? "
+                       "AND ID = ? ORDER BY Seq, WorkSequence"),
+        label, id);
+    std::map<int, QList<int>> bySeq;
+    for (; !rs.eof(); rs.moveNext())
+        bySeq[int(rs.field(QStringLiteral("Seq")).toInt())].append(
+            int(rs.field(QStringLiteral("WorkSequence")).toInt()));
+    return bySeq;
+}
+
+// The selections 1..count an artist plays on. An artist without any assignment row (within
+// the selections) plays on every selection, as a new artist does.
+QList<bool> ArtistPattern(const QList<int>& assigned, int count) {
     QList<bool> flags(count, false);
     bool any = false;
-    while (assignments.hasCurrent() && SameRecording(assignments, label, id) &&
-           assignments.field(QStringLiteral("Seq")).toInt() == seq) {
-        const auto w = assignments.field(QStringLiteral("WorkSequence")).toInt();
+    for (const int w : assigned) {
         // A row beyond the last selection does not occur in a sound catalogue; it must not
         // reach outside the pattern.
         if (w >= 1 && w <= count) {
-            flags[qsizetype(w - 1)] = true;
+            flags[w - 1] = true;
             any = true;
         }
-        assignments.moveNext();
     }
     if (!any)
         flags.fill(true);
@@ -89,33 +99,61 @@ QString TimeInParentheses(const Value& time) {
     return QStringLiteral(" (") + SecondsToTimeText(int32_t(time.toInt())) + u')';
 }
 
+struct MovementTime {
+    Value mvtSequence;
+    int16_t indent = 0;
+    Value time;
+};
+
 struct Selection {
     int16_t workSequence = 0;
     QString composer;
     QString title;
     Value time;
     SelectionRowMapEntry details;
+    QList<MovementTime> movements;
 };
 
-// The recording's selections from number 1 on, read before any other table is sought.
+// The recording's selections, each with its movement times, read before any other table is
+// sought. As with a walk from selection 1, a recording without a selection 1 shows none, and
+// a selection without a movement time 1 shows no movement.
 QList<Selection> ReadSelections(const QString& label, const QString& id) {
     QList<Selection> out;
-    vdb::Recordset& selections = g_tblRecordingSelections;
-    selections.setIndex(kPrimaryKey);
-    selections.seek(SeekOp::Equal, {label, id, 1});
-    if (selections.noMatch())
+    vdb::Recordset rs = RecordingRowsQuery(
+        QStringLiteral("SELECT WorkSequence, Composer, Title, Time, Location, YearRecorded, "
+                       "Venue FROM RecordingSelections WHERE Label = ? AND ID = ? AND "
+                       "WorkSequence >= 1 ORDER BY WorkSequence"),
+        label, id);
+    if (rs.eof() || rs.field(QStringLiteral("WorkSequence")).toInt() != 1)
         return out;
-    while (selections.hasCurrent() && SameRecording(selections, label, id)) {
+    std::map<int, qsizetype> at;
+    for (; !rs.eof(); rs.moveNext()) {
         Selection s;
-        s.workSequence = int16_t(selections.field(QStringLiteral("WorkSequence")).toInt());
-        s.composer = selections.field(QStringLiteral("Composer")).toString();
-        s.title = selections.field(QStringLiteral("Title")).toString();
-        s.time = selections.field(QStringLiteral("Time"));
-        s.details.location = selections.field(QStringLiteral("Location")).toString();
-        s.details.yearRecorded = int16_t(selections.field(QStringLiteral("YearRecorded")).toInt());
-        s.details.venue = int16_t(selections.field(QStringLiteral("Venue")).toInt());
+        s.workSequence = int16_t(rs.field(QStringLiteral("WorkSequence")).toInt());
+        s.composer = rs.field(QStringLiteral("Composer")).toString();
+        s.title = rs.field(QStringLiteral("Title")).toString();
+        s.time = rs.field(QStringLiteral("Time"));
+        s.details.location = rs.field(QStringLiteral("Location")).toString();
+        s.details.yearRecorded = int16_t(rs.field(QStringLiteral("YearRecorded")).toInt());
+        s.details.venue = int16_t(rs.field(QStringLiteral("Venue")).toInt());
+        at[s.workSequence] = out.size();
         out.append(s);
-        selections.moveNext();
+    }
+    vdb::Recordset times = RecordingRowsQuery(
+        QStringLiteral("SELECT WorkSequence, RecMvtSeq, MvtSequence, Indent, Time FROM "
+                       "RecordingMvtTimes WHERE Label = ? AND ID = ? AND RecMvtSeq >= 1 ORDER BY "
+                       "WorkSequence, RecMvtSeq"),
+        label, id);
+    for (; !times.eof(); times.moveNext()) {
+        const auto found = at.find(int(times.field(QStringLiteral("WorkSequence")).toInt()));
+        if (found == at.end())
+            continue;
+        QList<MovementTime>& movements = out[found->second].movements;
+        if (movements.isEmpty() && times.field(QStringLiteral("RecMvtSeq")).toInt() != 1)
+            continue;
+        movements.append({times.field(QStringLiteral("MvtSequence")),
+                          int16_t(times.field(QStringLiteral("Indent")).toInt()),
+                          times.field(QStringLiteral("Time"))});
     }
     return out;
 }
@@ -142,29 +180,20 @@ void ReportMissingMovement(bool& reported) {
 }
 
 // The movement rows of one selection.
-void AddMovementRows(const QString& label, const QString& id, const Selection& s,
-                     QList<OutlineRow>& rows, bool& reported) {
-    vdb::Recordset& times = g_tblRecordingMvtTimes;
-    times.seek(SeekOp::Equal, {label, id, int(s.workSequence), 1});
-    if (times.noMatch())
-        return;
+void AddMovementRows(const Selection& s, QList<OutlineRow>& rows, bool& reported) {
     vdb::Recordset& movements = g_tblMovements;
-    while (times.hasCurrent() && SameRecording(times, label, id) &&
-           times.field(QStringLiteral("WorkSequence")).toInt() == s.workSequence) {
-        movements.seek(SeekOp::Equal,
-                       {s.composer, s.title, times.field(QStringLiteral("MvtSequence"))});
+    for (const MovementTime& t : s.movements) {
+        movements.seek(SeekOp::Equal, {s.composer, s.title, t.mvtSequence});
         if (movements.noMatch()) {
             // One box for the whole fill: the rest of the outline is still worth showing.
             ReportMissingMovement(reported);
-        } else {
-            QString text = movements.field(QStringLiteral("Designator")).toString() + u' ' +
-                           movements.field(QStringLiteral("Title1")).toString();
-            const Value time = times.field(QStringLiteral("Time"));
-            if (time.toInt() > 0)
-                text += TimeInParentheses(time) + u' ';
-            rows.append({text, int16_t(times.field(QStringLiteral("Indent")).toInt())});
+            continue;
         }
-        times.moveNext();
+        QString text = movements.field(QStringLiteral("Designator")).toString() + u' ' +
+                       movements.field(QStringLiteral("Title1")).toString();
+        if (t.time.toInt() > 0)
+            text += TimeInParentheses(t.time) + u' ';
+        rows.append({text, t.indent});
     }
 }
 
@@ -196,11 +225,14 @@ ArtistSynopsis BuildArtistSynopsis(const QString& label, const QString& id,
     out.patterns.selectionCount = s;
     if (artists.isEmpty())
         return out;
-    g_tblRecordingArtistSelections.setIndex(kPrimaryKey);
+    const std::map<int, QList<int>> assigned =
+        s >= 1 ? AssignedSelections(label, id) : std::map<int, QList<int>>();
     for (const RecordingArtistRow& a : artists) {
         int number = 0;
         if (s >= 1) {
-            const QList<bool> pattern = ArtistPattern(label, id, a.seq, s);
+            const auto found = assigned.find(a.seq);
+            const QList<bool> pattern =
+                ArtistPattern(found == assigned.end() ? QList<int>() : found->second, s);
             if (pattern.contains(false)) {
                 number = int(out.patterns.rows.indexOf(pattern)) + 1;
                 if (number == 0) {
@@ -234,7 +266,6 @@ SelectionsOutline LoadSelectionsOutline(const QString& label, const QString& id,
     g_tblComposers.setIndex(kPrimaryKey);
     g_tblWorks.setIndex(kPrimaryKey);
     g_tblMovements.setIndex(kPrimaryKey);
-    g_tblRecordingMvtTimes.setIndex(kPrimaryKey);
     bool reported = false;
     QString previousComposer;
     int worksOfComposer = 0;
@@ -262,7 +293,7 @@ SelectionsOutline LoadSelectionsOutline(const QString& label, const QString& id,
         SelectionRowMapEntry entry = s.details;
         entry.firstRow = int(out.rows.size()) - 1;
         out.selectionSynopsis += PatternNumbers(patterns, s.workSequence);
-        AddMovementRows(label, id, s, out.rows, reported);
+        AddMovementRows(s, out.rows, reported);
         entry.lastRow = int(out.rows.size()) - 1;
         out.rowMap.append(entry);
     }
