@@ -68,7 +68,7 @@ QString NextCompactText(int16_t mode, qint64 lastCompactSize, qint64 cycle) {
 void ApplyCompactionSettings(cRegistry& registry, int16_t mode, int32_t size) {
     if (mode != registry.Options_AutoCompact())
         registry.Options_AutoCompact(mode);
-    if (mode != 0 && size != registry.Options_CompactCycle())
+    if (size != registry.Options_CompactCycle())
         registry.Options_CompactCycle(size);
 }
 

@@ -39,8 +39,7 @@ QString ByteCountText(qint64 n);
 // byte count of lastCompactSize + cycle.
 QString NextCompactText(int16_t mode, qint64 lastCompactSize, qint64 cycle);
 
-// Writes the mode and the size, each only when it differs from the setting. With mode 0
-// the size is not used and the stored size is kept.
+// Writes the mode and the size, each only when it differs from the setting.
 void ApplyCompactionSettings(cRegistry& registry, int16_t mode, int32_t size);
 // Writes the save-QuickViews-on-exit switch only when the check box differs from it.
 void ApplyQuickViewOption(cRegistry& registry, bool ticked);

@@ -50,6 +50,10 @@ cRegistry::cRegistry(platform::SettingsStore& store) : m_store(store) {
         storedOr(m_store, kOptions, QStringLiteral("AssignArtistTip"), QStringLiteral("True")));
     m_autoCompact = numberFrom<int16_t>(
         storedOr(m_store, kOptions, QStringLiteral("AutoCompact"), QStringLiteral("1")), 1);
+    // Only 0, 1 and 2 are modes; any other stored number reads as the default, so the
+    // Preferences dialog always shows a chosen option and the open a known policy.
+    if (m_autoCompact < 0 || m_autoCompact > 2)
+        m_autoCompact = 1;
     m_compactCycle = numberFrom<int32_t>(
         storedOr(m_store, kOptions, QStringLiteral("CompactCycle"), QStringLiteral("500000")),
         500000);

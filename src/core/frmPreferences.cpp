@@ -220,12 +220,9 @@ void frmPreferences::txtCompactCycle_LostFocus() {
 }
 
 bool frmPreferences::SaveCompactionSettings() {
+    // The range test applies whatever option is chosen: the size is kept for the day the
+    // compaction is switched on again.
     const int16_t mode = CompactModeFromOptions(optCompactAuto->value(), optCompactPrompt->value());
-    if (mode == 0) {
-        // The size box is disabled and its number unused: the stored size is kept.
-        ApplyCompactionSettings(registry(), mode, registry().Options_CompactCycle());
-        return true;
-    }
     const std::optional<int32_t> size = CompactCycleForSave(txtCompactCycle->text());
     if (size) {
         ApplyCompactionSettings(registry(), mode, *size);
@@ -236,6 +233,9 @@ bool frmPreferences::SaveCompactionSettings() {
     g_sMsg = CompactCycleRangeMessage();
     sh.messageBox(g_sMsg, vbOKOnly, vbNoIcon, QStringLiteral("Error!"));
     g_sMsg.clear();
+    // Under "Do not automatically compact" the box is disabled; the user must be able to
+    // put the size right.
+    txtCompactCycle->setEnabled(true);
     txtCompactCycle->setFocus();
     txtCompactCycle->selectAllText();
     return false;

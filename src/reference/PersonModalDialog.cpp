@@ -383,10 +383,11 @@ void PersonModalDialog::SaveDialogPerson() {
         return;
     }
 
-    // Both dialogs keep their name cache in step with a rename; a new artist joins the
-    // artist cache, while a new composer is added by the caller.
+    // Both dialogs keep their name cache in step with a rename, one of case or accents
+    // alone included (the row holds the new spelling, so the lists must show it); a new
+    // artist joins the artist cache, while a new composer is added by the caller.
     NameCache& cache = m_kind == PersonKind::Composer ? ComposerNames : ArtistNames;
-    if (cascade && saved.compare(m_sLoadedName, Qt::CaseInsensitive) != 0) {
+    if (m_iMode == 1 && saved != m_sLoadedName) {
         RemoveName(m_sLoadedName, cache);
         AppendName(saved, cache);
     } else if (m_iMode == 2 && m_kind == PersonKind::Artist) {

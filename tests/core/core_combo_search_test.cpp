@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         // At most five entries are scanned, so they need not be sorted.
         FindCase{QStringList{"Zelenka", "Bach", "Adams", "Bach"}, "bach", SEARCH_EXACT, 1},
         FindCase{QStringList{"Zelenka", "Bach", "Adams", "Bax"}, "ba", SEARCH_PREFIX, 1},
-        // Accented names sit by their base letter; exact mode ignores case, prefix mode
-        // also accents, so typing "dvor" reaches Dvořák.
+        // Accented names sit by their base letter; both modes ignore case and accents, so
+        // typing "dvor" reaches Dvořák and "Dvorak" is his name (one key, as in the file).
         FindCase{QStringList{"Dufay", "Dukas", "Dvořák", "Dvorsky", "Elgar", "Fauré", "Field"},
                  "DVOŘÁK", SEARCH_EXACT, 2},
         FindCase{QStringList{"Dufay", "Dukas", "Dvořák", "Dvorsky", "Elgar", "Fauré", "Field"},
@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{QStringList{"Dufay", "Dukas", "Dvořák", "Dvorsky", "Elgar", "Fauré", "Field"},
                  "dvor", SEARCH_PREFIX, 2},
         FindCase{QStringList{"Dufay", "Dukas", "Dvořák", "Dvorsky", "Elgar", "Fauré", "Field"},
-                 "Dvorak", SEARCH_EXACT, -1}),
+                 "Dvorak", SEARCH_EXACT, 2},
+        FindCase{QStringList{"Dufay", "Dukas", "Dvořák", "Dvorsky", "Elgar", "Fauré", "Field"},
+                 "Dvorax", SEARCH_EXACT, -1}),
     [](const ::testing::TestParamInfo<FindCase>& i) {
         const char* mode = i.param.mode == SEARCH_EXACT ? "exact " : "prefix ";
         return testsupport::caseName(i.index, mode + QString::fromUtf8(i.param.text));

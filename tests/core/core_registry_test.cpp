@@ -46,7 +46,8 @@ TEST(Registry, StoredNumbersOrTheirDefaults) {
     };
     for (const Case c : {Case{"", "", 1, 500000}, Case{"2", "1000", 2, 1000}, Case{"0", "0", 0, 0},
                          Case{"abc", "lots", 1, 500000}, Case{"99999", "99999999999", 1, 500000},
-                         Case{" 2 ", "250000", 2, 250000}}) {
+                         Case{" 2 ", "250000", 2, 250000}, Case{"3", "250000", 1, 250000},
+                         Case{"-1", "250000", 1, 250000}}) {
         MemorySettings store;
         store.preset("Options", "AutoCompact", c.autoCompact);
         store.preset("Options", "CompactCycle", c.cycle);

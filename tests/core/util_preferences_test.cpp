@@ -139,7 +139,9 @@ TEST_F(PreferencesDialog, OpensOnEachModeAsStored) {
         {"1", 1, "Compact when the database file has grown by", true, atNext},
         {"2", 2, "Prompt when the database file has grown by", true, atNext},
         {"0", 0, "Compact when the database file has grown by ", false, "(not selected)"},
-        {"7", -1, "Compact when the database file has grown by ", true, atNext},
+        // A mode that is none of the three reads as the default, so an option is chosen.
+        {"7", 1, "Compact when the database file has grown by", true, atNext},
+        {"-1", 1, "Compact when the database file has grown by", true, atNext},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -245,13 +247,12 @@ TEST_F(PreferencesDialog, OKWritesOnlyWhatChanged) {
         {"QuickView switch",
          [](frmPreferences& d) { QTest::mouseClick(d.chkSaveQuickView, Qt::LeftButton); },
          {"SaveViewsOnExit=False"}},
-        // The disabled size box holds text OK cannot take: the stored size is kept.
-        {"never compact, with a size that is no number",
+        {"never compact, with a new size",
          [](frmPreferences& d) {
+             d.txtCompactCycle->setText(QStringLiteral("800000"));
              QTest::mouseClick(d.optCompactNone, Qt::LeftButton);
-             d.txtCompactCycle->setText(QStringLiteral("lots"));
          },
-         {"AutoCompact=0"}},
+         {"AutoCompact=0", "CompactCycle=800000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,8 +267,34 @@ TEST_F(PreferencesDialog, OKWritesOnlyWhatChanged) {
             EXPECT_EQ(stored(w.section('=', 0, 0).toLatin1().constData()), w.section('=', 1));
         dlg.reset();
     }
-    EXPECT_EQ(stored("CompactCycle"), QStringLiteral("500000"));
     EXPECT_TRUE(shell.boxes().isEmpty());
+}
+
+// A stored mode outside 0-2 once opened with no option chosen, and OK then wrote 0 and
+// dropped the typed size without its range test. The test holds whatever is chosen.
+TEST_F(PreferencesDialog, OKTestsTheSizeWhateverTheOption) {
+    struct Case {
+        const char* storedMode;
+        bool never;
+        const char* size;
+    };
+    for (const Case c : {Case{"7", false, "50"}, Case{"1", true, "lots"}, Case{"2", true, ""}}) {
+        SCOPED_TRACE(std::string(c.storedMode) + " " + c.size);
+        store(c.storedMode, "500000");
+        const int writesBefore = settings.writes();
+        open();
+        if (c.never)
+            QTest::mouseClick(dlg->optCompactNone, Qt::LeftButton);
+        dlg->txtCompactCycle->setText(QString::fromLatin1(c.size));
+        shell.expectExact(QStringLiteral("File size must be between 100,000 and 10,000,000"));
+        clickOK();
+        EXPECT_FALSE(dlg->isUnloaded());
+        EXPECT_EQ(settings.writes(), writesBefore);
+        // Even under "never", the box can be put right.
+        EXPECT_TRUE(dlg->txtCompactCycle->isEnabled());
+        EXPECT_TRUE(dlg->txtCompactCycle->hasFocus());
+        dlg.reset();
+    }
 }
 
 TEST_F(PreferencesDialog, CancelWritesNothing) {

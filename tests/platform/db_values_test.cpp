@@ -14,7 +14,7 @@ int sign(int v) {
     return (v > 0) - (v < 0);
 }
 
-TEST(DbText, CompareTextIsCaseBlindAccentAwareAndDeterministic) {
+TEST(DbText, CompareTextIsBlindToCaseAndAccentsAndDeterministic) {
     struct Case {
         const char* a;
         const char* b;
@@ -24,9 +24,10 @@ TEST(DbText, CompareTextIsCaseBlindAccentAwareAndDeterministic) {
         {"Bach", "BACH", 0},
         {"bach", "Bacha", -1},
         {"Dvořák", "DVOŘÁK", 0},
-        {"Dvorak", "Dvořák", -1}, // a different key, sorted right beside it
+        {"Dvorak", "Dvořák", 0}, // accents alone make no other key
+        {"dvorak, antonin", "Dvořák, Antonín", 0},
         {"Dvořák", "Dvorakx", -1},
-        {"Élgar", "elgar", 1},
+        {"Élgar", "elgar", 0},
         {"Élgar", "Elgat", -1},
         {"Saint-Saëns", "SAINT-SAËNS", 0},
         {"", "a", -1},
@@ -48,8 +49,8 @@ TEST(DbText, CompareTextIsCaseBlindAccentAwareAndDeterministic) {
 class DbOrder : public vtest::CatalogueFixture {};
 
 TEST_F(DbOrder, IndexOrderIsTheOrderOfCompareText) {
-    const QStringList names = {"dvorak", "Dvořák", "Bach", "élgar", "Elgar2", "zelenka",
-                               "Ärne",   "abel",   "Abt",  "ZZ",    "Ysaÿe"};
+    const QStringList names = {"dvorakova", "Dvořák", "Bach", "élgar", "Elgar2", "zelenka",
+                               "Ärne",      "abel",   "Abt",  "ZZ",    "Ysaÿe"};
     Recordset rs = db.openTable("Composers");
     for (const QString& n : names) {
         rs.addNew();
@@ -68,13 +69,15 @@ TEST_F(DbOrder, IndexOrderIsTheOrderOfCompareText) {
 
 class DbKeys : public vtest::CatalogueFixture {};
 
-TEST_F(DbKeys, CaseDifferingDuplicateIsRefusedAndFoundByEitherCase) {
+// A pasted "dvorak, antonin" once stood beside "Dvořák, Antonín" as a second composer.
+TEST_F(DbKeys, ACaseOrAccentDifferingDuplicateIsRefusedAndFoundByEitherSpelling) {
     struct Case {
         const char* stored;
         const char* duplicate;
-        const char* other; // differs in an accent only: a key of its own
+        const char* other; // differs in a letter: a key of its own
     };
-    const QList<Case> cases = {{"Bach", "bach", "Bäch"}, {"Dvořák", "DVOŘÁK", "Dvorak"}};
+    const QList<Case> cases = {{"Bach", "bäch", "Bachs"},
+                               {"Dvořák, Antonín", "dvorak, antonin", "Dvorak, Antoni"}};
     Recordset rs = db.openTable("Composers");
     rs.setIndex("PrimaryKey");
     for (const Case& c : cases) {

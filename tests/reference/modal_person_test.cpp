@@ -192,6 +192,28 @@ TEST_F(PersonDialog, ARenameInEditModeCascadesAndBothCachesFollowIt) {
     }
 }
 
+// A change of case or accents alone once left the cache with the old spelling, which
+// every list then showed until a restart, although the row held the new one.
+TEST_F(PersonDialog, ARenameOfCaseOrAccentsAloneLeavesTheNewSpellingInTheCache) {
+    struct Case {
+        Side side;
+        const char* newName;
+    };
+    for (const Case& c :
+         {Case{kSides[1], "ANNA"}, Case{kSides[1], "Anná"}, Case{kSides[0], "bach"}}) {
+        const Side& s = c.side;
+        SCOPED_TRACE(c.newName);
+        const QString old = column(s.table, s.keyField).value(0);
+        open(s.kind, old, QStringLiteral("Edit"));
+        dlg->txtName->setText(QString::fromUtf8(c.newName));
+        save();
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(column(s.table, s.keyField), QStringList{QString::fromUtf8(c.newName)});
+        EXPECT_FALSE(cache(s.kind).contains(old));
+        EXPECT_EQ(cache(s.kind).last(), QString::fromUtf8(c.newName));
+    }
+}
+
 // A rename whose cascade fails must leave the person, the rows that repeat the name and
 // the cache as they were, and the dialog open for a second try.
 TEST_F(PersonDialog, AFailedRenameCascadeKeepsEverythingAndTheDialogOpen) {

@@ -261,13 +261,14 @@ TEST_F(PersonsEditor, ADuplicateNameGivesTheWindowsMessageAndKeepsItsState) {
         const char* name;
         const char* hint;
     } cases[] = {{false, "BACH", "Change composer name or cancel."},
+                 {false, "Dvořák", "Change composer name or cancel."}, // accents: one key
                  {true, "ann", "Change artist name or cancel."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PersonEditorBase* w = c.artist ? static_cast<PersonEditorBase*>(open<frmArtists>())
                                        : static_cast<PersonEditorBase*>(open<frmComposers>());
         QTest::mouseClick(w->btnNew, Qt::LeftButton);
-        w->nameBox()->setText(QString::fromLatin1(c.name));
+        w->nameBox()->setText(QString::fromUtf8(c.name));
         w->txtShortName->setText(QStringLiteral("x"));
         shell.expectExact(QStringLiteral("Duplicate key: Save not allowed. \n") +
                           QString::fromLatin1(c.hint));

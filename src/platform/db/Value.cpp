@@ -194,12 +194,9 @@ int compareText(QStringView a, QStringView b) {
         }
         return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
     }
-    const QString fa = foldedForm(a);
-    const QString fb = foldedForm(b);
-    int c = sign(QStringView(baseForm(fa)).compare(QStringView(baseForm(fb))));
-    if (c != 0)
-        return c;
-    return sign(QStringView(fa).compare(QStringView(fb)));
+    // Letters alone decide: "dvorak, antonin" is the key of "Dvořák, Antonín", so the
+    // unique indexes, Seek, the duplicate tests and the completion all judge one name alike.
+    return sign(QStringView(baseForm(foldedForm(a))).compare(QStringView(baseForm(foldedForm(b)))));
 }
 
 bool textStartsWith(QStringView text, QStringView prefix) {

@@ -103,10 +103,10 @@ private:
     std::variant<std::monostate, std::int64_t, double, Currency, QString> m_v;
 };
 
-// The catalogue's one text comparison: case-blind for every letter, accented ones
-// included; accents sort beside their base letter; deterministic (never the user's
-// locale). It is the database collation, the sort of sorted lists and the comparison of
-// every search, so bisection and index order always agree.
+// The catalogue's one text comparison: blind to letter case and to accents, so that two
+// names differing only in those are one key (the stored text keeps its accents as typed);
+// deterministic (never the user's locale). It is the database collation, the sort of sorted lists
+// and the comparison of every search, so bisection and index order always agree.
 int compareText(QStringView a, QStringView b);
 inline bool textEquals(QStringView a, QStringView b) {
     return compareText(a, b) == 0;
