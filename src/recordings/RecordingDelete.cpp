@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/CatalogueTables.h"
+#include "core/SetCascades.h"
 #include "core/SharedState.h"
 #include "reference/KeyedRows.h"
 
@@ -62,11 +63,9 @@ RecordingDeleteResult DeleteRecording(const RecordingKey& stored) {
         vdb::ScopedTransaction tx(g_db);
         // Every child table by the key, whatever the counts were: a movement time or an
         // assignment whose selection or artist row is missing goes too.
-        for (const char* table : kChildTables) {
-            g_db.execute(QStringLiteral("DELETE FROM \"%1\" WHERE Label = ? AND ID = ?")
-                             .arg(QLatin1String(table)),
-                         {stored.Label, stored.ID});
-        }
+        for (const char* table : kChildTables)
+            DeleteRowsWhere(g_db, QLatin1String(table), QStringLiteral("Label = ?1 AND ID = ?2"),
+                            {stored.Label, stored.ID});
         DeleteRowByKey(g_tblRecordings, {stored.Label, stored.ID});
         tx.commit();
     } catch (const vdb::Error& e) {
