@@ -200,7 +200,9 @@ bool RecordingHeaderChanged(const RecordingHeader& b, const vdb::Recordset& row)
         return true;
     if (!price.isNull() && *paid != price.toCurrency())
         return true;
-    if (price.isNull() != b.Paid.isEmpty())
+    // A Null price against any amount text is a change, so the save writes the 0 the column
+    // should hold. A stored 0 against the empty box is none: the write stores 0 for it.
+    if (price.isNull() && !b.Paid.isEmpty())
         return true;
 
     const Value year = row.field(kYear);

@@ -92,8 +92,9 @@ std::optional<vdb::Currency> PaidBoxAmount(const QString& text);
 // True when the boxes differ from the row the handle is on, column by column in the order
 // Label, ID, Title, Media, NumUnits, TotalTime, Owned?, SPARS, Reissue?, Price, Year,
 // RateSound, RatePerformance. A Null stored value differs only through the blank tests and
-// the Null tests of Price and Year, so Null units, time and ratings count as unchanged. An
-// unreadable time or amount counts as a change, which the save then refuses.
+// the Null tests of Price and Year, so Null units, time and ratings count as unchanged; the
+// boxes that show a row never differ from it. An unreadable time or amount counts as a
+// change, which the save then refuses.
 bool RecordingHeaderChanged(const RecordingHeader& boxes, const vdb::Recordset& row);
 
 // Writes the boxes into the row the handle holds in edit or add mode, without updating it:

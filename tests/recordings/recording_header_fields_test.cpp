@@ -21,9 +21,9 @@ protected:
         WriteRecordingFields(g_tblRecordings, boxes);
         g_tblRecordings.update();
     }
-    RecordingHeader shown(const char* label, const char* id) {
+    RecordingHeader shown(const char* label, const QByteArray& id) {
         g_tblRecordings.setIndex(QStringLiteral("PrimaryKey"));
-        g_tblRecordings.seek(vdb::SeekOp::Equal, {label, id});
+        g_tblRecordings.seek(vdb::SeekOp::Equal, {label, QString::fromLatin1(id)});
         EXPECT_FALSE(g_tblRecordings.noMatch());
         return RecordingBoxTexts(g_tblRecordings);
     }
@@ -82,8 +82,8 @@ TEST_F(RecordingHeaderFields, AStoredRowShowsInTheBoxes) {
 }
 
 // Every stored value the write can produce must read as unchanged once the recording is
-// shown and its edit begun; a stored "N" or a Null year once made the save question come up
-// for a recording nobody had touched.
+// shown, and once its edit has begun; a stored "N" or a Null year once made the save question come
+// up for a recording nobody had touched.
 TEST_F(RecordingHeaderFields, EveryStoredCombinationShownAndEditedIsUnchanged) {
     for (const char* sep : {".", ","}) {
         SCOPED_TRACE(sep);
@@ -116,6 +116,8 @@ TEST_F(RecordingHeaderFields, EveryStoredCombinationShownAndEditedIsUnchanged) {
                                 const QString id = boxes.ID;
                                 EXPECT_FALSE(changed(editTexts("DG", id), "DG", id))
                                     << line(editTexts("DG", id));
+                                const RecordingHeader plain = shown("DG", id.toLatin1());
+                                EXPECT_FALSE(changed(plain, "DG", id)) << line(plain);
                             }
         db.execute(QStringLiteral("DELETE FROM Recordings"));
     }
@@ -291,6 +293,12 @@ TEST_F(RecordingHeaderFields, OneBoxAgainstTheStoredRow) {
              return h;
          },
          true},
+        {"amount box empty",
+         [](RecordingHeader h) {
+             h.Paid = "";
+             return h;
+         },
+         true},
         {"year cleared",
          [](RecordingHeader h) {
              h.Year = " ";
@@ -381,7 +389,7 @@ TEST_F(RecordingHeaderFields, AmountsReadWithTheSystemSeparator) {
     boxes.Paid = QStringLiteral("0012,55");
     EXPECT_TRUE(changed(boxes, "DG", "1"));
     RecordingHeader zero = editTexts("DG", "2");
-    for (const char* empty : {"0000,00", "####,##", "###,##"}) {
+    for (const char* empty : {"0000,00", "####,##", "###,##", ""}) {
         SCOPED_TRACE(empty);
         zero.Paid = QString::fromLatin1(empty);
         EXPECT_FALSE(changed(zero, "DG", "2"));
