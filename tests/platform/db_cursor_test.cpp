@@ -223,6 +223,28 @@ TEST_F(DbCursor, AddNewKeepsThePositionAndEditCanStayPendingAcrossTables) {
     composers.seek("=", {"verdi"});
     EXPECT_EQ(composers["ShortName"].toString(), "V.");
     EXPECT_EQ(composers.recordCount(), 3);
+
+    // Just after the index is set its first row is current; a row added ahead of it once
+    // took its place, so that the next MoveNext skipped the row the handle stood on.
+    for (const bool indexSet : {true, false}) {
+        SCOPED_TRACE(indexSet);
+        Recordset fresh = db.openTable("Composers");
+        if (indexSet)
+            fresh.setIndex("PrimaryKey");
+        fresh.addNew();
+        fresh.setField("ComposerName", indexSet ? "Albinoni" : "Zelenka");
+        fresh.update();
+        EXPECT_EQ(fresh["ComposerName"].toString(), "Bach");
+        fresh.moveNext();
+        EXPECT_EQ(fresh["ComposerName"].toString(), indexSet ? "Mozart" : "Verdi");
+    }
+    // On an empty table the first row, found later, is the one just added.
+    Recordset genres = db.openTable("Genres");
+    genres.setIndex("PrimaryKey");
+    genres.addNew();
+    genres.setField("Genre", "Mass");
+    genres.update();
+    EXPECT_EQ(genres["Genre"].toString(), "Mass");
 }
 
 // Rows a walk has already fetched must not hide a row added just ahead of it.

@@ -57,8 +57,9 @@ public:
     // Cursor rules the cascades rely on: after deleteRecord() there is no current row and
     // moveNext() goes to the first row after the deleted key; after an update() that changed
     // the key the row stays current at its new place; after addNew()+update() the position
-    // is unchanged; a move or seek drops a pending AddNew/Edit; reading a row that another
-    // handle deleted throws ErrRecordDeleted and leaves the position where it was.
+    // is unchanged (just after setIndex, the first row as it was before the add); a move or seek
+    // drops a pending AddNew/Edit; reading a row that another handle deleted throws
+    // ErrRecordDeleted and leaves the position where it was.
     void seek(SeekOp op, const QList<Value>& keyValues);
     void seek(const QString& op, const QList<Value>& keyValues);
     bool noMatch() const;

@@ -768,6 +768,15 @@ public:
         alive();
         checkWritable();
         cancelEdit();
+        // The row made current by opening the table or setting its index is fixed now:
+        // found only after the new row is in, it could be the new row or any other, and the
+        // next MoveNext would not go on from the row the handle stood on. An empty table is
+        // left to find its first row later, which is then the new one.
+        if (kind == Kind::Table && pos == Pos::Unresolved) {
+            tableEdge(true);
+            if (bofFlag && eofFlag)
+                pos = Pos::Unresolved;
+        }
         buffer.assign(table->columns.size(), Raw());
         changed.assign(table->columns.size(), false);
         mode = EditMode::AddNew;
