@@ -88,6 +88,21 @@ TEST_F(DbQuery, AnInjectedReadFaultStrikesOnce) {
     EXPECT_EQ(rows, 3);
 }
 
+// The benchmarks' observer hears each run with its parameters, and nothing once it is gone.
+TEST_F(DbQuery, TheRunObserverHearsEachRun) {
+    QStringList heard;
+    setQueryRunObserver([&heard](const QString& sql, const QList<Value>& params) {
+        heard << sql + u'|' + params.value(0).toString();
+    });
+    Query q = db.prepareQuery("SELECT ID FROM Recordings WHERE Label = ?1");
+    q.run({"DG"});
+    q.run({"EMI"});
+    setQueryRunObserver({});
+    q.run({"DG"});
+    EXPECT_EQ(heard, (QStringList{"SELECT ID FROM Recordings WHERE Label = ?1|DG",
+                                  "SELECT ID FROM Recordings WHERE Label = ?1|EMI"}));
+}
+
 // A query outliving its catalogue's close fails cleanly instead of reading a closed file.
 TEST_F(DbQuery, AClosedCatalogueFailsCleanly) {
     Query q = db.prepareQuery("SELECT ID FROM Recordings");

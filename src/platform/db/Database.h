@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "platform/db/Value.h"
@@ -239,5 +240,10 @@ void failNthWrite(int n, int errorNumber);
 // The Nth row read by a Query from now throws Error(errorNumber) instead. n <= 0 clears it.
 void failNthRead(int n, int errorNumber);
 void clearInjectedFaults();
+
+// For benchmarks: told the statement text and parameters of every Query::run, so the same
+// statements can be timed through plain SQLite. An empty function stops it.
+using QueryRunObserver = std::function<void(const QString& sql, const QList<Value>& params)>;
+void setQueryRunObserver(QueryRunObserver observer);
 
 } // namespace vdb

@@ -9,6 +9,7 @@ class QueryImpl {
 public:
     std::shared_ptr<DatabaseImpl> db;
     sqlite3_stmt* st = nullptr;
+    QString sql;
     bool onRow = false;
     bool done = true;
 
@@ -33,6 +34,11 @@ Query::Query(Query&&) noexcept = default;
 Query& Query::operator=(Query&&) noexcept = default;
 
 namespace {
+QueryRunObserver& observer() {
+    static QueryRunObserver o;
+    return o;
+}
+
 QueryImpl& impl(const std::unique_ptr<QueryImpl>& d) {
     if (!d)
         raise(ErrObjectNotSet);
@@ -45,8 +51,14 @@ bool Query::isPrepared() const {
     return d && d->db->db;
 }
 
+void setQueryRunObserver(QueryRunObserver o) {
+    observer() = std::move(o);
+}
+
 void Query::run(const QList<Value>& params) {
     QueryImpl& q = impl(d);
+    if (observer())
+        observer()(q.sql, params);
     sqlite3_reset(q.st);
     sqlite3_clear_bindings(q.st);
     if (sqlite3_bind_parameter_count(q.st) != params.size())
@@ -123,6 +135,7 @@ Query Database::prepareQuery(const QString& sql) {
     q.d = std::make_unique<QueryImpl>();
     q.d->db = d;
     q.d->st = st;
+    q.d->sql = sql;
     if (!st || (tail && QByteArray(tail).trimmed().size() > 0) || !sqlite3_stmt_readonly(st) ||
         sqlite3_column_count(st) == 0)
         raise(ErrInvalidArgument, QStringLiteral("a query reads with one SELECT statement"));
