@@ -94,26 +94,26 @@ MovementParts MovementOutline::LoadMovements(const QString& composer, const QStr
     outMovements.clear();
     m_aSavedMovements.clear();
     try {
-        // An empty table is asked for its rows rather than read from the handle's position,
-        // which another window may have left anywhere.
-        if (loadRows && !title.isEmpty() && g_tblMovements.recordCount() > 0) {
-            g_tblMovements.setIndex(QStringLiteral("PrimaryKey"));
-            g_tblMovements.seek(vdb::SeekOp::Equal, {composer, title, 1});
-            if (!g_tblMovements.noMatch()) {
-                while (!g_tblMovements.eof() &&
-                       vdb::textEquals(g_tblMovements.field(QStringLiteral("Composer")).toString(),
-                                       composer) &&
-                       vdb::textEquals(g_tblMovements.field(QStringLiteral("WorkTitle")).toString(),
-                                       title)) {
+        if (loadRows && !title.isEmpty()) {
+            // The rows from Sequence 1 on, in key order, as a walk of the key from a seek on
+            // (composer, title, 1) meets them; one statement of our own reads them at once and
+            // leaves the shared handle where others put it. An empty table just gives no row.
+            vdb::Recordset rs = g_db.openDynaset(
+                QStringLiteral("SELECT Sequence, Level, Designator, Title1, Title2 FROM Movements "
+                               "WHERE Composer = ? AND WorkTitle = ? AND Sequence >= 1 "
+                               "ORDER BY Sequence"),
+                {composer, title});
+            // Without a row numbered 1 the work loads no movements.
+            if (!rs.eof() && rs.field(QStringLiteral("Sequence")).toInt() == 1) {
+                for (; !rs.eof(); rs.moveNext()) {
                     SavedMovement m;
-                    m.Level = int16_t(g_tblMovements.field(QStringLiteral("Level")).toInt());
-                    m.Designator = g_tblMovements.field(QStringLiteral("Designator")).toString();
-                    m.Title1 = g_tblMovements.field(QStringLiteral("Title1")).toString();
-                    m.Title2 = g_tblMovements.field(QStringLiteral("Title2")).toString();
+                    m.Level = int16_t(rs.field(QStringLiteral("Level")).toInt());
+                    m.Designator = rs.field(QStringLiteral("Designator")).toString();
+                    m.Title1 = rs.field(QStringLiteral("Title1")).toString();
+                    m.Title2 = rs.field(QStringLiteral("Title2")).toString();
                     addLine(FormatMovementLine(m.Designator, m.Title1, m.Title2), m.Level);
                     m.Sequence = m.NewSequence = int16_t(m_aSavedMovements.size() + 1);
                     m_aSavedMovements.append(m);
-                    g_tblMovements.moveNext();
                 }
             }
         }

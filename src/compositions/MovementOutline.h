@@ -61,9 +61,8 @@ public:
     // Fills the outline and the saved list from the Movements rows of the work, from Sequence 1
     // on while the key matches (letter case ignored); one "" line when none is loaded. With
     // loadRows false (a new work) only that line is left. Answers the box texts: line 0's
-    // parts in the single window, empty texts in the tabbed one. An engine error other than
-    // the empty table's missing row beeps and shows the standard box; the lines read so far
-    // stay.
+    // parts in the single window, empty texts in the tabbed one. An engine error beeps and
+    // shows the standard box; the lines read so far stay.
     MovementParts LoadMovements(const QString& composer, const QString& title,
                                 bool loadRows = true);
     // Rebuilds the outline from the saved list and resets every NewSequence; answers line 0's
