@@ -50,7 +50,9 @@ CheckRecordingHeader(RecordingWindowKind kind, const RecordingHeader& b, const Q
         return refusal(
             2, cc ? QStringLiteral("ID cannot be blank!") : QStringLiteral("ID cannot be spaces!"),
             Box::ID, RefusalShown::StopBox);
-    if (!listed(media, b.Media, true))
+    // The Control Center checks its medium as it trims the box in place; the single window
+    // checks the box as typed.
+    if (!listed(media, cc ? b.Media.trimmed() : b.Media, true))
         return refusal(3, QStringLiteral("Media not valid"), Box::Media, RefusalShown::Status);
     if (!b.Time.isEmpty() && TimeTextToSeconds(b.Time) == -1)
         return refusal(4, QStringLiteral("Time not valid"), Box::TotalTime, RefusalShown::Status);

@@ -40,9 +40,9 @@ struct RecordingSaveResult {
     RecordingKey savedKey; // Saved: the key as stored now (the trimmed key boxes)
 };
 
-// The checks of a save, in their order; nullopt when the boxes pass. The Control Center
-// has trimmed its label, ID, title and medium boxes in place before it asks. media is the
-// medium box's list, in its (sorted) order.
+// The checks of a save, in their order; nullopt when the boxes pass. The Control Center's
+// boxes are checked as it trims them in place (label, ID, title and medium), the single
+// window's as typed. media is the medium box's list, in its (sorted) order.
 std::optional<HeaderRefusal> CheckRecordingHeader(RecordingWindowKind kind,
                                                   const RecordingHeader& boxes,
                                                   const QStringList& media);

@@ -192,6 +192,16 @@ TEST_F(RecordingHeaderSave, TheSingleWindowSaysSpacesAndChecksItsBoxesAsTyped) {
             .refusal.Text,
         QStringLiteral("Label cannot be spaces!"));
 
+    // A medium with a blank behind it: the Control Center trims it, the single window does
+    // not, so only the Control Center finds it in the list.
+    boxes = editTexts("DG", "200");
+    boxes.Media = QStringLiteral("LP ");
+    EXPECT_EQ(
+        save({"DG", "200"}, boxes, RecordingSaveState::Edit, RecordingWindowKind::SingleRecording)
+            .refusal.Text,
+        QStringLiteral("Media not valid"));
+    EXPECT_EQ(save({"DG", "200"}, boxes).outcome, Outcome::Saved);
+
     // The single window trims as it writes: an untrimmed title and ID are stored trimmed.
     boxes = editTexts("DG", "200");
     boxes.Title = QStringLiteral("  Trimmed  ");
@@ -314,6 +324,20 @@ TEST_F(RecordingHeaderSave, ANewRecordingIsAddedAndCountedAfterTheCommit) {
     EXPECT_EQ(keyRows("DG", "150"), "1,0,0,0,0,0");
     EXPECT_EQ(query("SELECT Title, TotalTime, Price, Year FROM Recordings WHERE ID = '150'"),
               QStringList{"New one,0,0,"});
+}
+
+TEST_F(RecordingHeaderSave, AnOverLongTitleFailsAndWritesNothing) {
+    fill();
+    const QStringList before = recordingTables();
+    RecordingHeader boxes = editTexts("DG", "200");
+    boxes.ID = QStringLiteral("201");
+    boxes.Title =
+        QString(g_db.definedSize(QStringLiteral("Recordings"), QStringLiteral("Title")) + 1, u'x');
+    const RecordingSaveResult r = save({"DG", "200"}, boxes);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_EQ(r.errorNumber, vdb::ErrFieldTooSmall);
+    EXPECT_FALSE(r.description.isEmpty());
+    EXPECT_EQ(recordingTables(), before);
 }
 
 TEST_F(RecordingHeaderSave, ARowThatVanishedFailsWithNoCurrentRecord) {
