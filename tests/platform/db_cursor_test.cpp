@@ -435,3 +435,103 @@ TEST_F(DbCursor, BookmarkAndCloneMoveIndependently) {
 }
 
 } // namespace
+
+namespace {
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+        return 0;
+    } catch (const Error& e) {
+        return e.number();
+    }
+}
+
+} // namespace
+
+// SQLite gives a new row the number of the last row deleted, so a clone, a bookmark or a
+// dynaset row left on the deleted row once read and edited the new row, overwriting
+// another record.
+TEST_F(DbCursor, AHandleOnADeletedRowStaysOnItWhateverIsAddedSince) {
+    struct Case {
+        const char* how;
+        std::function<void(Recordset& on, const QString& name)> remove;
+    };
+    const QList<Case> removals = {{"through another handle",
+                                   [](Recordset& on, const QString&) {
+                                       Recordset other = on.clone();
+                                       other.deleteRecord();
+                                   }},
+                                  {"by a statement", [this](Recordset&, const QString& name) {
+                                       db.execute("DELETE FROM Composers WHERE ComposerName = ?",
+                                                  {name});
+                                   }}};
+    for (const Case& c : removals) {
+        SCOPED_TRACE(c.how);
+        db.execute("DELETE FROM Composers WHERE ComposerName <> ?", {""});
+        Recordset rs = db.openTable("Composers");
+        for (const char* n : {"Bach", "Haydn", "Zelenka"}) {
+            rs.addNew();
+            rs.setField("ComposerName", n);
+            rs.update();
+        }
+        rs.setIndex("PrimaryKey");
+        rs.seek("=", {"Zelenka"}); // the highest row number: the one SQLite gives again
+        const QByteArray mark = rs.bookmark();
+        Recordset clone = rs.clone();
+        Recordset cloneToEdit = rs.clone();
+        Recordset dynaset = db.openDynaset("SELECT * FROM Composers ORDER BY ComposerName");
+        dynaset.moveLast();
+        ASSERT_EQ(dynaset["ComposerName"].toString(), "Zelenka");
+        Recordset dynasetToEdit = dynaset.clone();
+        Recordset editing = rs.clone();
+        editing.edit();
+        editing.setField("ShortName", "Z.");
+
+        c.remove(rs, "Zelenka");
+        Recordset adder = db.openTable("Composers");
+        adder.addNew();
+        adder.setField("ComposerName", "Albinoni");
+        adder.update();
+        Recordset check = db.openDynaset(
+            "SELECT max(rowid) AS n FROM Composers WHERE ComposerName = ?", {"Albinoni"});
+        ASSERT_EQ(check["n"].toInt(), 3) << "the test needs the number given again";
+
+        EXPECT_EQ(errorOf([&] { (void)clone.field("ComposerName"); }), ErrRecordDeleted);
+        EXPECT_EQ(errorOf([&] { cloneToEdit.edit(); }), ErrRecordDeleted);
+        EXPECT_EQ(errorOf([&] { rs.setBookmark(mark); }), ErrRecordDeleted);
+        EXPECT_EQ(errorOf([&] { (void)dynaset.field("ComposerName"); }), ErrRecordDeleted);
+        EXPECT_EQ(errorOf([&] { dynasetToEdit.edit(); }), ErrRecordDeleted);
+        EXPECT_EQ(errorOf([&] { editing.update(); }), ErrRecordDeleted);
+        // The new row is untouched and is what a fresh look finds.
+        Recordset fresh = db.openTable("Composers");
+        fresh.setIndex("PrimaryKey");
+        fresh.seek("=", {"Albinoni"});
+        ASSERT_FALSE(fresh.noMatch());
+        EXPECT_TRUE(fresh["ShortName"].isNull());
+        EXPECT_EQ(fresh.recordCount(), 3);
+        // A walk goes on from the deleted row's place.
+        clone.moveNext();
+        EXPECT_TRUE(clone.eof());
+    }
+}
+
+// A deletion that is rolled back leaves the row where it was for every handle.
+TEST_F(DbCursor, ARowWhoseDeletionWasRolledBackReadsAgain) {
+    Recordset rs = db.openTable("Composers");
+    rs.addNew();
+    rs.setField("ComposerName", "Bach");
+    rs.update();
+    rs.setIndex("PrimaryKey");
+    Recordset clone = rs.clone();
+    const QByteArray mark = rs.bookmark();
+    db.beginTrans();
+    db.execute("DELETE FROM Composers WHERE ComposerName = ?", {"Bach"});
+    db.rollback();
+    EXPECT_EQ(clone["ComposerName"].toString(), "Bach");
+    clone.edit();
+    clone.setField("ShortName", "J. S.");
+    EXPECT_NO_THROW(clone.update());
+    EXPECT_NO_THROW(rs.setBookmark(mark));
+    EXPECT_EQ(rs["ShortName"].toString(), "J. S.");
+}

@@ -409,6 +409,7 @@ std::shared_ptr<TableInfo> DatabaseImpl::table(const QString& name) {
     auto t = std::make_shared<TableInfo>();
     t->name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     t->quoted = quoteIdent(t->name);
+    t->utf8 = t->name.toUtf8();
     sqlite3_reset(st);
 
     sqlite3_stmt* cols = nullptr;
@@ -466,6 +467,38 @@ std::shared_ptr<TableInfo> DatabaseImpl::table(const QString& name) {
     return t;
 }
 
+bool DatabaseImpl::deletedSince(const QByteArray& table, qint64 rowid, quint64 seenAt) const {
+    const auto t = m_deleted.constFind(table);
+    if (t == m_deleted.constEnd())
+        return false;
+    const auto at = t->constFind(rowid);
+    return at != t->constEnd() && *at > seenAt;
+}
+
+void DatabaseImpl::logDeletion(const char* table, qint64 rowid) {
+    // A later generation than any row read so far: whoever saw the row saw it before this.
+    ++generation;
+    auto& rows = m_deleted[QByteArray(table)];
+    if (inTrans)
+        m_transDeleted.push_back({QByteArray(table), rowid, rows.value(rowid, 0)});
+    rows.insert(rowid, generation);
+}
+
+void DatabaseImpl::keepDeletions() {
+    m_transDeleted.clear();
+}
+
+void DatabaseImpl::forgetDeletions() {
+    for (auto it = m_transDeleted.rbegin(); it != m_transDeleted.rend(); ++it) {
+        auto& rows = m_deleted[it->table];
+        if (it->before)
+            rows.insert(it->rowid, it->before);
+        else
+            rows.remove(it->rowid);
+    }
+    m_transDeleted.clear();
+}
+
 void DatabaseImpl::registerRecordset(const std::shared_ptr<RecordsetImpl>& rs) {
     if (m_recordsets.size() > 64) {
         std::erase_if(m_recordsets, [](const auto& w) { return w.expired(); });
@@ -491,6 +524,9 @@ void DatabaseImpl::close() {
     if (inTrans)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     inTrans = false;
+    m_deleted.clear();
+    m_transDeleted.clear();
+    sqlite3_update_hook(db, nullptr, nullptr);
     sqlite3_close_v2(db);
     db = nullptr;
     ++generation;
@@ -526,6 +562,13 @@ std::shared_ptr<DatabaseImpl> openConnection(const QString& path, int flags) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 1000);
     registerCatalogueCollation(db);
+    sqlite3_update_hook(
+        db,
+        [](void* self, int op, const char*, const char* table, sqlite3_int64 rowid) {
+            if (op == SQLITE_DELETE)
+                static_cast<DatabaseImpl*>(self)->logDeletion(table, rowid);
+        },
+        impl.get());
     // The Views walks read much of the file: a page cache of 32 MB keeps it in memory. This
     // setting lives in the connection only; nothing is written to the file.
     sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
@@ -696,6 +739,7 @@ void Database::commitTrans() {
         raise(ErrTransaction, QStringLiteral("no transaction is open"));
     d->exec("COMMIT");
     d->inTrans = false;
+    d->keepDeletions();
 }
 
 void Database::rollback() {
@@ -706,6 +750,7 @@ void Database::rollback() {
     d->inTrans = false;
     ++d->generation;
     d->dropPendingEdits();
+    d->forgetDeletions();
     d->exec("ROLLBACK");
 }
 

@@ -37,6 +37,7 @@ struct IndexInfo {
 struct TableInfo {
     QString name;
     QByteArray quoted;
+    QByteArray utf8; // the name as the engine reports it in its deletion log
     std::vector<Column> columns;
     QHash<QString, int> byName; // lower-case name -> column
     QList<IndexInfo> indexes;
@@ -82,6 +83,15 @@ public:
             fail(rc);
     }
     std::shared_ptr<detail::TableInfo> table(const QString& name); // throws 3078
+
+    // SQLite gives a new row the number of a deleted one, so a handle, clone, bookmark or
+    // dynaset row that stood on the deleted row would read and edit the new one. Every
+    // deletion on the connection is logged here, by table and rowid, with the generation
+    // it happened at; a row seen before its deletion stays deleted for whoever saw it.
+    bool deletedSince(const QByteArray& table, qint64 rowid, quint64 seenAt) const;
+    void logDeletion(const char* table, qint64 rowid);
+    void keepDeletions();   // at commit
+    void forgetDeletions(); // at rollback: the rows deleted in the transaction are back
     void exec(const char* sql);
     void ensureOpen() const;
     void registerRecordset(const std::shared_ptr<RecordsetImpl>& rs);
@@ -90,6 +100,13 @@ public:
     void close();
 
 private:
+    QHash<QByteArray, QHash<qint64, quint64>> m_deleted;
+    struct Undo {
+        QByteArray table;
+        qint64 rowid;
+        quint64 before; // 0: not logged before
+    };
+    std::vector<Undo> m_transDeleted;
     QHash<QByteArray, sqlite3_stmt*> m_cache;
     QHash<QString, std::shared_ptr<detail::TableInfo>> m_tables;
     std::vector<std::weak_ptr<RecordsetImpl>> m_recordsets;

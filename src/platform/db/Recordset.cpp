@@ -37,6 +37,7 @@ struct Batch {
     std::vector<qint64> rowids;
     std::vector<Cell> cells;
     QByteArray text;
+    quint64 readAt = 0; // the connection's generation when the rows were read
 
     size_t size() const { return rowids.size(); }
 
@@ -93,6 +94,7 @@ struct Batch {
 
 struct Row {
     qint64 rowid = 0;
+    quint64 seenAt = 0; // the generation the row was first seen at: its deletions come later
     std::shared_ptr<const Batch> batch; // the values, when the row came with a batch
     size_t at = 0;
     std::vector<Raw> vals; // otherwise: in field order (table columns or the dynaset's)
@@ -104,6 +106,7 @@ struct Row {
 Row rowOf(const std::shared_ptr<const Batch>& b, size_t i) {
     Row r;
     r.rowid = b->rowids[i];
+    r.seenAt = b->readAt;
     r.batch = b;
     r.at = i;
     return r;
@@ -158,6 +161,7 @@ public:
 
     // Dynaset.
     std::shared_ptr<std::vector<qint64>> rowids;
+    std::shared_ptr<std::vector<quint64>> rowsSeenAt; // Keyed: the generation each row came in
     std::shared_ptr<std::vector<std::vector<Raw>>> openRows; // values as they were at open
     quint64 openGen = 0;
     long idx = -1;
@@ -171,6 +175,7 @@ public:
     std::vector<Raw> buffer;
     std::vector<bool> changed;
     qint64 editRowid = 0;
+    quint64 editSeenAt = 0;
 
     // ---- shared helpers ----
 
@@ -359,6 +364,7 @@ public:
         StmtReset reset(st);
         for (int i = 0; i < binds.size(); ++i)
             bindRaw(st, i + 1, binds[i]);
+        rows.readAt = db->generation;
         if (!rows.fetchedAt) {
             rows.ncols = wantedCount;
             rows.fetchedAt = wantedSlots;
@@ -567,8 +573,11 @@ public:
         land(rowOf(rows, 0));
     }
 
-    // Reads a table row again by rowid; false when it is gone.
-    bool reloadTableRow(qint64 rowid, Row& into) {
+    // Reads a table row again by rowid; false when the row seen at seenAt is gone, even
+    // when a row added since has its number.
+    bool reloadTableRow(qint64 rowid, quint64 seenAt, Row& into) {
+        if (db->deletedSince(table->utf8, rowid, seenAt))
+            return false;
         sqlite3_stmt* st = db->prepare("SELECT " + table->selectList + " FROM " + table->quoted +
                                        " WHERE rowid = ?1");
         StmtReset reset(st);
@@ -578,6 +587,7 @@ public:
         if (rc != SQLITE_ROW)
             return false;
         into = readRow(st);
+        into.seenAt = seenAt;
         return true;
     }
 
@@ -590,6 +600,9 @@ public:
             return true;
         }
         into.rowid = (*rowids)[size_t(i)];
+        into.seenAt = (*rowsSeenAt)[size_t(i)];
+        if (db->deletedSince(table->utf8, into.rowid, into.seenAt))
+            return false;
         if (db->generation == openGen && size_t(i) < openRows->size()) {
             into.vals = (*openRows)[size_t(i)];
             return true;
@@ -717,8 +730,8 @@ public:
             raise(ErrNoCurrentRecord);
         if (curGen != db->generation) {
             Row r;
-            bool found =
-                kind == Kind::Table ? reloadTableRow(cur.rowid, r) : loadDynasetRow(idx, r);
+            bool found = kind == Kind::Table ? reloadTableRow(cur.rowid, cur.seenAt, r)
+                                             : loadDynasetRow(idx, r);
             if (!found) {
                 if (kind == Kind::Table)
                     pos = Pos::Gap;
@@ -746,7 +759,7 @@ public:
             }
             if (!r.has(f)) {
                 Row full;
-                if (!reloadTableRow(cur.rowid, full)) {
+                if (!reloadTableRow(cur.rowid, cur.seenAt, full)) {
                     pos = Pos::Gap;
                     raise(ErrRecordDeleted);
                 }
@@ -789,7 +802,7 @@ public:
         if (!hasCurrent())
             raise(ErrNoCurrentRecord);
         Row full;
-        if (!reloadTableRow(cur.rowid, full)) {
+        if (!reloadTableRow(cur.rowid, cur.seenAt, full)) {
             if (kind == Kind::Table)
                 pos = Pos::Gap;
             else
@@ -799,6 +812,7 @@ public:
         buffer = std::move(full.vals);
         changed.assign(table->columns.size(), false);
         editRowid = cur.rowid;
+        editSeenAt = cur.seenAt;
         mode = EditMode::Edit;
     }
 
@@ -849,6 +863,15 @@ public:
         }
     }
 
+    [[noreturn]] void lostWhileEditing() {
+        cancelEdit();
+        if (kind == Kind::Table)
+            pos = Pos::Gap;
+        else
+            curDeleted = true;
+        raise(ErrRecordDeleted);
+    }
+
     void update() {
         alive();
         if (mode == EditMode::None)
@@ -876,6 +899,10 @@ public:
                 cancelEdit();
                 return;
             }
+            // Deleted while the edit was pending, and its number perhaps given to a new row
+            // since: the write must not reach that row.
+            if (db->deletedSince(table->utf8, editRowid, editSeenAt))
+                lostWhileEditing();
             binds.append(Raw(static_cast<long long>(editRowid)));
             sql = "UPDATE " + table->quoted + " SET " + sets + " WHERE rowid = ?" +
                   QByteArray::number(binds.size());
@@ -895,24 +922,20 @@ public:
             if (rc != SQLITE_DONE)
                 db->fail(rc);
         }
-        if (!adding && sqlite3_changes(db->db) == 0) {
-            // The row was deleted through another handle while its edit was pending: nothing
-            // was written, and the save must not be taken for done.
-            cancelEdit();
-            if (kind == Kind::Table)
-                pos = Pos::Gap;
-            else
-                curDeleted = true;
-            raise(ErrRecordDeleted);
-        }
+        // The row was deleted through another handle while its edit was pending: nothing
+        // was written, and the save must not be taken for done.
+        if (!adding && sqlite3_changes(db->db) == 0)
+            lostWhileEditing();
         ++db->generation;
         const qint64 newRowid = adding ? sqlite3_last_insert_rowid(db->db) : editRowid;
         const qint64 changedRow = editRowid;
+        const quint64 changedSeenAt = editSeenAt;
         cancelEdit();
         if (adding) {
             // The position stays where it was; a dynaset gains the new row at its end.
             if (kind == Kind::Keyed) {
                 rowids->push_back(newRowid);
+                rowsSeenAt->push_back(db->generation);
                 ++visited;
             }
             return;
@@ -920,7 +943,7 @@ public:
         if (kind == Kind::Table) {
             // The row stays current at the place its new key gives it.
             Row r;
-            if (reloadTableRow(changedRow, r))
+            if (reloadTableRow(changedRow, changedSeenAt, r))
                 land(std::move(r));
             batch.reset();
         }
@@ -953,20 +976,21 @@ public:
     QByteArray bookmark() {
         if (!hasCurrent())
             raise(ErrNoCurrentRecord);
-        const qint64 v = kind == Kind::Table ? cur.rowid : qint64(idx);
-        return QByteArray(reinterpret_cast<const char*>(&v), sizeof v);
+        const qint64 v[2] = {kind == Kind::Table ? cur.rowid : qint64(idx), qint64(cur.seenAt)};
+        return QByteArray(reinterpret_cast<const char*>(v), sizeof v);
     }
 
     void setBookmark(const QByteArray& b) {
         alive();
-        if (b.size() != sizeof(qint64))
+        if (b.size() != 2 * sizeof(qint64))
             raise(ErrInvalidArgument, QStringLiteral("not a bookmark"));
-        qint64 v;
-        memcpy(&v, b.constData(), sizeof v);
+        qint64 mark[2];
+        memcpy(mark, b.constData(), sizeof mark);
+        const qint64 v = mark[0];
         cancelEdit();
         if (kind == Kind::Table) {
             Row r;
-            if (!reloadTableRow(v, r))
+            if (!reloadTableRow(v, quint64(mark[1]), r))
                 raise(ErrRecordDeleted);
             noMatch = false;
             batch.reset();
@@ -1019,6 +1043,7 @@ public:
         c->cur = cur;
         c->curGen = curGen;
         c->rowids = rowids;
+        c->rowsSeenAt = rowsSeenAt;
         c->openRows = openRows;
         c->openGen = openGen;
         c->idx = idx;
@@ -1158,6 +1183,7 @@ std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, con
     rs->openGen = db->generation;
     rs->openRows = std::make_shared<std::vector<std::vector<Raw>>>();
     rs->rowids = std::make_shared<std::vector<qint64>>();
+    rs->rowsSeenAt = std::make_shared<std::vector<quint64>>();
 
     const QByteArray text = sql.trimmed().toUtf8();
     sqlite3_stmt* plain = db->prepare(text);
@@ -1225,6 +1251,7 @@ std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, con
         int rc;
         while ((rc = sqlite3_step(withRowid)) == SQLITE_ROW) {
             rs->rowids->push_back(sqlite3_column_int64(withRowid, 0));
+            rs->rowsSeenAt->push_back(db->generation);
             std::vector<Raw> vals;
             vals.reserve(size_t(n));
             for (int c = 0; c < n; ++c)
