@@ -14,7 +14,7 @@ ui::PasteRule TextPasteRule(const QString& refused, std::function<int()> size,
         }
         for (QChar c : pasted)
             if (refused.contains(c)) {
-                sh.setStatusText(QStringLiteral("Invalid character"));
+                sh.setStatusText(InvalidCharacterText());
                 sh.beep();
                 return false;
             }

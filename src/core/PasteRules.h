@@ -7,10 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/NameKeys.h"
 #include "platform/ui/EditKeys.h"
-
-// The characters a name, title or location box refuses ("Invalid character").
-inline const QString kNameRefusedCharacters = QStringLiteral("\\|\"");
 
 // refused: the characters the box refuses. size: the defined size of the box's column,
 // asked at each paste (0: no limit; a failure to read it shows the standard error box and

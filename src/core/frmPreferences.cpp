@@ -1,4 +1,5 @@
 #include "core/frmPreferences.h"
+#include "core/Messages.h"
 
 #include <QTextDocument>
 #include <QTextOption>
@@ -230,9 +231,7 @@ bool frmPreferences::SaveCompactionSettings() {
     }
     auto& sh = platform::shell();
     sh.beep();
-    g_sMsg = CompactCycleRangeMessage();
-    sh.messageBox(g_sMsg, vbOKOnly, vbNoIcon, QStringLiteral("Error!"));
-    g_sMsg.clear();
+    ShowMessage(CompactCycleRangeMessage(), vbOKOnly, vbNoIcon, QStringLiteral("Error!"));
     // Under "Do not automatically compact" the box is disabled; the user must be able to
     // put the size right.
     txtCompactCycle->setEnabled(true);

@@ -80,7 +80,7 @@ void FilterNameKey(ui::TextBox& box, int& keyAscii, int definedSize,
         return;
     case NameKey::Invalid:
         keyAscii = 0;
-        platform::shell().setStatusText(QStringLiteral("Invalid character"));
+        platform::shell().setStatusText(InvalidCharacterText());
         platform::shell().beep();
         return;
     case NameKey::TooLong:
@@ -209,15 +209,9 @@ void ListEditorForm::formMouseMove(int, int, int, int) {
 void ListEditorForm::SetListEditorIdleState() {
     txtEntry->setText(QString());
     txtEntry->setEnabled(false);
-    btnCancel->setEnabled(false);
-    btnEdit->setEnabled(false);
-    btnSave->setEnabled(false);
-    btnDelete->setEnabled(false);
-    btnNew->setEnabled(true);
-    btnNew->setDefaultButton(true);
+    setState(EditorState::Browse);
     lstEntries->setEnabled(true);
     m_sSavedText.clear();
-    m_iEditorState = 0;
     if (m_kind != ListKind::Genres)
         Frame3D1->setCaption(QStringLiteral("Edit area"));
 }
@@ -233,19 +227,13 @@ void ListEditorForm::BeginListEntryEdit(int index) {
     // A double-click on an empty list, or Edit with nothing selected, begins nothing.
     if (index < 0 || index >= lstEntries->count())
         return;
-    btnCancel->setEnabled(true);
-    btnSave->setEnabled(true);
-    btnSave->setDefaultButton(true);
-    btnDelete->setEnabled(false);
-    btnEdit->setEnabled(false);
-    btnNew->setEnabled(false);
+    setState(EditorState::Edit);
     lstEntries->setEnabled(false);
     txtEntry->setEnabled(true);
     txtEntry->setText(lstEntries->itemText(index));
     m_sSavedText = txtEntry->text();
     txtEntry->setFocus();
     txtEntry->selectAllText();
-    m_iEditorState = 1;
 }
 
 void ListEditorForm::onEdit() {
@@ -269,13 +257,8 @@ void ListEditorForm::onNew() {
     txtEntry->setText(QString());
     m_sSavedText.clear();
     txtEntry->setFocus();
-    btnCancel->setEnabled(true);
-    btnSave->setEnabled(true);
-    btnSave->setDefaultButton(true);
-    btnDelete->setEnabled(false);
-    btnNew->setEnabled(false);
+    setState(EditorState::New);
     lstEntries->setEnabled(false);
-    m_iEditorState = 2;
 }
 
 void ListEditorForm::onCancel() {
@@ -323,7 +306,7 @@ bool ListEditorForm::SaveListEntry() {
     try {
         ListSave result;
         const QString name = txtEntry->text().trimmed();
-        if (m_iEditorState == 2) {
+        if (m_iEditorState == EditorState::New) {
             txtEntry->setText(name);
             result = SaveNewListEntry(m_kind, name);
             if (result == ListSave::Saved)
@@ -441,15 +424,31 @@ bool ListEditorForm::ConfirmSaveListEntry() {
     if (m_kind == ListKind::Genres)
         ask = btnSave->isEnabled();
     else
-        ask = (m_iEditorState == 1 && !vdb::textEquals(txtEntry->text(), m_sSavedText)) ||
-              (m_iEditorState == 2 && !txtEntry->text().isEmpty());
-    if (!ask)
-        return true;
-    const int answer = platform::shell().messageBox(ListCloseQuestion(m_kind, m_iEditorState),
-                                                    vbYesNoCancel, vbQuestion, m_traits.closeTitle);
-    if (answer == vbYes)
-        return SaveListEntry(); // a refused or failed save keeps the window and its text
-    return answer == vbNo;
+        ask = (m_iEditorState == EditorState::Edit &&
+               !vdb::textEquals(txtEntry->text(), m_sSavedText)) ||
+              (m_iEditorState == EditorState::New && !txtEntry->text().isEmpty());
+    // A refused or failed save keeps the window and its text.
+    return AskSaveBeforeClose(
+        ask, ListCloseQuestion(m_kind, m_iEditorState), [this] { return SaveListEntry(); },
+        m_traits.closeTitle);
+}
+
+StateButtons ListEditorForm::stateButtons() const {
+    return StateButtons{btnNew, btnEdit, btnSave, btnCancel, btnDelete, btnClose};
+}
+
+// New leaves Edit as the selection had it.
+void ListEditorForm::setState(EditorState state) {
+    using B = ButtonIs;
+    SetStateButtons(
+        stateButtons(),
+        {
+            {EditorState::Browse, B::On, B::Off, B::Off, B::Off, B::Off, DefaultButton::New},
+            {EditorState::Edit, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::Save},
+            {EditorState::New, B::Off, B::Kept, B::On, B::On, B::Off, DefaultButton::Save},
+        },
+        state);
+    m_iEditorState = state;
 }
 
 void ListEditorForm::queryUnload(int& cancel, int) {

@@ -42,7 +42,7 @@ public:
     explicit ListEditorForm(ListKind kind, QWidget* parent = nullptr);
 
     ListKind kind() const { return m_kind; }
-    int16_t editorState() const { return m_iEditorState; }
+    EditorState editorState() const { return m_iEditorState; }
 
     void SetListEditorIdleState();
     void UpdateListEditorButtons();
@@ -83,7 +83,10 @@ private:
 
     ListKind m_kind;
     const ListEditorTraits& m_traits;
-    int16_t m_iEditorState = 0;
+    StateButtons stateButtons() const;
+    void setState(EditorState state);
+
+    EditorState m_iEditorState = EditorState::Browse;
     QString m_sSavedText;
     TableStamp m_lastRefresh;
 };

@@ -293,8 +293,8 @@ QString ListDeleteOutcome(ListKind kind, int deleted) {
            (deleted == 1 ? QStringLiteral(" deleted") : QStringLiteral("s deleted"));
 }
 
-QString ListCloseQuestion(ListKind kind, int16_t editorState) {
-    if (kind == ListKind::Media && editorState == 1)
+QString ListCloseQuestion(ListKind kind, EditorState editorState) {
+    if (kind == ListKind::Media && editorState == EditorState::Edit)
         return QStringLiteral("Do you want to save changes to current record?");
     return QStringLiteral("Do you want to save changes?");
 }
@@ -303,19 +303,6 @@ QString ListOldMissingText(bool onDelete) {
     return (onDelete ? QStringLiteral("Delete: Old record not found!")
                      : QStringLiteral("Save on Edit: Old record not found!")) +
            g_sLF + QStringLiteral("Serious problems here.");
-}
-
-NameKey JudgeNameKey(int keyAscii, int textLength, int selLength, int definedSize) {
-    if (keyAscii == 8)
-        return NameKey::Accept;
-    if (keyAscii == 27)
-        return NameKey::Cancel;
-    if (keyAscii == 92 || keyAscii == 124 || keyAscii == 34)
-        return NameKey::Invalid;
-    // The text after the key replaces the selection must stay within the column's size.
-    if (definedSize - 1 >= textLength - selLength)
-        return NameKey::Accept;
-    return NameKey::TooLong;
 }
 
 // ---- standard scores ----------------------------------------------------------------

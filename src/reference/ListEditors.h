@@ -13,7 +13,9 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/EditorStates.h"
 #include "core/NameCaches.h"
+#include "core/NameKeys.h"
 #include "core/SharedState.h"
 #include "platform/db/Database.h"
 
@@ -75,13 +77,8 @@ int CountStandardScoreRows(const QStringList& genres);
 QString ListDuplicateText(ListKind kind);
 QString ListDeleteQuestion(ListKind kind, int scoreRows); // "" for media: no question
 QString ListDeleteOutcome(ListKind kind, int deleted);
-QString ListCloseQuestion(ListKind kind, int16_t editorState);
+QString ListCloseQuestion(ListKind kind, EditorState editorState);
 QString ListOldMissingText(bool onDelete);
-
-// How a name box takes a typed key (KeyPress code). Enter is judged like any character once
-// the caller has removed the selected text.
-enum class NameKey { Accept, Cancel, Invalid, TooLong };
-NameKey JudgeNameKey(int keyAscii, int textLength, int selLength, int definedSize);
 
 // ---- standard scores ----------------------------------------------------------------
 

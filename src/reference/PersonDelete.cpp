@@ -5,6 +5,7 @@
 
 #include "core/CatalogueTables.h"
 #include "core/ErrorBox.h"
+#include "core/Messages.h"
 #include "core/SetCascades.h"
 #include "core/SharedState.h"
 #include "platform/Shell.h"
@@ -43,16 +44,11 @@ void moveThroughMap(vdb::Recordset& table, const QList<KeyValues>& keys, qsizety
 }
 
 void showNotFoundBox(const QString& text, int icon, const QString& title) {
-    g_sMsg = text;
-    platform::shell().messageBox(g_sMsg, vbOKOnly, icon, title);
-    g_sMsg.clear();
+    ShowMessage(text, vbOKOnly, icon, title);
 }
 
 bool askToDelete(const QString& question) {
-    g_sMsg = question;
-    g_iAnswer = int16_t(
-        platform::shell().messageBox(g_sMsg, vbYesNo, vbQuestion, QStringLiteral("Careful!")));
-    g_sMsg.clear();
+    g_iAnswer = int16_t(ShowMessage(question, vbYesNo, vbQuestion, QStringLiteral("Careful!")));
     // Anything but a plain Yes keeps the person.
     return g_iAnswer == vbYes;
 }

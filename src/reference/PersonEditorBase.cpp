@@ -9,6 +9,7 @@
 #include "core/ChildWindows.h"
 #include "core/ComboSearch.h"
 #include "core/ErrorBox.h"
+#include "core/Messages.h"
 #include "core/NameCaches.h"
 #include "platform/Shell.h"
 #include "platform/db/Database.h"
@@ -289,25 +290,29 @@ void PersonEditorBase::setNavigation(bool on) {
         b->setEnabled(on);
 }
 
-void PersonEditorBase::setEditingButtons() {
-    btnCancel->setEnabled(true);
-    btnDelete->setEnabled(false);
-    btnEdit->setEnabled(false);
-    btnNew->setEnabled(false);
-    btnSave->setEnabled(true);
-    setNavigation(false);
-    btnSave->setDefaultButton(true);
-    btnNotes->setEnabled(false);
+// Browse leaves Edit, Delete and Notes to the record shown; a delete that runs changes no
+// button until it ends.
+void PersonEditorBase::setState(EditorState state) {
+    using B = ButtonIs;
+    SetStateButtons(
+        StateButtons{btnNew, btnEdit, btnSave, btnCancel, btnDelete, btnClose},
+        {
+            {EditorState::Browse, B::On, B::Kept, B::Off, B::Off, B::Kept, DefaultButton::New},
+            {EditorState::Edit, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::Save},
+            {EditorState::New, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::Save},
+        },
+        state);
+    if (state == EditorState::Edit || state == EditorState::New) {
+        setNavigation(false);
+        btnNotes->setEnabled(false);
+    }
+    m_iState = state;
 }
 
 void PersonEditorBase::SetPersonBrowseState() {
-    btnCancel->setEnabled(false);
-    btnNew->setEnabled(true);
-    btnNew->setDefaultButton(true);
-    btnSave->setEnabled(false);
+    setState(EditorState::Browse);
     if (!m_bLoading)
         m_cmbName->setFocus();
-    m_iState = Browse;
     const bool shown = !m_cmbName->text().isEmpty();
     if (m_cmbName->count() == 0) {
         btnDelete->setEnabled(false);
@@ -364,7 +369,7 @@ bool PersonEditorBase::FindPersonRecord() {
     bool found = false;
     try {
         found = ::FindPersonRecord(table(), m_cmbName->text());
-        if (found && m_iState == Browse) {
+        if (found && m_iState == EditorState::Browse) {
             btnEdit->setEnabled(true);
             btnDelete->setEnabled(true);
             btnNotes->setEnabled(true);
@@ -401,7 +406,7 @@ int PersonEditorBase::currentNamePosition() const {
 
 bool PersonEditorBase::nameKeyInput(int code, NameKeyInput& in) {
     in.code = code;
-    in.browse = m_iState == Browse;
+    in.browse = m_iState == EditorState::Browse;
     in.text = m_cmbName->text();
     in.selStart = m_iSelStart;
     in.selLength = m_iSelLength;
@@ -486,9 +491,9 @@ void PersonEditorBase::cmbName_Change() {
 
 void PersonEditorBase::cmbName_Click() {
     clearStatus();
-    if (m_iState == Deleting)
+    if (m_iState == EditorState::Deleting)
         return;
-    if (m_iState != Browse) {
+    if (m_iState != EditorState::Browse) {
         // A pick would put the edited boxes under another person's name; keep the name.
         m_cmbName->setText(m_sNameText);
         sh().beep();
@@ -500,7 +505,8 @@ void PersonEditorBase::cmbName_Click() {
 }
 
 void PersonEditorBase::cmbName_LostFocus() {
-    if (m_iState != Browse || !m_bNameTyped || m_cmbName->text().isEmpty() || m_bReportingExit)
+    if (m_iState != EditorState::Browse || !m_bNameTyped || m_cmbName->text().isEmpty() ||
+        m_bReportingExit)
         return;
     if (FindPersonRecord()) {
         btnEdit->setEnabled(true);
@@ -510,10 +516,9 @@ void PersonEditorBase::cmbName_LostFocus() {
         btnNotes->setEnabled(true);
     } else {
         sh().beep();
-        g_sMsg = QStringLiteral("No matching ") + m_traits.noun +
-                 QStringLiteral(" Name. Create new record?");
-        const int answer = sh().messageBox(g_sMsg, vbYesNo, vbQuestion, QStringLiteral("Varneth"));
-        g_sMsg.clear();
+        const int answer = ShowMessage(QStringLiteral("No matching ") + m_traits.noun +
+                                           QStringLiteral(" Name. Create new record?"),
+                                       vbYesNo, vbQuestion, QStringLiteral("Varneth"));
         if (answer == vbYes) {
             const QString typed = m_cmbName->text();
             btnNew_Click();
@@ -550,7 +555,7 @@ void PersonEditorBase::box_GotFocus(PersonField f) {
 
 void PersonEditorBase::box_KeyDown(PersonField f, int& keyCode, int /*shift*/) {
     const PersonKeyDownResult r =
-        PersonKeyDown(f, PersonWindowKind::Editor, m_iState == Browse, keyCode);
+        PersonKeyDown(f, PersonWindowKind::Editor, m_iState == EditorState::Browse, keyCode);
     if (r.swallow)
         keyCode = 0;
     if (r.beep)
@@ -562,7 +567,7 @@ bool PersonEditorBase::boxKeyInput(PersonField f, int code, PersonKeyInput& in) 
     in.code = code;
     in.box = f;
     in.window = PersonWindowKind::Editor;
-    in.browse = m_iState == Browse;
+    in.browse = m_iState == EditorState::Browse;
     in.text = t->text();
     in.selStart = t->selStart();
     in.selLength = t->selLength();
@@ -590,9 +595,7 @@ void PersonEditorBase::applyBoxKeyResult(PersonField f, const PersonKeyResult& r
     if (r.setStatus)
         sh().setStatusText(r.status);
     if (!r.message.isEmpty()) {
-        g_sMsg = r.message;
-        sh().messageBox(g_sMsg, vbOKOnly, vbExclamation, platform::programTitle());
-        g_sMsg.clear();
+        ShowMessage(r.message, vbOKOnly, vbExclamation, platform::programTitle());
     }
 }
 
@@ -675,22 +678,21 @@ void PersonEditorBase::btnNext_Click() {
 
 void PersonEditorBase::btnNew_Click() {
     clearStatus();
-    m_iState = New;
+    m_iState = EditorState::New;
     ClearPersonFields();
-    setEditingButtons();
+    setState(EditorState::New);
     m_cmbName->setFocus();
 }
 
 void PersonEditorBase::btnEdit_Click() {
     clearStatus();
-    setEditingButtons();
+    setState(EditorState::Edit);
     m_cmbName->setFocus();
-    m_iState = Edit;
 }
 
 void PersonEditorBase::btnCancel_Click() {
     m_bCompletionPending = false;
-    if (m_iState == New)
+    if (m_iState == EditorState::New)
         ClearPersonFields();
     else
         RestorePersonFields();
@@ -727,7 +729,7 @@ bool PersonEditorBase::SavePersonRecord() {
     }
     const QString oldName = m_snapshot[pfName];
     const QString newName = boxes[pfName];
-    const bool editing = m_iState == Edit;
+    const bool editing = m_iState == EditorState::Edit;
     const bool rename = editing && !vdb::textEquals(oldName, newName);
     try {
         SavePersonRow(m_kind, editing ? PersonSaveMode::Edit : PersonSaveMode::New, oldName, boxes,
@@ -735,10 +737,9 @@ bool PersonEditorBase::SavePersonRecord() {
     } catch (const vdb::Error& e) {
         sh().beep();
         if (e.number() == vdb::ErrDuplicateKey) {
-            g_sMsg = QStringLiteral("Duplicate key: Save not allowed. ") + g_sLF +
-                     m_traits.duplicateHint;
-            sh().messageBox(g_sMsg, vbOKOnly, vbCritical, QStringLiteral("Error!"));
-            g_sMsg.clear();
+            ShowMessage(QStringLiteral("Duplicate key: Save not allowed. ") + g_sLF +
+                            m_traits.duplicateHint,
+                        vbOKOnly, vbCritical, QStringLiteral("Error!"));
             m_cmbName->setFocus();
             return false;
         }
@@ -773,24 +774,14 @@ bool PersonEditorBase::SavePersonRecord() {
 
 bool PersonEditorBase::ConfirmSavePerson() {
     try {
-        g_sMsg = QStringLiteral("Do you want to save changes to ") + m_cmbName->text() +
-                 QStringLiteral("?");
-        const bool ask = (m_iState == New && !m_cmbName->text().isEmpty()) ||
-                         (m_iState == Edit && PersonFieldsChanged());
-        if (!ask) {
-            g_sMsg.clear();
-            return true;
-        }
-        const int answer =
-            sh().messageBox(g_sMsg, vbYesNoCancel, vbQuestion, QStringLiteral("Varneth"));
-        g_sMsg.clear();
-        if (answer == vbCancel)
-            return false;
-        if (answer == vbYes)
-            return SavePersonRecord(); // a refused or failed save keeps the window open
-        return true;
+        const bool ask = (m_iState == EditorState::New && !m_cmbName->text().isEmpty()) ||
+                         (m_iState == EditorState::Edit && PersonFieldsChanged());
+        // A refused or failed save keeps the window open.
+        return AskSaveBeforeClose(ask,
+                                  QStringLiteral("Do you want to save changes to ") +
+                                      m_cmbName->text() + QStringLiteral("?"),
+                                  [this] { return SavePersonRecord(); });
     } catch (const std::exception& e) {
-        g_sMsg.clear();
         ShowErrorBox(e);
         return true;
     }
@@ -800,7 +791,7 @@ void PersonEditorBase::btnDelete_Click() {
     PersonDeleteHooks hooks;
     const QString name = m_cmbName->text();
     if (m_kind == PersonKind::Artist)
-        hooks.deleting = [this] { m_iState = Deleting; };
+        hooks.deleting = [this] { m_iState = EditorState::Deleting; };
     hooks.deleted = [this, name] {
         m_lastRefresh = StampNow();
         removeName(name);
@@ -809,7 +800,7 @@ void PersonEditorBase::btnDelete_Click() {
     };
     const PersonDeleteOutcome outcome =
         m_kind == PersonKind::Composer ? DeleteComposer(name, hooks) : DeleteArtist(name, hooks);
-    if (outcome != PersonDeleteOutcome::Deleted && m_iState == Deleting)
+    if (outcome != PersonDeleteOutcome::Deleted && m_iState == EditorState::Deleting)
         SetPersonBrowseState();
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/EditorStates.h"
 #include "core/NameCaches.h"
 #include "core/SharedState.h"
 #include "platform/ui/MdiForm.h"
@@ -28,12 +29,10 @@ class Recordset;
 class PersonEditorBase : public ui::MdiForm {
     Q_OBJECT
 public:
-    enum EditorState : int16_t { Browse = 0, Edit = 1, New = 2, Deleting = 3 };
-
     PersonEditorBase(PersonKind kind, QWidget* parent);
 
     PersonKind kind() const { return m_kind; }
-    int16_t editorState() const { return m_iState; }
+    EditorState editorState() const { return m_iState; }
     const PersonFields& snapshot() const { return m_snapshot; }
 
     // The window's procedures.
@@ -87,7 +86,7 @@ private:
     void buildControls();
     void wireBox(PersonField f);
     void setNavigation(bool on);
-    void setEditingButtons(); // the buttons of edit and new state
+    void setState(EditorState state);
     void showFailedSaveButtons();
 
     // The name box's events.
@@ -137,7 +136,7 @@ private:
     ui::ComboBox* m_cmbName = nullptr;
     std::array<ui::TextBox*, PersonFieldCount> m_txt{};
 
-    int16_t m_iState = Browse;
+    EditorState m_iState = EditorState::Browse;
     bool m_bLoading = false;
     bool m_bNameTyped = false;
     bool m_bCompletionPending = false;

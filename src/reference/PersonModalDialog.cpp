@@ -6,6 +6,7 @@
 
 #include "core/CatalogueTables.h"
 #include "core/ErrorBox.h"
+#include "core/Messages.h"
 #include "core/NameCaches.h"
 #include "core/SharedState.h"
 #include "platform/Shell.h"
@@ -83,9 +84,7 @@ int iconOf(PersonCheck::Box box) {
 }
 
 void stopBox(const QString& text) {
-    g_sMsg = text;
-    sh().messageBox(g_sMsg, vbOKOnly, vbCritical, QStringLiteral("Error!"));
-    g_sMsg.clear();
+    ShowMessage(text, vbOKOnly, vbCritical, QStringLiteral("Error!"));
 }
 
 } // namespace
@@ -246,9 +245,7 @@ void PersonModalDialog::wireBox(PersonField field) {
         if (r.beep)
             sh().beep();
         if (!r.message.isEmpty()) {
-            g_sMsg = r.message;
-            sh().messageBox(g_sMsg, vbOKOnly, vbExclamation, QString());
-            g_sMsg.clear();
+            ShowMessage(r.message, vbOKOnly, vbExclamation, QString());
         }
     };
     connect(b, &ui::TextBox::keyPress, this, [input, apply](int& keyAscii) {
@@ -276,9 +273,7 @@ void PersonModalDialog::applyCheck(const PersonCheck& c) {
     if (!c.status.isEmpty())
         sh().setStatusText(c.status);
     if (!c.message.isEmpty()) {
-        g_sMsg = c.message;
-        sh().messageBox(g_sMsg, vbOKOnly, iconOf(c.box), QStringLiteral("Error!"));
-        g_sMsg.clear();
+        ShowMessage(c.message, vbOKOnly, iconOf(c.box), QStringLiteral("Error!"));
     }
     if (c.focus >= 0 && c.focus < PersonFieldCount) {
         ui::TextBox* b = m_boxes[c.focus];
@@ -374,7 +369,7 @@ void PersonModalDialog::SaveDialogPerson() {
             sh().beep();
             stopBox(t.duplicateName);
             txtName->setFocus();
-        } else if (number != 444) {
+        } else {
             sh().beep();
             ShowErrorBox(e);
         }

@@ -1,6 +1,7 @@
 #include "reference/PersonRecord.h"
 
 #include "core/Conversions.h"
+#include "core/Messages.h"
 #include "core/SharedState.h"
 #include "platform/Shell.h"
 #include "platform/db/Database.h"
@@ -222,7 +223,5 @@ void ReportPersonCheck(const PersonCheck& check) {
         icon = vbCritical;
     else if (check.box == PersonCheck::Box::Exclamation)
         icon = vbExclamation;
-    g_sMsg = check.message;
-    sh.messageBox(g_sMsg, vbOKOnly, icon, QStringLiteral("Error!"));
-    g_sMsg.clear();
+    ShowMessage(check.message, vbOKOnly, icon, QStringLiteral("Error!"));
 }

@@ -1,5 +1,7 @@
 #include "reference/frmLabels.h"
 
+#include "core/EditorStates.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -99,7 +101,7 @@ frmLabels::frmLabels(QWidget* parent) : ui::MdiForm(parent) {
         }
     });
     connect(grdLabelRecCo, &ui::DataGrid::selChange, this, [this] {
-        if (m_iEditorState == 0)
+        if (m_iEditorState == EditorState::Browse)
             UpdateLabelButtons();
     });
 
@@ -148,16 +150,27 @@ void frmLabels::SetLabelIdleState() {
     txtRecordCo->setText(QString());
     txtLabel->setEnabled(false);
     txtRecordCo->setEnabled(false);
-    btnCancel->setEnabled(false);
-    btnNew->setEnabled(true);
-    btnEdit->setEnabled(false);
-    btnSave->setEnabled(false);
-    btnDelete->setEnabled(false);
     grdLabelRecCo->setEnabled(true);
     m_sSavedLabel.clear();
     m_sSavedRecordCo.clear();
-    m_iEditorState = 0;
-    btnNew->setDefaultButton(true);
+    setState(EditorState::Browse);
+}
+
+StateButtons frmLabels::stateButtons() const {
+    return StateButtons{btnNew, btnEdit, btnSave, btnCancel, btnDelete, btnClose};
+}
+
+void frmLabels::setState(EditorState state) {
+    using B = ButtonIs;
+    SetStateButtons(
+        stateButtons(),
+        {
+            {EditorState::Browse, B::On, B::Off, B::Off, B::Off, B::Off, DefaultButton::New},
+            {EditorState::Edit, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::Save},
+            {EditorState::New, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::Save},
+        },
+        state);
+    m_iEditorState = state;
 }
 
 void frmLabels::UpdateLabelButtons() {
@@ -166,15 +179,10 @@ void frmLabels::UpdateLabelButtons() {
     btnDelete->setEnabled(selected >= 1);
 }
 
-void frmLabels::setEditingButtons() {
+void frmLabels::setEditingState(EditorState state) {
     txtLabel->setEnabled(true);
     txtRecordCo->setEnabled(true);
-    btnNew->setEnabled(false);
-    btnEdit->setEnabled(false);
-    btnSave->setEnabled(true);
-    btnSave->setDefaultButton(true);
-    btnDelete->setEnabled(false);
-    btnCancel->setEnabled(true);
+    setState(state);
     txtLabel->setFocus();
     grdLabelRecCo->setEnabled(false);
 }
@@ -183,8 +191,7 @@ void frmLabels::onNew() {
     Frame3D2->setCaption(kNewCaption);
     txtLabel->setText(QString());
     txtRecordCo->setText(QString());
-    setEditingButtons();
-    m_iEditorState = 2;
+    setEditingState(EditorState::New);
 }
 
 void frmLabels::onEdit() {
@@ -194,8 +201,7 @@ void frmLabels::onEdit() {
     Frame3D2->setCaption(kEditCaption);
     txtLabel->setText(grdLabelRecCo->text(0));
     txtRecordCo->setText(grdLabelRecCo->text(1));
-    setEditingButtons();
-    m_iEditorState = 1;
+    setEditingState(EditorState::Edit);
     m_sSavedLabel = txtLabel->text();
     m_sSavedRecordCo = txtRecordCo->text();
 }
@@ -280,9 +286,9 @@ void frmLabels::onSave() {
     try {
         const bool handleEmpty = g_tblLabels.bof() && g_tblLabels.eof();
         bool saved = false;
-        if (m_iEditorState == 1)
+        if (m_iEditorState == EditorState::Edit)
             saved = SaveLabelChanges();
-        else if (m_iEditorState == 2)
+        else if (m_iEditorState == EditorState::New)
             saved = AddLabel();
         if (saved) {
             m_lastRefresh = StampNow();
@@ -326,23 +332,19 @@ void frmLabels::DeleteLabel() {
 }
 
 bool frmLabels::ConfirmSaveLabel() {
-    const bool pending =
-        (m_iEditorState == 2 && (!txtLabel->text().isEmpty() || !txtRecordCo->text().isEmpty())) ||
-        (m_iEditorState == 1 && (!vdb::textEquals(txtLabel->text(), m_sSavedLabel) ||
-                                 !vdb::textEquals(txtRecordCo->text(), m_sSavedRecordCo)));
-    if (!pending)
-        return true;
-    const int answer = platform::shell().messageBox(
-        QStringLiteral("Do you want to save changes to current record?"), vbYesNoCancel, vbQuestion,
-        QStringLiteral("Varneth"));
-    if (answer == vbYes) {
-        // A save that is refused or fails keeps the window open with what was typed.
-        // Only blanks around an unchanged text: nothing is lost by closing.
-        if (m_iEditorState == 2)
-            return AddLabel();
-        return SaveLabelChanges() || m_lastResult == LabelSave::NoChanges;
-    }
-    return answer == vbNo;
+    const bool pending = (m_iEditorState == EditorState::New &&
+                          (!txtLabel->text().isEmpty() || !txtRecordCo->text().isEmpty())) ||
+                         (m_iEditorState == EditorState::Edit &&
+                          (!vdb::textEquals(txtLabel->text(), m_sSavedLabel) ||
+                           !vdb::textEquals(txtRecordCo->text(), m_sSavedRecordCo)));
+    return AskSaveBeforeClose(
+        pending, QStringLiteral("Do you want to save changes to current record?"), [this] {
+            // A save that is refused or fails keeps the window open with what was typed.
+            // Only blanks around an unchanged text: nothing is lost by closing.
+            if (m_iEditorState == EditorState::New)
+                return AddLabel();
+            return SaveLabelChanges() || m_lastResult == LabelSave::NoChanges;
+        });
 }
 
 void frmLabels::queryUnload(int& cancel, int) {

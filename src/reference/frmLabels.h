@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/EditorStates.h"
 #include "core/SharedState.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
@@ -19,7 +20,7 @@ class frmLabels : public ui::MdiForm {
 public:
     explicit frmLabels(QWidget* parent = nullptr);
 
-    int16_t editorState() const { return m_iEditorState; }
+    EditorState editorState() const { return m_iEditorState; }
 
     void BindLabelGrid();
     void SetLabelIdleState();
@@ -52,12 +53,14 @@ private:
     void onSave();
     void onCancel();
     void onBoxKeyPress(ui::TextBox* box, const QString& field, int& keyAscii);
-    void setEditingButtons();
+    StateButtons stateButtons() const;
+    void setState(EditorState state);
+    void setEditingState(EditorState state);
     void setColumnWidths();
     bool finishLabelSave(const std::function<LabelSave()>& save, const QString& duplicateStart,
                          const QString& savedStatus);
 
-    int16_t m_iEditorState = 0;
+    EditorState m_iEditorState = EditorState::Browse;
     QString m_sSavedLabel;
     QString m_sSavedRecordCo;
     TableStamp m_lastRefresh;

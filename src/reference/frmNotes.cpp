@@ -9,7 +9,10 @@
 
 #include "core/CatalogueTables.h"
 #include "core/ComboSearch.h"
+#include "core/EditorStates.h"
 #include "core/ErrorBox.h"
+#include "core/Messages.h"
+#include "core/NameKeys.h"
 #include "core/PasteRules.h"
 #include "core/PrintHelpers.h"
 #include "core/SharedState.h"
@@ -30,9 +33,7 @@ platform::Shell& sh() {
 }
 
 void stopBox(const QString& text, const QString& title = QStringLiteral("Error!")) {
-    g_sMsg = text;
-    sh().messageBox(g_sMsg, vbOKOnly, vbCritical, title);
-    g_sMsg.clear();
+    ShowMessage(text, vbOKOnly, vbCritical, title);
 }
 
 QString noMatchOnEditText() {
@@ -133,7 +134,8 @@ frmNotes::frmNotes(QWidget* parent) : ui::ModalDialog(parent) {
     });
     connect(txtNotes, &ui::TextBox::keyDown, this, &frmNotes::onNotesKeyDown);
     connect(txtNotes, &ui::TextBox::keyPress, this, &frmNotes::onNotesKeyPress);
-    txtNotes->setPasteRule(TextPasteRule(QString(), {}, [this] { return m_iEditorState != 0; }));
+    txtNotes->setPasteRule(
+        TextPasteRule(QString(), {}, [this] { return m_iEditorState != EditorState::Browse; }));
     connect(txtName, &ui::TextBox::keyDown, this, [](int& keyCode, int) {
         if (keyCode == ui::vbKeyDelete) {
             keyCode = 0;
@@ -231,14 +233,25 @@ bool frmNotes::LoadNote() {
     return found;
 }
 
+// The dialog has no default button; Edit, Delete and Print follow the title shown.
+void frmNotes::setState(EditorState state) {
+    using B = ButtonIs;
+    m_iEditorState = state;
+    SetStateButtons(
+        StateButtons{btnNew, btnEdit, btnSave, btnCancel, btnDelete, btnClose},
+        {
+            {EditorState::Browse, B::On, B::Kept, B::Off, B::Off, B::Kept, DefaultButton::None},
+            {EditorState::Edit, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::None},
+            {EditorState::New, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::None},
+        },
+        state);
+}
+
 void frmNotes::SetNotesIdleState() {
-    m_iEditorState = 0;
+    setState(EditorState::Browse);
     const bool titled = !cmbNoteTitles->text().isEmpty();
-    btnNew->setEnabled(true);
     btnEdit->setEnabled(titled);
-    btnSave->setEnabled(false);
     btnDelete->setEnabled(titled);
-    btnCancel->setEnabled(false);
     btnPrint->setEnabled(titled);
 }
 
@@ -254,7 +267,7 @@ void frmNotes::onTitleClick() {
     sh().setStatusText(QString());
     if (m_bSuppressPick)
         return;
-    if (m_iEditorState != 0) {
+    if (m_iEditorState != EditorState::Browse) {
         setTitleQuietly(m_sTitleAtFocus);
         sh().beep();
         sh().setStatusText(QStringLiteral("Complete Notes changes before changing Title"));
@@ -295,9 +308,9 @@ void frmNotes::onTitleKeyPress(int& keyAscii) {
         m_bBackspace = true;
         return;
     }
-    if (keyAscii == '\\' || keyAscii == '|' || keyAscii == '"') {
+    if (IsRefusedNameCharacter(keyAscii)) {
         keyAscii = 0;
-        sh().setStatusText(QStringLiteral("Invalid character"));
+        sh().setStatusText(InvalidCharacterText());
         sh().beep();
         return;
     }
@@ -314,7 +327,7 @@ void frmNotes::onTitleKeyPress(int& keyAscii) {
         return;
     }
     if (keyAscii == ui::vbKeyReturn) {
-        if (m_iEditorState == 0)
+        if (m_iEditorState == EditorState::Browse)
             LoadNote();
         keyAscii = 0;
         return;
@@ -357,7 +370,7 @@ void frmNotes::onTitleGotFocus() {
 }
 
 void frmNotes::onTitleLostFocus() {
-    if (m_bTitleTyped && m_iEditorState == 0)
+    if (m_bTitleTyped && m_iEditorState == EditorState::Browse)
         LoadNote();
     m_sTitleAtFocus = cmbNoteTitles->text();
     m_bTitleTyped = false;
@@ -366,14 +379,14 @@ void frmNotes::onTitleLostFocus() {
 // ---- the note box ---------------------------------------------------------------------
 
 void frmNotes::onNotesKeyDown(int& keyCode, int) {
-    if (m_iEditorState == 0 && keyCode == ui::vbKeyDelete) {
+    if (m_iEditorState == EditorState::Browse && keyCode == ui::vbKeyDelete) {
         keyCode = 0;
         sh().beep();
     }
 }
 
 void frmNotes::onNotesKeyPress(int& keyAscii) {
-    if (m_iEditorState == 0) {
+    if (m_iEditorState == EditorState::Browse) {
         keyAscii = 0;
         sh().beep();
         return;
@@ -439,27 +452,19 @@ void frmNotes::onNext() {
 
 void frmNotes::onNew() {
     sh().setStatusText(QString());
-    m_iEditorState = 2;
+    m_iEditorState = EditorState::New;
     setTitleQuietly(QString());
     txtNotes->setText(QString());
     cmbNoteTitles->setFocus();
-    btnNew->setEnabled(false);
-    btnEdit->setEnabled(false);
+    setState(EditorState::New);
     btnPrint->setEnabled(true);
-    btnSave->setEnabled(true);
-    btnCancel->setEnabled(true);
-    btnDelete->setEnabled(false);
 }
 
 void frmNotes::onEdit() {
     sh().setStatusText(QString());
-    m_iEditorState = 1;
+    m_iEditorState = EditorState::Edit;
     txtNotes->setFocus();
-    btnNew->setEnabled(false);
-    btnEdit->setEnabled(false);
-    btnDelete->setEnabled(false);
-    btnSave->setEnabled(true);
-    btnCancel->setEnabled(true);
+    setState(EditorState::Edit);
 }
 
 void frmNotes::onCancel() {
@@ -497,10 +502,10 @@ bool frmNotes::SavePersonNote() {
     }
     const QString stored = title.trimmed();
     try {
-        if (m_iEditorState == 2) {
+        if (m_iEditorState == EditorState::New) {
             AddPersonNote(m_kind, txtName->text(), title, text);
             cmbNoteTitles->addItem(stored);
-        } else if (m_iEditorState == 1) {
+        } else if (m_iEditorState == EditorState::Edit) {
             if (sameIgnoringCase(title, m_sSavedTitle) && sameIgnoringCase(text, m_sSavedText)) {
                 sh().beep();
                 sh().setStatusText(QStringLiteral("No changes to save"));
@@ -574,20 +579,14 @@ void frmNotes::DeletePersonNote() {
 bool frmNotes::ConfirmSavePersonNote() {
     const QString title = cmbNoteTitles->text();
     const QString text = txtNotes->text();
-    const bool ask = (m_iEditorState == 2 && !title.isEmpty() && !text.isEmpty()) ||
-                     (m_iEditorState == 1 && (!sameIgnoringCase(title, m_sSavedTitle) ||
-                                              !sameIgnoringCase(text, m_sSavedText)));
-    if (!ask)
-        return true;
-    g_sMsg = QStringLiteral("Do you want to save changes?");
-    const int answer =
-        sh().messageBox(g_sMsg, vbYesNoCancel, vbQuestion, QStringLiteral("Varneth"));
-    g_sMsg.clear();
-    if (answer == vbYes) {
+    const bool ask =
+        (m_iEditorState == EditorState::New && !title.isEmpty() && !text.isEmpty()) ||
+        (m_iEditorState == EditorState::Edit &&
+         (!sameIgnoringCase(title, m_sSavedTitle) || !sameIgnoringCase(text, m_sSavedText)));
+    return AskSaveBeforeClose(ask, QStringLiteral("Do you want to save changes?"), [this] {
         sh().setStatusText(QString());
         return SavePersonNote(); // a refused or failed save keeps the note on screen
-    }
-    return answer == vbNo;
+    });
 }
 
 void frmNotes::queryUnload(int& cancel, int) {

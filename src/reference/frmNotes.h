@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/EditorStates.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Frame.h"
@@ -20,7 +21,7 @@ class frmNotes : public ui::ModalDialog {
 public:
     explicit frmNotes(QWidget* parent = nullptr);
 
-    int16_t editorState() const { return m_iEditorState; } // 0 browse, 1 edit, 2 new
+    EditorState editorState() const { return m_iEditorState; }
     NotesOwnerKind kind() const { return m_kind; }
     int helpTopic() const { return m_helpTopic; }
     QString savedTitle() const { return m_sSavedTitle; }
@@ -80,7 +81,9 @@ private:
     NotesOwnerKind m_kind = NotesOwnerKind::Artist;
     int m_helpTopic = 0;
     int16_t m_iWindowIndex = 0;
-    int16_t m_iEditorState = 0;
+    void setState(EditorState state);
+
+    EditorState m_iEditorState = EditorState::Browse;
     QString m_sSavedTitle;
     QString m_sSavedText;
     QString m_sTitleAtFocus;

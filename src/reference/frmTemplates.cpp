@@ -174,7 +174,7 @@ frmTemplates::frmTemplates(QWidget* parent) : ui::MdiForm(parent) {
         onGridClick();
     });
     connect(grdInstrRole, &ui::DataGrid::selChange, this, [this] {
-        if (m_iState == Idle)
+        if (m_iState == EditorState::Browse)
             btnDelete->setEnabled(grdInstrRole->selCount() >= 1);
     });
     connect(btnSave, &QPushButton::clicked, this, &frmTemplates::onSave);
@@ -267,12 +267,23 @@ void frmTemplates::ShowStandardScore() {
     setColumnWidths();
 }
 
+// The window has no New, Edit or default button: a row begins as its boxes are typed into.
+void frmTemplates::setState(EditorState state) {
+    using B = ButtonIs;
+    SetStateButtons(
+        StateButtons{nullptr, nullptr, btnSave, btnCancel, btnDelete, btnClose},
+        {
+            {EditorState::Browse, B::Kept, B::Kept, B::Off, B::Off, B::Off, DefaultButton::None},
+            {EditorState::Adding, B::Kept, B::Kept, B::On, B::On, B::Off, DefaultButton::None},
+            {EditorState::Edit, B::Kept, B::Kept, B::On, B::On, B::On, DefaultButton::None},
+        },
+        state);
+    setNavigation(state == EditorState::Browse);
+}
+
 void frmTemplates::ResetScoreEditor() {
     cmbGenres->setEnabled(true);
-    btnSave->setEnabled(false);
-    btnCancel->setEnabled(false);
-    btnDelete->setEnabled(false);
-    setNavigation(true);
+    setState(EditorState::Browse);
     grdInstrRole->setEnabled(true);
     Quietly(m_iQuiet, [this] {
         cmbInstruments->setText(QString());
@@ -282,18 +293,15 @@ void frmTemplates::ResetScoreEditor() {
     m_sOldRole.clear();
     m_sInstrOnEntry.clear();
     m_sRoleOnEntry.clear();
-    m_iState = Idle;
+    m_iState = EditorState::Browse;
     // Moving the focus here must not wipe the outcome the caller has just reported.
     Quietly(m_iQuiet, [this] { cmbInstruments->setFocus(); });
 }
 
 void frmTemplates::BeginScoreRow() {
-    btnSave->setEnabled(true);
-    btnCancel->setEnabled(true);
-    btnDelete->setEnabled(false);
-    setNavigation(false);
+    setState(EditorState::Adding);
     grdInstrRole->setEnabled(false);
-    m_iState = Adding;
+    m_iState = EditorState::Adding;
 }
 
 void frmTemplates::EditScoreRow() {
@@ -304,16 +312,13 @@ void frmTemplates::EditScoreRow() {
         cmbInstruments->setText(grdInstrRole->text(0));
         cmbRoles->setText(grdInstrRole->text(1));
     });
-    btnSave->setEnabled(true);
-    btnDelete->setEnabled(true);
-    btnCancel->setEnabled(true);
-    setNavigation(false);
+    setState(EditorState::Edit);
     cmbInstruments->setFocus();
     // The row's own texts count as on entry, so that filling the boxes starts no new row.
     m_sInstrOnEntry = cmbInstruments->text();
     m_sRoleOnEntry = cmbRoles->text();
     grdInstrRole->setEnabled(false);
-    m_iState = Editing;
+    m_iState = EditorState::Edit;
     m_sOldInstrument = cmbInstruments->text();
     m_sOldRole = cmbRoles->text();
 }
@@ -337,16 +342,19 @@ void frmTemplates::nameKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead,
         typeAhead.pending = false;
         return;
     }
-    if (keyAscii == 92 || keyAscii == 124 || keyAscii == 34) {
+    switch (JudgeNameKey(keyAscii, int(box.text().size()), box.selLength(), definedSize)) {
+    case NameKey::Invalid:
         keyAscii = 0;
-        Status(QStringLiteral("Invalid character"));
+        Status(InvalidCharacterText());
         Beep();
         return;
-    }
-    if (definedSize - 1 < box.text().size() - box.selLength()) {
+    case NameKey::TooLong:
         keyAscii = 0;
         Beep();
         return;
+    case NameKey::Accept:
+    case NameKey::Cancel:
+        break;
     }
     if (keyAscii == ui::vbKeyReturn)
         return;
@@ -357,7 +365,8 @@ bool frmTemplates::refuseGenreChange() {
     // A row being edited belongs to the genre shown: another genre's grid under it would let
     // Save rewrite, or Delete remove, a row of that other genre, even with the instrument
     // box emptied. A new row may still be given its genre while no instrument is typed.
-    if (m_iState == Idle || (m_iState == Adding && Blank(cmbInstruments->text())))
+    if (m_iState == EditorState::Browse ||
+        (m_iState == EditorState::Adding && Blank(cmbInstruments->text())))
         return false;
     Beep();
     Quietly(m_iQuiet, [this] { cmbGenres->setText(m_sShownGenre); });
@@ -375,7 +384,7 @@ void frmTemplates::wireGenreBox() {
     });
     connect(cmbGenres, &ui::ComboBox::keyPress, this, [this](int& keyAscii) {
         ClearStatus();
-        if (keyAscii != ui::vbKeyEscape && m_iState != Idle) {
+        if (keyAscii != ui::vbKeyEscape && m_iState != EditorState::Browse) {
             keyAscii = 0;
             Beep();
             return;
@@ -385,7 +394,7 @@ void frmTemplates::wireGenreBox() {
     });
     cmbGenres->setPasteRule(TextPasteRule(
         kNameRefusedCharacters, [] { return g_tblGenres.fieldSize(QStringLiteral("Genre")); },
-        [this] { return m_iState == Idle; }));
+        [this] { return m_iState == EditorState::Browse; }));
     connect(cmbGenres, &ui::ComboBox::change, this, [this] {
         if (m_iQuiet > 0 || refuseGenreChange())
             return;
@@ -442,7 +451,7 @@ void frmTemplates::CheckTemplateGenre() {
                 ResetScoreEditor();
                 cmbGenres->setFocus();
             }
-        } else if (m_iState == Idle) {
+        } else if (m_iState == EditorState::Browse) {
             ShowStandardScore();
             btnSave->setEnabled(false);
             btnCancel->setEnabled(false);
@@ -453,7 +462,7 @@ void frmTemplates::CheckTemplateGenre() {
 }
 
 void frmTemplates::onFirstLast(bool last) {
-    m_iState = Idle;
+    m_iState = EditorState::Browse;
     try {
         g_tblGenres.setIndex(QStringLiteral("PrimaryKey"));
         if (g_tblGenres.recordCount() == 0) {
@@ -713,9 +722,9 @@ void frmTemplates::onSave() {
         return;
     }
     bool saved = false;
-    if (m_iState == Editing)
+    if (m_iState == EditorState::Edit)
         saved = UpdateStandardScoreRow();
-    else if (m_iState == Adding)
+    else if (m_iState == EditorState::Adding)
         saved = AddStandardScoreRow();
     if (saved) {
         m_lastRefresh = StampNow();
@@ -750,22 +759,20 @@ void frmTemplates::onCancel() {
 // ---- closing --------------------------------------------------------------------------
 
 bool frmTemplates::ConfirmSaveScoreRow() {
-    const bool pending =
-        (m_iState == Adding && (!Blank(cmbInstruments->text()) || !Blank(cmbRoles->text()))) ||
-        (m_iState == Editing && (!vdb::textEquals(cmbInstruments->text(), m_sOldInstrument) ||
-                                 !vdb::textEquals(cmbRoles->text(), m_sOldRole)));
-    if (!pending)
-        return true;
-    const int answer = platform::shell().messageBox(
-        QStringLiteral("Do you want to save changes to current record?"), vbYesNoCancel, vbQuestion,
-        QStringLiteral("Varneth"));
-    if (answer == vbYes)
-        return m_iState == Adding ? AddStandardScoreRow() : UpdateStandardScoreRow();
-    return answer == vbNo;
+    const bool pending = (m_iState == EditorState::Adding &&
+                          (!Blank(cmbInstruments->text()) || !Blank(cmbRoles->text()))) ||
+                         (m_iState == EditorState::Edit &&
+                          (!vdb::textEquals(cmbInstruments->text(), m_sOldInstrument) ||
+                           !vdb::textEquals(cmbRoles->text(), m_sOldRole)));
+    return AskSaveBeforeClose(
+        pending, QStringLiteral("Do you want to save changes to current record?"), [this] {
+            return m_iState == EditorState::Adding ? AddStandardScoreRow()
+                                                   : UpdateStandardScoreRow();
+        });
 }
 
 void frmTemplates::queryUnload(int& cancel, int) {
-    if (m_iState == Idle)
+    if (m_iState == EditorState::Browse)
         return;
     if (!ConfirmSaveScoreRow())
         RefuseUnload(cancel);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/EditorStates.h"
 #include "core/SharedState.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -35,11 +36,9 @@ struct ComboTypeAhead {
 class frmTemplates : public ui::MdiForm {
     Q_OBJECT
 public:
-    enum State : int16_t { Idle = 0, Editing = 1, Adding = 4 };
-
     explicit frmTemplates(QWidget* parent = nullptr);
 
-    int16_t state() const { return m_iState; }
+    EditorState state() const { return m_iState; }
     QString shownGenre() const { return m_sShownGenre; }
 
     void ShowStandardScore();
@@ -94,7 +93,9 @@ private:
     bool saveScoreRow(const std::function<ScoreSave()>& save, const QString& duplicateText);
     void fillNameCombo(ui::ComboBox& box, const QStringList& names);
 
-    int16_t m_iState = Idle;
+    void setState(EditorState state);
+
+    EditorState m_iState = EditorState::Browse;
     QString m_sShownGenre;
     QString m_sOldInstrument;
     QString m_sOldRole;

@@ -160,25 +160,9 @@ TEST_F(ListEditorsTest, MessageTexts) {
               "Recordings. Deleting Instruments here may cause you to lose access to existing "
               "information in that window. \n\nContinue with Delete?");
     EXPECT_TRUE(ListDeleteQuestion(ListKind::Media, 0).isEmpty());
-    EXPECT_EQ(ListCloseQuestion(ListKind::Media, 1),
+    EXPECT_EQ(ListCloseQuestion(ListKind::Media, EditorState::Edit),
               "Do you want to save changes to current record?");
-    EXPECT_EQ(ListCloseQuestion(ListKind::Media, 2), "Do you want to save changes?");
-}
-
-TEST_F(ListEditorsTest, NameKeyRule) {
-    struct Case {
-        int key, length, selected, size;
-        NameKey expected;
-    };
-    const Case cases[] = {
-        {'a', 9, 0, 10, NameKey::Accept},  {'a', 10, 0, 10, NameKey::TooLong},
-        {'a', 10, 1, 10, NameKey::Accept}, {8, 10, 0, 10, NameKey::Accept},
-        {27, 0, 0, 10, NameKey::Cancel},   {'\\', 0, 0, 10, NameKey::Invalid},
-        {'|', 0, 0, 10, NameKey::Invalid}, {'"', 0, 0, 10, NameKey::Invalid},
-        {13, 10, 0, 10, NameKey::TooLong},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(JudgeNameKey(c.key, c.length, c.selected, c.size), c.expected) << c.key;
+    EXPECT_EQ(ListCloseQuestion(ListKind::Media, EditorState::New), "Do you want to save changes?");
 }
 
 // ---- the windows --------------------------------------------------------------------
@@ -211,7 +195,7 @@ TEST_F(ListEditorsTest, DeletingTwoGenres) {
 TEST_F(ListEditorsTest, GenreRenameThroughTheWindow) {
     frmGenres* f = open<frmGenres>();
     emit f->lstEntries->dblClick(); // no current entry yet: nothing begins
-    EXPECT_EQ(f->editorState(), 0);
+    EXPECT_EQ(f->editorState(), EditorState::Browse);
     f->BeginListEntryEdit(indexOf(f, "Concerto"));
     retype(f, " Konzert ");
     const QString warning =
@@ -221,7 +205,7 @@ TEST_F(ListEditorsTest, GenreRenameThroughTheWindow) {
     shell.expectExact(warning, vbNo);
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
     EXPECT_EQ(shell.lastBox().title, "Careful!");
-    EXPECT_EQ(f->editorState(), 1);
+    EXPECT_EQ(f->editorState(), EditorState::Edit);
     EXPECT_TRUE(f->lstEntries->isEnabled());
     EXPECT_TRUE(f->btnSave->isEnabled());
     EXPECT_EQ(exactly("Genres", "Genre", "Concerto"), 1);
@@ -229,7 +213,7 @@ TEST_F(ListEditorsTest, GenreRenameThroughTheWindow) {
     shell.expectExact(warning, vbYes);
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
     EXPECT_EQ(shell.statusText(), "Changes saved");
-    EXPECT_EQ(f->editorState(), 0);
+    EXPECT_EQ(f->editorState(), EditorState::Browse);
     EXPECT_EQ(entries(f), QStringList({"Konzert", "Mass", "Symphony"}));
     EXPECT_EQ(exactly("GenreStandardScores", "Genre", "Konzert"), 2);
     EXPECT_EQ(exactly("Works", "Genre", "Mass"), 1);
@@ -263,18 +247,18 @@ TEST_F(ListEditorsTest, InstrumentEditWarningAndSave) {
     frmInstruments* f = open<frmInstruments>();
     select(f, "Piano");
     QTest::mouseClick(f->btnEdit, Qt::LeftButton);
-    EXPECT_EQ(f->editorState(), 1);
+    EXPECT_EQ(f->editorState(), EditorState::Edit);
     EXPECT_EQ(f->txtEntry->text(), "Piano");
     retype(f, "Fortepiano");
     shell.expect("Instruments here may cause you to lose access", vbNo);
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
-    EXPECT_EQ(f->editorState(), 1);
+    EXPECT_EQ(f->editorState(), EditorState::Edit);
     EXPECT_EQ(exactly("Instruments", "Name", "Piano"), 1);
 
     shell.expect("Continue with Save?", vbYes);
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
     EXPECT_EQ(shell.statusText(), "Changes saved");
-    EXPECT_EQ(f->editorState(), 0);
+    EXPECT_EQ(f->editorState(), EditorState::Browse);
     EXPECT_EQ(entries(f), QStringList({"Fortepiano", "Violin"}));
     EXPECT_EQ(exactly("Instruments", "Name", "Fortepiano"), 1);
 
@@ -296,7 +280,7 @@ TEST_F(ListEditorsTest, ButtonsAfterADuplicate) {
         shell.expect("Duplicate key: Save not allowed. ");
         QTest::mouseClick(f->btnSave, Qt::LeftButton);
         EXPECT_EQ(f->txtEntry->text(), genres ? "mass" : "cd");
-        EXPECT_EQ(f->editorState(), 2);
+        EXPECT_EQ(f->editorState(), EditorState::New);
         EXPECT_TRUE(f->btnCancel->isEnabled());
         EXPECT_FALSE(f->btnNew->isEnabled());
         EXPECT_EQ(f->btnSave->isEnabled(), !genres);
@@ -357,7 +341,7 @@ TEST_F(ListEditorsTest, CloseQuestionConditions) {
         .expectExact("Medium cannot be blank. Save operation not allowed.");
     EXPECT_FALSE(m->unload());
     EXPECT_EQ(shell.lastBox().icon, vbCritical);
-    EXPECT_EQ(m->editorState(), 2);
+    EXPECT_EQ(m->editorState(), EditorState::New);
     m->BeginListEntryEdit(indexOf(m, "LP"));
     retype(m, "Vinyl");
     g_iExiting = -1;
@@ -378,5 +362,5 @@ TEST_F(ListEditorsTest, ActivationRefillKeepsTheBox) {
     EXPECT_EQ(entries(f), QStringList({"Aria", "Concerto", "Mass", "Symphony"}));
     EXPECT_EQ(f->txtEntry->text(), "Symphony");
     EXPECT_EQ(f->lstEntries->listIndex(), 3);
-    EXPECT_EQ(f->editorState(), 1);
+    EXPECT_EQ(f->editorState(), EditorState::Edit);
 }

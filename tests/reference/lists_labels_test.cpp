@@ -215,7 +215,7 @@ TEST_F(LabelsWindowTest, SelectionDrivesButtonsAndDeleteTakesCurrentRow) {
     EXPECT_EQ(exactly("Labels", "LabelName", "Emi"), 1);
     EXPECT_EQ(exactly("Labels", "LabelName", "Philips"), 1);
     EXPECT_EQ(RecordingCount, 2);
-    EXPECT_EQ(form->editorState(), 0);
+    EXPECT_EQ(form->editorState(), EditorState::Browse);
     EXPECT_FALSE(form->btnDelete->isEnabled());
 }
 
@@ -235,7 +235,7 @@ TEST_F(LabelsWindowTest, DoubleClickEditsAndSaveRenames) {
     ui::DataGrid* grid = form->grdLabelRecCo;
     grid->setRow(gridRowOf("Decca"));
     emit grid->dblClick();
-    EXPECT_EQ(form->editorState(), 1);
+    EXPECT_EQ(form->editorState(), EditorState::Edit);
     EXPECT_EQ(form->txtLabel->text(), "Decca");
     EXPECT_EQ(form->txtRecordCo->text(), "Decca Records");
     EXPECT_FALSE(grid->isEnabled());
@@ -244,7 +244,7 @@ TEST_F(LabelsWindowTest, DoubleClickEditsAndSaveRenames) {
     typeInto(form->txtLabel, "Argo");
     QTest::mouseClick(form->btnSave, Qt::LeftButton);
     EXPECT_EQ(shell.statusText(), "Changes saved");
-    EXPECT_EQ(form->editorState(), 0);
+    EXPECT_EQ(form->editorState(), EditorState::Browse);
     EXPECT_EQ(recordingRowsUnder("Argo"), 3 * kRowsPerRecording);
     EXPECT_GE(gridRowOf("Argo"), 0);
 
@@ -255,7 +255,7 @@ TEST_F(LabelsWindowTest, DoubleClickEditsAndSaveRenames) {
     typeInto(form->txtLabel, "EMI");
     QTest::mouseClick(form->btnSave, Qt::LeftButton);
     EXPECT_EQ(shell.statusText(), "No changes to save");
-    EXPECT_EQ(form->editorState(), 1);
+    EXPECT_EQ(form->editorState(), EditorState::Edit);
 }
 
 TEST_F(LabelsWindowTest, DuplicateOnAddKeepsTheNewState) {
@@ -266,7 +266,7 @@ TEST_F(LabelsWindowTest, DuplicateOnAddKeepsTheNewState) {
     QTest::mouseClick(form->btnSave, Qt::LeftButton);
     EXPECT_EQ(shell.lastBox().icon, vbCritical);
     EXPECT_EQ(shell.lastBox().title, "Error!");
-    EXPECT_EQ(form->editorState(), 2);
+    EXPECT_EQ(form->editorState(), EditorState::New);
     EXPECT_EQ(form->txtLabel->text(), "decca");
 }
 
@@ -291,7 +291,7 @@ TEST_F(LabelsWindowTest, TextEntryRules) {
 
     QTest::keyClick(form->txtRecordCo, Qt::Key_Escape);
     EXPECT_EQ(shell.statusText(), "Changes cancelled");
-    EXPECT_EQ(form->editorState(), 0);
+    EXPECT_EQ(form->editorState(), EditorState::Browse);
     EXPECT_TRUE(form->txtLabel->text().isEmpty());
 }
 

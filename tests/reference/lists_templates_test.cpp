@@ -112,7 +112,7 @@ TEST_F(TemplatesTest, GridClicksEditOrReturnToIdle) {
     EXPECT_EQ(form->grdInstrRole->caption(0), "Instrument");
 
     clickRow(rowOf("Piano"));
-    EXPECT_EQ(form->state(), frmTemplates::Editing);
+    EXPECT_EQ(form->state(), EditorState::Edit);
     EXPECT_EQ(form->cmbInstruments->text(), "Piano");
     EXPECT_EQ(form->cmbRoles->text(), "Solo");
     EXPECT_TRUE(form->btnDelete->isEnabled());
@@ -126,11 +126,11 @@ TEST_F(TemplatesTest, GridClicksEditOrReturnToIdle) {
     ui::DataGrid* g = form->grdInstrRole;
     const QPoint below(g->viewport()->width() / 2, g->viewport()->height() - 2);
     clickRow(rowOf("Piano"));
-    ASSERT_EQ(form->state(), frmTemplates::Editing);
+    ASSERT_EQ(form->state(), EditorState::Edit);
     form->grdInstrRole->setEnabled(true); // as it is in idle
     QTest::mouseMove(g->viewport(), below);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, below);
-    EXPECT_EQ(form->state(), frmTemplates::Idle);
+    EXPECT_EQ(form->state(), EditorState::Browse);
     EXPECT_TRUE(form->cmbInstruments->text().isEmpty());
 }
 
@@ -140,7 +140,7 @@ TEST_F(TemplatesTest, CannotChangeGenreWhileEditingInstrument) {
     openForm();
     pickGenre("Concerto");
     clickRow(rowOf("Orchestra"));
-    ASSERT_EQ(form->state(), frmTemplates::Editing);
+    ASSERT_EQ(form->state(), EditorState::Edit);
     pickGenre("Mass");
     EXPECT_EQ(form->cmbGenres->text(), "Concerto");
     EXPECT_EQ(shell.statusText(), "Cannot change genre while editing instrument");
@@ -158,7 +158,7 @@ TEST_F(TemplatesTest, EditedRowKeepsItsGenreWithTheInstrumentBoxEmptied) {
     openForm();
     pickGenre("Concerto");
     clickRow(rowOf("Piano"));
-    ASSERT_EQ(form->state(), frmTemplates::Editing);
+    ASSERT_EQ(form->state(), EditorState::Edit);
     form->cmbInstruments->setText(QString());
     pickGenre("Mass");
     EXPECT_EQ(shell.statusText(), "Cannot change genre while editing instrument");
@@ -180,18 +180,18 @@ TEST_F(TemplatesTest, AddingARow) {
     pickGenre("Concerto");
     form->cmbInstruments->setFocus();
     QTest::keyClicks(form->cmbInstruments, "pia"); // completes to Piano
-    EXPECT_EQ(form->state(), frmTemplates::Adding);
+    EXPECT_EQ(form->state(), EditorState::Adding);
     EXPECT_EQ(form->cmbInstruments->text(), "Piano");
     form->cmbRoles->setText("solo");
     shell.expectExact("Duplicate key for Standard Score record: Save not allowed. \nChange "
                       "Instrument or Role or cancel.");
     QTest::mouseClick(form->btnSave, Qt::LeftButton);
-    EXPECT_EQ(form->state(), frmTemplates::Adding);
+    EXPECT_EQ(form->state(), EditorState::Adding);
 
     form->cmbRoles->setText("Accompanist");
     QTest::mouseClick(form->btnSave, Qt::LeftButton);
     EXPECT_EQ(shell.statusText(), "Record Saved");
-    EXPECT_EQ(form->state(), frmTemplates::Idle);
+    EXPECT_EQ(form->state(), EditorState::Browse);
     EXPECT_TRUE(gridRows().contains("Piano/Accompanist"));
 }
 
@@ -252,10 +252,10 @@ TEST_F(TemplatesTest, RowAfterARefusedGenreGoesToTheGenreShown) {
     shell.expectExact("No matching Genre. Add Ballet to Genres Table?", vbNo);
     form->CheckTemplateGenre();
     EXPECT_EQ(shell.statusText(), "Invalid Genre");
-    EXPECT_EQ(form->state(), frmTemplates::Idle);
+    EXPECT_EQ(form->state(), EditorState::Browse);
     form->cmbInstruments->setFocus();
     QTest::keyClicks(form->cmbInstruments, "Pia");
-    ASSERT_EQ(form->state(), frmTemplates::Adding);
+    ASSERT_EQ(form->state(), EditorState::Adding);
     form->cmbRoles->setText("Solo");
     QTest::mouseClick(form->btnSave, Qt::LeftButton);
     EXPECT_EQ(shell.statusText(), "Record Saved");
@@ -270,7 +270,7 @@ TEST_F(TemplatesTest, UpdateOntoAnotherRowIsRefused) {
     openForm();
     pickGenre("Concerto");
     clickRow(rowOf("Orchestra"));
-    ASSERT_EQ(form->state(), frmTemplates::Editing);
+    ASSERT_EQ(form->state(), EditorState::Edit);
     const QStringList before = dump("GenreStandardScores");
     form->cmbInstruments->setText("piano");
     form->cmbRoles->setText("SOLO");
@@ -279,7 +279,7 @@ TEST_F(TemplatesTest, UpdateOntoAnotherRowIsRefused) {
     QTest::mouseClick(form->btnSave, Qt::LeftButton);
     EXPECT_EQ(shell.lastBox().icon, vbCritical);
     EXPECT_EQ(shell.lastBox().title, "Error!");
-    EXPECT_EQ(form->state(), frmTemplates::Editing);
+    EXPECT_EQ(form->state(), EditorState::Edit);
     EXPECT_EQ(dump("GenreStandardScores"), before);
     EXPECT_FALSE(g_db.inTransaction());
 }
@@ -331,15 +331,15 @@ TEST_F(TemplatesTest, BlankGenreAndEditingARow) {
     form->cmbRoles->setFocus();
     QTest::keyClicks(form->cmbRoles, "So");
     EXPECT_EQ(form->cmbRoles->text(), "Solo");
-    EXPECT_EQ(form->state(), frmTemplates::Idle);
+    EXPECT_EQ(form->state(), EditorState::Browse);
 
     form->ResetScoreEditor();
     pickGenre("Concerto");
     clickRow(rowOf("Piano"));
-    ASSERT_EQ(form->state(), frmTemplates::Editing);
+    ASSERT_EQ(form->state(), EditorState::Edit);
     form->cmbRoles->setText("Accompanist");
     QTest::mouseClick(form->btnSave, Qt::LeftButton);
     EXPECT_EQ(shell.statusText(), "Changes saved");
-    EXPECT_EQ(form->state(), frmTemplates::Idle);
+    EXPECT_EQ(form->state(), EditorState::Browse);
     EXPECT_EQ(gridRows(), QStringList({"Orchestra/Ensemble", "Piano/Accompanist"}));
 }

@@ -159,7 +159,7 @@ TEST_F(NotesDialog, APickWhileEditingIsRefusedAndUnchangedEditsAreNotSaved) {
     pick(QStringLiteral("Bio"));
     EXPECT_EQ(dlg->txtNotes->text(), QStringLiteral("Born 1685"));
     click(dlg->btnEdit);
-    EXPECT_EQ(dlg->editorState(), 1);
+    EXPECT_EQ(dlg->editorState(), EditorState::Edit);
     const int beeps = shell.beeps();
     dlg->cmbNoteTitles->setListIndex(0);
     EXPECT_EQ(dlg->cmbNoteTitles->text(), QStringLiteral("Bio"));
@@ -170,7 +170,7 @@ TEST_F(NotesDialog, APickWhileEditingIsRefusedAndUnchangedEditsAreNotSaved) {
     dlg->txtNotes->setText(QStringLiteral("BORN 1685"));
     click(dlg->btnSave);
     EXPECT_EQ(shell.statusText(), QStringLiteral("No changes to save"));
-    EXPECT_EQ(dlg->editorState(), 1);
+    EXPECT_EQ(dlg->editorState(), EditorState::Edit);
     EXPECT_EQ(query("SELECT Notes FROM ComposerNotes WHERE Title = 'Bio'"),
               QStringList{"Born 1685"});
 }
@@ -190,7 +190,7 @@ TEST_F(NotesDialog, ANewTitleRenamesTheNoteAndTheStoredTitleIsTheOneShown) {
     click(dlg->btnSave);
 
     EXPECT_EQ(shell.statusText(), QStringLiteral("Notes changes saved"));
-    EXPECT_EQ(dlg->editorState(), 0);
+    EXPECT_EQ(dlg->editorState(), EditorState::Browse);
     EXPECT_EQ(
         query("SELECT Title, Notes FROM ComposerNotes WHERE Composer = 'Bach' ORDER BY Title"),
         (QStringList{"Bach,The name", "Life,Born 1685 in Eisenach"}));
@@ -234,7 +234,7 @@ TEST_F(NotesDialog, YesToTheCloseQuestionKeepsTheDialogOpenWhenTheSaveFails) {
     shell.expect(QStringLiteral("Error number 3022"));
     EXPECT_FALSE(dlg->unload());
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(dlg->editorState(), 2);
+    EXPECT_EQ(dlg->editorState(), EditorState::New);
     EXPECT_EQ(dlg->txtNotes->text(), QStringLiteral("A long note"));
 
     dlg->cmbNoteTitles->setText(QStringLiteral("Organ"));
@@ -256,7 +256,7 @@ TEST_F(NotesDialog, ADuplicateTitleIsRefusedAndTheDialogStaysInNewState) {
     QTest::keyClicks(dlg->txtNotes, QStringLiteral("Again"));
     shell.expect(QStringLiteral("Error number 3022"));
     click(dlg->btnSave);
-    EXPECT_EQ(dlg->editorState(), 2);
+    EXPECT_EQ(dlg->editorState(), EditorState::New);
     EXPECT_TRUE(dlg->btnSave->isEnabled());
     EXPECT_EQ(query("SELECT Notes FROM ComposerNotes WHERE Title = 'Bio'"),
               QStringList{"Born 1685"});
@@ -269,7 +269,7 @@ TEST_F(NotesDialog, ADuplicateTitleIsRefusedAndTheDialogStaysInNewState) {
     dlg->cmbNoteTitles->setText(QStringLiteral("BACH"));
     shell.expect(QStringLiteral("Error number 3022"));
     click(dlg->btnSave);
-    EXPECT_EQ(dlg->editorState(), 1);
+    EXPECT_EQ(dlg->editorState(), EditorState::Edit);
     EXPECT_EQ(query("SELECT Title, Notes FROM ComposerNotes WHERE Composer = 'Bach' ORDER BY "
                     "Title"),
               (QStringList{"Bach,The name", "Bio,Born 1685"}));

@@ -84,7 +84,7 @@ TEST_F(PersonsEditor, OpensEmptyInBrowseStateWithOnlyNewAndClose) {
     ComposerNames.clear();
     auto* w = open<frmComposers>();
     EXPECT_EQ(w->caption(), QStringLiteral("Composers"));
-    EXPECT_EQ(w->editorState(), PersonEditorBase::Browse);
+    EXPECT_EQ(w->editorState(), EditorState::Browse);
     EXPECT_TRUE(w->cmbComposer->text().isEmpty());
     EXPECT_TRUE(w->btnNew->isEnabled());
     EXPECT_TRUE(w->btnNew->isDefaultButton());
@@ -131,11 +131,11 @@ TEST_F(PersonsEditor, LeavingOnAnUnknownNameOffersANewRecord) {
         shell.expectExact(QStringLiteral("No matching Composer Name. Create new record?"), answer);
         leaveName();
         if (answer == vbYes) {
-            EXPECT_EQ(w->editorState(), PersonEditorBase::New);
+            EXPECT_EQ(w->editorState(), EditorState::New);
             EXPECT_EQ(w->cmbComposer->text(), QStringLiteral("Ba"));
             EXPECT_TRUE(w->btnSave->isDefaultButton());
         } else {
-            EXPECT_EQ(w->editorState(), PersonEditorBase::Browse);
+            EXPECT_EQ(w->editorState(), EditorState::Browse);
             EXPECT_TRUE(w->cmbComposer->text().isEmpty());
             EXPECT_FALSE(w->btnEdit->isEnabled());
             EXPECT_FALSE(w->btnDelete->isEnabled());
@@ -157,7 +157,7 @@ TEST_F(PersonsEditor, BrowseStateBoxesRefuseKeysAndEditStateTakesThem) {
     EXPECT_EQ(shell.beeps(), beeps + 3);
 
     QTest::mouseClick(w->btnEdit, Qt::LeftButton);
-    EXPECT_EQ(w->editorState(), PersonEditorBase::Edit);
+    EXPECT_EQ(w->editorState(), EditorState::Edit);
     typeInto(w->txtBornState, QStringLiteral("th"));
     EXPECT_EQ(w->txtBornState->text(), QStringLiteral("TH"));
     typeInto(w->txtBornMo, QStringLiteral("1x3"));
@@ -238,12 +238,12 @@ TEST_F(PersonsEditor, SaveNewAddsTheRowTheListTheCacheAndTheStamp) {
     auto* w = open<frmComposers>();
     const TableStamp before = TableChangeStamps.Composers;
     QTest::mouseClick(w->btnNew, Qt::LeftButton);
-    EXPECT_EQ(w->editorState(), PersonEditorBase::New);
+    EXPECT_EQ(w->editorState(), EditorState::New);
     typeName(QStringLiteral("Smetana "));
     typeInto(w->txtBornYr, QStringLiteral("1824"));
     typeInto(w->txtBornCity, QStringLiteral("Litomysl"));
     key(w->txtBornCity, Qt::Key_Return); // Enter answers the default button: Save
-    EXPECT_EQ(w->editorState(), PersonEditorBase::Browse);
+    EXPECT_EQ(w->editorState(), EditorState::Browse);
     EXPECT_EQ(shell.statusText(), QStringLiteral("Changes saved"));
     EXPECT_EQ(w->cmbComposer->text(), QStringLiteral("Smetana"));
     EXPECT_TRUE(listed().contains(QStringLiteral("Smetana")));
@@ -275,7 +275,7 @@ TEST_F(PersonsEditor, ADuplicateNameGivesTheWindowsMessageAndKeepsItsState) {
         QTest::mouseClick(w->btnSave, Qt::LeftButton);
         EXPECT_EQ(shell.lastBox().icon, int(vbCritical));
         EXPECT_EQ(shell.lastBox().title, QStringLiteral("Error!"));
-        EXPECT_EQ(w->editorState(), PersonEditorBase::New);
+        EXPECT_EQ(w->editorState(), EditorState::New);
         EXPECT_TRUE(w->btnSave->isEnabled());
         EXPECT_TRUE(w->btnCancel->isEnabled());
         EXPECT_TRUE(w->nameBox()->hasFocus());
@@ -309,7 +309,7 @@ TEST_F(PersonsEditor, ARenameOntoAnotherPersonsNameIsRefusedAndTouchesNoRow) {
                           QString::fromLatin1(c.hint));
         QTest::mouseClick(w->btnSave, Qt::LeftButton);
         EXPECT_EQ(shell.pendingExpectations(), 0);
-        EXPECT_EQ(w->editorState(), PersonEditorBase::Edit);
+        EXPECT_EQ(w->editorState(), EditorState::Edit);
         EXPECT_EQ(column(table, key), rowsBefore);
         EXPECT_EQ(listed(), listBefore);
         EXPECT_EQ(exactly(c.artist ? "RecordingArtists" : "Works",
@@ -357,7 +357,7 @@ TEST_F(PersonsEditor, ACaseChangeAloneIsNoRenameForComposersAndNoChangeForArtist
     QTest::mouseClick(a->btnSave, Qt::LeftButton);
     EXPECT_EQ(shell.statusText(), QStringLiteral("No changes to save"));
     EXPECT_EQ(shell.beeps(), beeps + 1);
-    EXPECT_EQ(a->editorState(), PersonEditorBase::Edit);
+    EXPECT_EQ(a->editorState(), EditorState::Edit);
     EXPECT_EQ(exactly("Artists", "ArtistName", QStringLiteral("Kubelik")), 1);
 }
 
@@ -409,7 +409,7 @@ TEST_F(PersonsEditor, APickWhileEditingIsRefusedAndKeepsTheEditedName) {
     w->cmbComposer->setListIndex(1); // Barber
     EXPECT_EQ(w->cmbComposer->text(), QStringLiteral("Bach"));
     EXPECT_EQ(w->txtShortName->text(), QStringLiteral("JSB"));
-    EXPECT_EQ(w->editorState(), PersonEditorBase::Edit);
+    EXPECT_EQ(w->editorState(), EditorState::Edit);
     EXPECT_EQ(shell.beeps(), beeps + 1);
 }
 
@@ -448,7 +448,7 @@ TEST_F(PersonsEditor, AFailedSaveAfterYesKeepsTheWindowOpen) {
     shell.expect(QStringLiteral("Invalid Born Date."));
     EXPECT_FALSE(w->unload());
     EXPECT_FALSE(w->isUnloaded());
-    EXPECT_EQ(w->editorState(), PersonEditorBase::Edit);
+    EXPECT_EQ(w->editorState(), EditorState::Edit);
 
     w->txtBornDay->setText(QStringLiteral("21"));
     vdb::failNthWrite(1, vdb::ErrEngine);
@@ -478,14 +478,14 @@ TEST_F(PersonsEditor, SaveTimeChecksReportAndPlaceTheFocus) {
     shell.expectExact(QStringLiteral("Invalid date. \nFebruary has only 28 days."));
     QTest::mouseClick(w->btnSave, Qt::LeftButton);
     EXPECT_TRUE(w->txtDiedDay->hasFocus());
-    EXPECT_EQ(w->editorState(), PersonEditorBase::Edit);
+    EXPECT_EQ(w->editorState(), EditorState::Edit);
     // Saved by Enter straight from the month box, a month of 13 is still refused.
     w->txtDiedDay->setText(QStringLiteral("1"));
     w->txtDiedMo->setText(QStringLiteral("13"));
     w->txtDiedMo->setFocus();
     key(w->txtDiedMo, Qt::Key_Return);
     EXPECT_EQ(shell.statusText(), QStringLiteral("DiedMo must be between 1 and 12"));
-    EXPECT_EQ(w->editorState(), PersonEditorBase::Edit);
+    EXPECT_EQ(w->editorState(), EditorState::Edit);
 }
 
 TEST_F(PersonsEditor, NavigationWalksTheListAndBeepsAtItsEnds) {
@@ -530,7 +530,7 @@ TEST_F(PersonsEditor, DeleteTakesTheShownPersonOutOfTheListAndTheCache) {
     EXPECT_FALSE(listed().contains(QStringLiteral("Bach")));
     EXPECT_EQ(ComposerNames.value(0), QString());
     EXPECT_TRUE(w->cmbComposer->text().isEmpty());
-    EXPECT_EQ(w->editorState(), PersonEditorBase::Browse);
+    EXPECT_EQ(w->editorState(), EditorState::Browse);
     EXPECT_FALSE(w->btnDelete->isEnabled());
     editor.reset();
 
@@ -539,7 +539,7 @@ TEST_F(PersonsEditor, DeleteTakesTheShownPersonOutOfTheListAndTheCache) {
     QTest::mouseClick(a->btnDelete, Qt::LeftButton);
     EXPECT_EQ(shell.statusText(), QStringLiteral("Record deleted"));
     EXPECT_EQ(exactly("Artists", "ArtistName", QStringLiteral("Ann")), 0);
-    EXPECT_EQ(a->editorState(), PersonEditorBase::Browse);
+    EXPECT_EQ(a->editorState(), EditorState::Browse);
 }
 
 // The artist editor used to stay in its deleting state after a failed delete or the
@@ -573,7 +573,7 @@ TEST_F(PersonsEditor, AFailedOrMissingArtistDeleteReturnsTheEditorToBrowseState)
         QTest::mouseClick(a->btnDelete, Qt::LeftButton);
         vdb::clearInjectedFaults();
         EXPECT_EQ(shell.pendingExpectations(), 0);
-        EXPECT_EQ(a->editorState(), PersonEditorBase::Browse);
+        EXPECT_EQ(a->editorState(), EditorState::Browse);
         EXPECT_EQ(a->cmbArtistName->text(), name); // still shown and listed
         EXPECT_EQ(listed(), listBefore);
         EXPECT_EQ(ArtistNames, cacheBefore);
