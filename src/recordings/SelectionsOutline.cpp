@@ -4,6 +4,7 @@
 
 #include "core/CatalogueTables.h"
 #include "core/Conversions.h"
+#include "core/ErrorBox.h"
 #include "core/SharedState.h"
 #include "platform/Shell.h"
 #include "reference/KeyedRows.h"
@@ -182,6 +183,10 @@ void ReportMissingMovement(bool& reported) {
 // The movement rows of one selection.
 void AddMovementRows(const Selection& s, QList<OutlineRow>& rows, bool& reported) {
     vdb::Recordset& movements = g_tblMovements;
+    // Set only when another user left the handle on another index: setting it again would
+    // drop the fields the handle has learnt to fetch over the previous selections.
+    if (!s.movements.isEmpty() && movements.index() != kPrimaryKey)
+        movements.setIndex(kPrimaryKey);
     for (const MovementTime& t : s.movements) {
         movements.seek(SeekOp::Equal, {s.composer, s.title, t.mvtSequence});
         if (movements.noMatch()) {
@@ -194,6 +199,46 @@ void AddMovementRows(const Selection& s, QList<OutlineRow>& rows, bool& reported
         if (t.time.toInt() > 0)
             text += TimeInParentheses(t.time) + u' ';
         rows.append({text, t.indent});
+    }
+}
+
+// Adds the rows, the map entries and the synopsis of each selection to out as it goes, so
+// that a failure part way leaves what was built before it.
+void FillOutline(const QString& label, const QString& id, const AssignmentPatterns& patterns,
+                 SelectionsOutline& out) {
+    const QList<Selection> selections = ReadSelections(label, id);
+    g_tblComposers.setIndex(kPrimaryKey);
+    g_tblWorks.setIndex(kPrimaryKey);
+    bool reported = false;
+    QString previousComposer;
+    int worksOfComposer = 0;
+    int worksWritten = 0;
+    for (const Selection& s : selections) {
+        if (out.rows.isEmpty() || !vdb::textEquals(s.composer, previousComposer)) {
+            out.rows.append({s.composer, 1});
+            if (worksWritten > 0)
+                out.selectionSynopsis += QStringLiteral("; ");
+            out.selectionSynopsis += SynopsisComposer(s.composer);
+            previousComposer = s.composer;
+            worksOfComposer = 0;
+        }
+        const QString work = WorkText(s.composer, s.title);
+        out.selectionSynopsis +=
+            (worksOfComposer == 0 ? QStringLiteral(" ") : QStringLiteral("; "));
+        out.selectionSynopsis += work;
+        ++worksOfComposer;
+        ++worksWritten;
+
+        QString row = work;
+        if (s.time.toInt() > 0)
+            row += TimeInParentheses(s.time);
+        out.rows.append({row, 2});
+        SelectionRowMapEntry entry = s.details;
+        entry.firstRow = int(out.rows.size()) - 1;
+        out.selectionSynopsis += PatternNumbers(patterns, s.workSequence);
+        AddMovementRows(s, out.rows, reported);
+        entry.lastRow = int(out.rows.size()) - 1;
+        out.rowMap.append(entry);
     }
 }
 
@@ -262,40 +307,13 @@ bool AnySelectionRows() {
 SelectionsOutline LoadSelectionsOutline(const QString& label, const QString& id,
                                         const AssignmentPatterns& patterns) {
     SelectionsOutline out;
-    const QList<Selection> selections = ReadSelections(label, id);
-    g_tblComposers.setIndex(kPrimaryKey);
-    g_tblWorks.setIndex(kPrimaryKey);
-    g_tblMovements.setIndex(kPrimaryKey);
-    bool reported = false;
-    QString previousComposer;
-    int worksOfComposer = 0;
-    int worksWritten = 0;
-    for (const Selection& s : selections) {
-        if (out.rows.isEmpty() || !vdb::textEquals(s.composer, previousComposer)) {
-            out.rows.append({s.composer, 1});
-            if (worksWritten > 0)
-                out.selectionSynopsis += QStringLiteral("; ");
-            out.selectionSynopsis += SynopsisComposer(s.composer);
-            previousComposer = s.composer;
-            worksOfComposer = 0;
-        }
-        const QString work = WorkText(s.composer, s.title);
-        out.selectionSynopsis +=
-            (worksOfComposer == 0 ? QStringLiteral(" ") : QStringLiteral("; "));
-        out.selectionSynopsis += work;
-        ++worksOfComposer;
-        ++worksWritten;
-
-        QString row = work;
-        if (s.time.toInt() > 0)
-            row += TimeInParentheses(s.time);
-        out.rows.append({row, 2});
-        SelectionRowMapEntry entry = s.details;
-        entry.firstRow = int(out.rows.size()) - 1;
-        out.selectionSynopsis += PatternNumbers(patterns, s.workSequence);
-        AddMovementRows(s, out.rows, reported);
-        entry.lastRow = int(out.rows.size()) - 1;
-        out.rowMap.append(entry);
+    try {
+        FillOutline(label, id, patterns, out);
+    } catch (const std::exception& e) {
+        // What was built stays on show: the user sees how far the recording could be read.
+        out.complete = false;
+        platform::shell().beep();
+        ShowErrorBox(e);
     }
     return out;
 }

@@ -44,6 +44,7 @@ struct SelectionsOutline {
     QList<OutlineRow> rows;
     QList<SelectionRowMapEntry> rowMap; // one entry per selection, in WorkSequence order
     QString selectionSynopsis;
+    bool complete = true;
     int selectionCount() const { return int(rowMap.size()); }
 };
 
@@ -64,7 +65,8 @@ bool AnySelectionRows();
 // The outline of the recording's selections with their pattern numbers. A selection whose
 // work or composer row is missing is shown from its own Composer and Title; a movement time
 // whose movement is missing is left out, and the first such one shows the "Serious
-// problems" box once. Other engine errors are thrown (the rows built so far are lost).
+// problems" box once. Any other error beeps and shows the standard error box; the rows
+// built before it stay, and complete is false.
 SelectionsOutline LoadSelectionsOutline(const QString& label, const QString& id,
                                         const AssignmentPatterns& patterns);
 

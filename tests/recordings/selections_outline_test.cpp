@@ -148,6 +148,18 @@ TEST_F(SelectionsModel, AMissingWorkComposerOrMovementLeavesTheRestOfTheOutline)
     EXPECT_TRUE(g_sMsg.isEmpty());
 }
 
+// An engine error part way through is reported, and what was read before it stays shown.
+TEST_F(SelectionsModel, AFailedReadKeepsTheRowsBuiltBeforeIt) {
+    exampleRecording();
+    g_tblMovements.close();
+    shell.expect(QStringLiteral("Error number 91"));
+    const SelectionsOutline o = outlineOf("DG", "100");
+    EXPECT_FALSE(o.complete);
+    EXPECT_EQ(texts(o), (QStringList{QStringLiteral("1:Bach"),
+                                     QStringLiteral("2:Mass, BWV 232 (62:05)")}));
+    EXPECT_EQ(shell.beeps(), 1);
+}
+
 TEST_F(SelectionsModel, ARecordingWithoutSelectionsHasOnlyItsArtistLines) {
     exampleRecording(); // DG 100 sorts before DG 101 and has selections
     artist("DG", "101", 0, "Anna", "Violin");
