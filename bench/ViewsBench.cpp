@@ -10,6 +10,7 @@
 // alike; the ratios use the medians.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -39,7 +40,7 @@ void check(int rc, sqlite3* db) {
 // What the Views views need beyond the generator's default catalogue: more composers with
 // works of their own, and one instrument played by a third of the recording artists (with
 // their assignments), so the Instrument views have a heavy item. Scaled with the catalogue.
-QString ExtendForViews(const QString& path, double factor) {
+void ExtendForViews(const QString& path, double factor) {
     sqlite3* db = nullptr;
     check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
     vdb::registerCatalogueCollation(db);
@@ -96,7 +97,6 @@ QString ExtendForViews(const QString& path, double factor) {
         {instrument}, {});
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_close_v2(db);
-    return QString::fromUtf8(instrument);
 }
 
 // The first text of a one-column query.
@@ -126,8 +126,19 @@ Fixture* g_fx = nullptr;
 
 void makeCatalogue(Catalogue& c, const QString& path, const catgen::Scale& scale, double factor) {
     c.path = path;
-    const catgen::Generated g = catgen::GenerateCatalogue(path, scale);
-    const QString instrument = ExtendForViews(path, factor);
+    // A file kept from an earlier run (--keep) is used again as it is: generating the full
+    // catalogue takes minutes.
+    const bool kept = QFileInfo::exists(path);
+    catgen::Generated g;
+    QString instrument;
+    if (kept) {
+        g.heavyLabel = catgen::LabelName(0, scale);
+        g.heavyComposer = catgen::ComposerName(0, scale);
+        g.heavyArtist = catgen::ArtistName(0, scale);
+    } else {
+        g = catgen::GenerateCatalogue(path, scale);
+        ExtendForViews(path, factor);
+    }
     c.db = vdb::Database::open(path);
     check(sqlite3_open_v2(path.toUtf8().constData(), &c.raw, SQLITE_OPEN_READWRITE, nullptr),
           c.raw);
@@ -143,6 +154,7 @@ void makeCatalogue(Catalogue& c, const QString& path, const catgen::Scale& scale
         firstText(c.raw, "SELECT Genre FROM Works GROUP BY Genre ORDER BY COUNT(*) DESC LIMIT 1"),
         firstText(c.raw, "SELECT Genre FROM Works WHERE Genre <> '' GROUP BY Genre "
                          "ORDER BY COUNT(*) LIMIT 1")};
+    instrument = firstText(c.raw, "SELECT Name FROM Instruments ORDER BY Name LIMIT 1");
     c.items[QStringLiteral("Instrument")] = {
         instrument, firstText(c.raw, "SELECT Instrument FROM (SELECT Instrument, COUNT(*) AS n, "
                                      "ROW_NUMBER() OVER (ORDER BY COUNT(*)) AS k, COUNT(*) OVER () "
@@ -262,11 +274,15 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_fx = new Fixture;
+    // --keep=DIR keeps the generated catalogues in DIR for the next run.
+    QString folder = g_fx->dir.path();
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--keep="))
+            folder = QString::fromLocal8Bit(argv[i] + 7);
+    QDir().mkpath(folder);
     std::fprintf(stderr, "generating the catalogues...\n");
-    makeCatalogue(g_fx->big, QDir(g_fx->dir.path()).filePath("Varneth32.mdb"), catgen::Scale(),
-                  1.0);
-    makeCatalogue(g_fx->small, QDir(g_fx->dir.path()).filePath("Tenth.mdb"), catgen::Scale::small(),
-                  0.1);
+    makeCatalogue(g_fx->big, QDir(folder).filePath("Varneth32.mdb"), catgen::Scale(), 1.0);
+    makeCatalogue(g_fx->small, QDir(folder).filePath("Tenth.mdb"), catgen::Scale::small(), 0.1);
 
     for (const views::ViewPair& p : views::AllViewPairs()) {
         for (Catalogue* cat : {&g_fx->big, &g_fx->small})
@@ -295,6 +311,7 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(caseName(c, "sqlite").c_str(),
                                          [&c](benchmark::State& st) {
                                              std::map<QString, sqlite3_stmt*> cache;
+                                             replay(c.catalogue->raw, c.runs, cache);
                                              for (auto _ : st)
                                                  benchmark::DoNotOptimize(
                                                      replay(c.catalogue->raw, c.runs, cache));

@@ -5,16 +5,34 @@
 namespace views {
 
 namespace {
-// Stored names and titles never hold the separators, so a case-blind search by the
-// catalogue's own comparison is all the identifier test needs.
+bool isAscii(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// The letters alone: accents dropped, as the catalogue's comparison drops them.
+QString letters(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString out;
+    out.reserve(decomposed.size());
+    for (QChar c : decomposed)
+        if (!c.isMark())
+            out += c;
+    return out;
+}
+
+// A search without regard to case or accents, as the catalogue compares names. Most texts
+// are plain ASCII, which needs no decomposition.
 bool containsText(const QString& text, const QString& part) {
     if (part.isEmpty())
         return true;
-    const QStringView t(text);
-    for (qsizetype i = 0; i + part.size() <= t.size(); ++i)
-        if (vdb::textEquals(t.mid(i, part.size()), part))
-            return true;
-    return false;
+    if (text.contains(part, Qt::CaseInsensitive))
+        return true;
+    if (isAscii(text) && isAscii(part))
+        return false;
+    return letters(text).contains(letters(part), Qt::CaseInsensitive);
 }
 
 bool holdsGroupWord(const QString& instrument) {

@@ -8,15 +8,18 @@ ViewsOutline::ViewsOutline(int capacity) {
 }
 
 int ViewsOutline::addRow(const QString& text, int indent, const ViewRowKeys& keys) {
-    const int at = m_model.addItem(text, indent, -1, keys);
+    if (m_model.count() >= m_model.capacity())
+        throw ViewsOutlineFull();
+    const int at = m_model.addItem(text, indent, -1, int(m_keys.size()));
     if (at < 0)
         throw ViewsOutlineFull();
+    m_keys.push_back(keys);
     return at;
 }
 
 ViewRowKeys ViewsOutline::keys(int row) const {
-    const ViewRowKeys* k = std::any_cast<ViewRowKeys>(&m_model.key(row));
-    return k ? *k : ViewRowKeys();
+    const int* k = std::any_cast<int>(&m_model.key(row));
+    return k && *k >= 0 && size_t(*k) < m_keys.size() ? m_keys[size_t(*k)] : ViewRowKeys();
 }
 
 int ViewsOutline::RemoveLastGroup() {

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <exception>
+#include <vector>
 
 #include "platform/ui/OutlineModel.h"
 
@@ -54,7 +55,10 @@ public:
     void setCapacity(int rows) { m_model.setCapacity(rows); }
 
     int count() const { return m_model.count(); }
-    void clear() { m_model.clear(); }
+    void clear() {
+        m_model.clear();
+        m_keys.clear();
+    }
 
     // Appends a row; throws ViewsOutlineFull when the outline already holds its capacity.
     // Answers the new row's number.
@@ -72,7 +76,10 @@ public:
     int groupCount() const;
 
 private:
+    // A row's payload is the number of its keys here: a view of half a million rows then costs
+    // no allocation per row for its keys. Removing rows leaves the numbers of the others valid.
     ui::OutlineModel m_model;
+    std::vector<ViewRowKeys> m_keys;
 };
 
 } // namespace views
