@@ -28,6 +28,7 @@ class DbRepair : public vtest::CatalogueFixture {
 protected:
     static constexpr int kRecordings = 4500;
     static constexpr int kLabels = 12;
+    static constexpr int kWorks = 600;
 
     void SetUp() override {
         CatalogueFixture::SetUp();
@@ -35,6 +36,10 @@ protected:
         for (int i = 0; i < kLabels; ++i)
             db.execute("INSERT INTO Labels (LabelName, RecordCo) VALUES (?, ?)",
                        {QStringLiteral("Label %1").arg(i), "Company"});
+        for (int i = 0; i < kWorks; ++i)
+            db.execute("INSERT INTO Works (Composer, Title, Genre) VALUES (?, ?, ?)",
+                       {QStringLiteral("Composer %1").arg(i % 40),
+                        QStringLiteral("Sonata no. %1").arg(i), i % 3 ? Value("Sonata") : Value()});
         for (int i = 0; i < kRecordings; ++i)
             db.execute("INSERT INTO Recordings (Label, ID, Title, NumUnits, Price) VALUES "
                        "(?, ?, ?, ?, ?)",
@@ -66,10 +71,11 @@ protected:
 TEST_F(DbRepair, EveryReadableRowIsKeptAndTheLossIsReportedPerTable) {
     struct Case {
         const char* name;
-        QString pageType; // the kind of Recordings page zeroed; empty: its index's root
+        QString pageType; // the kind of Recordings page zeroed; empty: a Works index's root
     };
     const QList<Case> cases = {
         {"a table leaf page", "leaf"}, {"an interior page", "internal"}, {"an index page", ""}};
+    const bool clustered = vtest::IsClustered(path, "Recordings");
     const QByteArray sound = readAll(path);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +89,7 @@ TEST_F(DbRepair, EveryReadableRowIsKeptAndTheLossIsReportedPerTable) {
         // The independent count: what each page held, from the engine's own statistics.
         long lost = 0;
         if (c.pageType.isEmpty()) {
-            ASSERT_TRUE(vtest::DamageIndexPage(path, "Recordings__PrimaryKey"));
+            ASSERT_TRUE(vtest::DamageIndexPage(path, "Works__idxComposerGenre"));
         } else {
             const QList<vtest::PageInfo> pages = vtest::PagesOf(path, "Recordings");
             QList<vtest::PageInfo> ofType;
@@ -92,8 +98,8 @@ TEST_F(DbRepair, EveryReadableRowIsKeptAndTheLossIsReportedPerTable) {
                     ofType << p;
             ASSERT_FALSE(ofType.isEmpty());
             const vtest::PageInfo victim = ofType[ofType.size() / 2];
-            const bool rowsInInterior = vtest::IsClustered(path, "Recordings");
-            lost = c.pageType == "leaf" || rowsInInterior ? victim.cells : 0;
+            // A table clustered on its key holds rows in its interior pages too.
+            lost = c.pageType == "leaf" || clustered ? victim.cells : 0;
             ASSERT_TRUE(vtest::ZeroPage(path, victim.page));
         }
         const QByteArray damaged = readAll(path);
@@ -104,6 +110,7 @@ TEST_F(DbRepair, EveryReadableRowIsKeptAndTheLossIsReportedPerTable) {
         EXPECT_EQ(ids.size(), kRecordings - lost);
         EXPECT_EQ(QStringList(ids).removeDuplicates(), 0);
         EXPECT_EQ(rowsOf(path, "Labels"), kLabels);
+        EXPECT_EQ(rowsOf(path, "Works"), kWorks);
         EXPECT_EQ(rowsOf(path, "DBVersion"), 1);
         if (lost == 0) {
             EXPECT_TRUE(report.losses.isEmpty());
@@ -111,7 +118,9 @@ TEST_F(DbRepair, EveryReadableRowIsKeptAndTheLossIsReportedPerTable) {
             ASSERT_EQ(report.losses.size(), 1);
             EXPECT_EQ(report.losses[0].table, "Recordings");
             EXPECT_EQ(report.losses[0].kept, kRecordings - lost);
-            EXPECT_EQ(report.losses[0].lost, lost);
+            // Only an index beside the table tells how many rows it held; a table clustered
+            // on its key without one has lost a number nothing in the file records.
+            EXPECT_EQ(report.losses[0].lost, clustered ? -1 : lost);
         }
         // The kept rows are whole: a field beyond the key reads back as it was written.
         Database repaired = Database::open(path);
