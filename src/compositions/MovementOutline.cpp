@@ -96,25 +96,27 @@ MovementParts MovementOutline::LoadMovements(const QString& composer, const QStr
     try {
         if (loadRows && !title.isEmpty()) {
             // The rows from Sequence 1 on, in key order, as a walk of the key from a seek on
-            // (composer, title, 1) meets them; one statement of our own reads them at once and
-            // leaves the shared handle where others put it. An empty table just gives no row.
-            vdb::Recordset rs = g_db.openDynaset(
+            // (composer, title, 1) meets them; one statement of our own reads them as it goes
+            // and leaves the shared handle where others put it. An empty table gives no row.
+            vdb::Query rows = g_db.prepareQuery(
                 QStringLiteral("SELECT Sequence, Level, Designator, Title1, Title2 FROM Movements "
                                "WHERE Composer = ? AND WorkTitle = ? AND Sequence >= 1 "
-                               "ORDER BY Sequence"),
-                {composer, title});
+                               "ORDER BY Sequence"));
+            rows.run({composer, title});
             // Without a row numbered 1 the work loads no movements.
-            if (!rs.eof() && rs.field(QStringLiteral("Sequence")).toInt() == 1) {
-                for (; !rs.eof(); rs.moveNext()) {
-                    SavedMovement m;
-                    m.Level = int16_t(rs.field(QStringLiteral("Level")).toInt());
-                    m.Designator = rs.field(QStringLiteral("Designator")).toString();
-                    m.Title1 = rs.field(QStringLiteral("Title1")).toString();
-                    m.Title2 = rs.field(QStringLiteral("Title2")).toString();
-                    addLine(FormatMovementLine(m.Designator, m.Title1, m.Title2), m.Level);
-                    m.Sequence = m.NewSequence = int16_t(m_aSavedMovements.size() + 1);
-                    m_aSavedMovements.append(m);
-                }
+            bool first = true;
+            while (rows.next()) {
+                if (first && rows.integer(0) != 1)
+                    break;
+                first = false;
+                SavedMovement m;
+                m.Level = int16_t(rows.integer(1));
+                m.Designator = rows.text(2);
+                m.Title1 = rows.text(3);
+                m.Title2 = rows.text(4);
+                addLine(FormatMovementLine(m.Designator, m.Title1, m.Title2), m.Level);
+                m.Sequence = m.NewSequence = int16_t(m_aSavedMovements.size() + 1);
+                m_aSavedMovements.append(m);
             }
         }
     } catch (const vdb::Error& e) {

@@ -183,6 +183,20 @@ TEST_F(MovementSave, LoadReadsFromSequenceOneWhileTheKeyMatches) {
     EXPECT_TRUE(shell.boxes().isEmpty());
 }
 
+// A read that fails part-way keeps the lines read so far and shows the standard box.
+TEST_F(MovementSave, ALoadThatFailsShowsTheBoxAndKeepsTheLinesRead) {
+    MovementOutline m(WorkWindowKind::Single);
+    shell.expect(q("Error number 3000"));
+    vdb::failNthRead(3, vdb::ErrEngine);
+    m.LoadMovements(C, T);
+    vdb::clearInjectedFaults();
+    EXPECT_EQ(shell.beeps(), 1);
+    EXPECT_EQ(m.m_iSavedMovementCount(), 2);
+    EXPECT_EQ(m.outMovements.count(), 2);
+    EXPECT_EQ(m.outMovements.text(1), q("II  Andante moderato"));
+    EXPECT_EQ(m.outMovements.listIndex(), 0);
+}
+
 TEST_F(MovementSave, NothingChangedWritesNothingAndSetsNoStamp) {
     const QStringList before = both();
     const TableStamp stamp = TableChangeStamps.Movements;
