@@ -136,7 +136,46 @@ void ExitCommand() {
     ExitApplication();
 }
 
+namespace {
+
+// The open windows the close reaches, newest first.
+QList<ui::MdiForm*> closableForms() {
+    QList<ui::MdiForm*> forms;
+    for (int16_t i = g_iWindowListCount; i >= 1; --i) {
+        if (i >= WindowList.size() || WindowList[i].Closed != 0)
+            continue;
+        if (ui::MdiForm* form = WindowKeyFor(WindowList[i].FormKey) ? formForEntry(i) : nullptr)
+            forms << form;
+    }
+    return forms;
+}
+
+} // namespace
+
+bool AskWindowsToClose(const QList<ui::MdiForm*>& forms, int mode) {
+    QList<QPointer<ui::MdiForm>> asked;
+    for (ui::MdiForm* form : forms) {
+        if (form->askToClose(mode)) {
+            asked << form;
+            continue;
+        }
+        // One refusal calls the whole close off: every window stays, with what its user
+        // chose to keep, and closes later only when asked again.
+        for (const QPointer<ui::MdiForm>& f : asked)
+            if (f)
+                f->forgetCloseAnswer();
+        return false;
+    }
+    return true;
+}
+
 void CloseAllWindows() {
+    // An exit hears every window before it unloads any: a refusal by an older window
+    // must not find the newer ones already gone.
+    if (g_iExiting == -1 && !AskWindowsToClose(closableForms(), ui::vbFormCode)) {
+        g_iExitRefused = -1;
+        return;
+    }
     for (int16_t i = g_iWindowListCount; i >= 1; --i) {
         if (i >= WindowList.size() || WindowList[i].Closed != 0)
             continue;

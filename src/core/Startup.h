@@ -2,8 +2,13 @@
 // The program's life cycle: start-up, the exit with its refusal protocol, the walk that
 // closes every child window, and the Views window opener.
 
+#include <QList>
 #include <QString>
 #include <functional>
+
+namespace ui {
+class MdiForm;
+}
 
 class VrelMainForm;
 
@@ -26,6 +31,9 @@ void ExitCommand();
 // Asks every registered window to close, newest first. A window that refuses keeps its
 // entry; during an exit the walk stops at it.
 void CloseAllWindows();
+// Asks each window's close question in turn (the first newest) without unloading any:
+// true when all agreed; after a refusal none keeps its answer and false is returned.
+bool AskWindowsToClose(const QList<ui::MdiForm*>& forms, int mode);
 // True when an entry with this key (case ignored) is open.
 bool IsWindowOpen(const QString& sKey);
 // Shows the Views window (once its window is registered with the main window).

@@ -677,9 +677,20 @@ void VrelMainForm::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    // The close box: every child is asked first, newest first; one refusal keeps it all.
+    // The close box: every child is asked first, newest first, and one refusal keeps them
+    // all, with what their users chose to keep; only then are they unloaded.
     auto subs = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
     std::reverse(subs.begin(), subs.end());
+    QList<ui::MdiForm*> forms;
+    for (QMdiSubWindow* s : subs)
+        if (auto* form = qobject_cast<ui::MdiForm*>(s->widget()); form && !form->isUnloaded())
+            forms << form;
+    if (!AskWindowsToClose(forms, ui::vbFormMDIForm)) {
+        g_iExiting = 0;
+        g_iExitRefused = 0;
+        e->ignore();
+        return;
+    }
     for (QMdiSubWindow* s : subs) {
         QPointer<QMdiSubWindow> sub(s);
         bool closed = true;

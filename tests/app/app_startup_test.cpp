@@ -156,18 +156,20 @@ TEST_F(StartupTest, ExitClosesNewestFirstThenTheDatabaseAndSavesViewsWhenAsked) 
     }
 }
 
+// Every window is asked before any unloads: a refusal by an older window once found the
+// newer ones already gone, with the edits their users had chosen to keep.
 TEST_F(StartupTest, ExitStopsAtARefusingWindowWithBothFlagsClearedAndTheDatabaseOpen) {
     startWithChildren({"frmLabels", "frmGenres", "frmMedia"});
     findChild(QStringLiteral("frmGenres"))->refuse = true;
     ExitCommand();
-    EXPECT_EQ(TestChild::unloadOrder(), QStringList{"frmMedia"});
+    EXPECT_TRUE(TestChild::unloadOrder().isEmpty());
     EXPECT_EQ(g_iExiting, 0);
     EXPECT_EQ(g_iExitRefused, 0);
     EXPECT_FALSE(ProgramEnded());
     EXPECT_TRUE(g_db.isOpen());
     EXPECT_TRUE(g_tblLabels.isOpen());
     EXPECT_TRUE(mainForm->mnuForms->isEnabled());
-    EXPECT_EQ(openKeys(), (QStringList{"frmLabels", "frmGenres"}));
+    EXPECT_EQ(openKeys(), (QStringList{"frmLabels", "frmGenres", "frmMedia"}));
 
     // A refusal outside an exit is not taken for one, and the window keeps its entry.
     CloseAllWindows();
@@ -189,18 +191,20 @@ TEST_F(StartupTest, ExitStopsAtAWindowThatStaysOpenWithoutRefusing) {
     startWithChildren({"frmLabels", "frmMedia"});
     findChild(QStringLiteral("frmLabels"))->refuseWithoutFlag = true;
     ExitCommand();
-    EXPECT_EQ(TestChild::unloadOrder(), QStringList{"frmMedia"});
+    EXPECT_TRUE(TestChild::unloadOrder().isEmpty());
     EXPECT_EQ(g_iExiting, 0);
     EXPECT_EQ(g_iExitRefused, 0);
     EXPECT_FALSE(ProgramEnded());
     EXPECT_TRUE(g_db.isOpen());
-    EXPECT_EQ(openKeys(), QStringList{"frmLabels"});
+    EXPECT_EQ(openKeys(), (QStringList{"frmLabels", "frmMedia"}));
 }
 
 TEST_F(StartupTest, TheCloseBoxAsksEveryChildAndARefusalKeepsTheProgram) {
     startWithChildren({"frmLabels", "frmMedia"});
     findChild(QStringLiteral("frmLabels"))->refuse = true;
     EXPECT_FALSE(mainForm->close());
+    EXPECT_TRUE(TestChild::unloadOrder().isEmpty()); // the newer window was asked, and stays
+    EXPECT_EQ(openKeys(), (QStringList{"frmLabels", "frmMedia"}));
     EXPECT_FALSE(ProgramEnded());
     EXPECT_EQ(g_iExiting, 0);
     EXPECT_EQ(g_iExitRefused, 0);

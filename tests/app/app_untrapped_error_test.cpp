@@ -56,7 +56,8 @@ TEST_F(UntrappedErrorTest, AnErrorFromAKeyOrClickHandlerShowsTheStandardBoxAndTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const qsizetype before = shell.boxes().size();
-        shell.expect(QStringLiteral("Error number 91 : \n\nObject variable not set."));
+        shell.expect(
+            QStringLiteral("Error number 91 : \n\nThe database or the table is not open."));
         c.act();
         ASSERT_EQ(shell.boxes().size(), before + 1);
         EXPECT_EQ(shell.lastBox().buttons, vbOKOnly);

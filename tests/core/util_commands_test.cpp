@@ -484,9 +484,10 @@ TEST_F(UtilityCommands, AWindowThatRefusesToCloseStopsEveryCommand) {
         EXPECT_EQ(shell.pendingExpectations(), 0);
         EXPECT_EQ(shell.boxes().size(), c.question.isEmpty() ? 0 : 1);
         EXPECT_EQ(shell.statusText(), c.cancelledStatus);
-        EXPECT_TRUE(newer.isUnloaded());
+        // Every window is asked before any unloads, so the refusal keeps them all.
+        EXPECT_FALSE(newer.isUnloaded());
         EXPECT_FALSE(editor.isUnloaded());
-        EXPECT_FALSE(older.isUnloaded()); // the walk stopped at the refusal
+        EXPECT_FALSE(older.isUnloaded());
         EXPECT_TRUE(g_db.isOpen());
         EXPECT_TRUE(g_tblLabels.isOpen());
         EXPECT_EQ(fileBytes(mdb()), before);

@@ -2,6 +2,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "support/CatalogueFixture.h"
@@ -105,6 +106,76 @@ TEST_F(DbKeys, ACaseOrAccentDifferingDuplicateIsRefusedAndFoundByEitherSpelling)
 }
 
 // One recording holds an artist once per instrument, whatever the roles.
+// The standard error box once showed the engine's own words with the table's field names
+// ("UNIQUE constraint failed: ComposerNotes.Composer, ComposerNotes.Title"); each number now
+// carries a description of its own in plain words.
+TEST_F(DbKeys, ErrorsDescribeThemselvesInPlainWordsWithoutFieldNames) {
+    db.execute("INSERT INTO ComposerNotes (Composer, Title, Notes) VALUES ('Suk', 'Bio', 'x')");
+    db.execute("INSERT INTO Labels (LabelName) VALUES ('Orbis')");
+    Recordset notes = db.openTable("ComposerNotes");
+    Recordset composers = db.openTable("Composers");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int number;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"duplicate by SQL",
+         [&] {
+             db.execute(
+                 "INSERT INTO ComposerNotes (Composer, Title, Notes) VALUES ('SUK', 'bio', 'y')");
+         },
+         ErrDuplicateKey, "two records with the same key"},
+        {"duplicate by SQL, one key field",
+         [&] { db.execute("INSERT INTO Labels (LabelName) VALUES ('orbis')"); }, ErrDuplicateKey,
+         "two records with the same key"},
+        {"duplicate through a table",
+         [&] {
+             notes.addNew();
+             notes.setField("Composer", "suk");
+             notes.setField("Title", "BIO");
+             notes.setField("Notes", "z");
+             notes.update();
+         },
+         ErrDuplicateKey, "two records with the same key"},
+        {"too long",
+         [&] {
+             composers.cancelUpdate();
+             composers.addNew();
+             composers.setField("ComposerName", QString(300, u'x'));
+             composers.update();
+         },
+         ErrFieldTooSmall, "longer than the database can hold"},
+        {"empty key",
+         [&] {
+             composers.cancelUpdate();
+             composers.addNew();
+             composers.update();
+         },
+         ErrNullKey, "empty key"},
+        {"unknown field", [&] { (void)composers.field("NoSuchField"); }, ErrItemNotFound,
+         "no such field"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.act();
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.words)))
+                << qPrintable(e.description());
+            for (const char* internal : {"constraint", "UNIQUE", "ComposerNotes", "Composer",
+                                         "LabelName", "Labels.", "NoSuchField", "("})
+                EXPECT_FALSE(e.description().contains(QString::fromLatin1(internal)))
+                    << qPrintable(e.description());
+        }
+    }
+    notes.cancelUpdate();
+    composers.cancelUpdate();
+}
+
 TEST_F(DbKeys, ArtistAndInstrumentAreUniquePerRecording) {
     Recordset rs = db.openTable("RecordingArtists");
     auto add = [&](int seq, const char* instrument, const char* role) {

@@ -14,71 +14,73 @@ QString describe(int number, const QString& detail) {
     QString text;
     switch (number) {
     case ErrFileNotFound:
-        text = QStringLiteral("File not found.");
+        text = QStringLiteral("The file could not be found.");
         break;
     case ErrObjectNotSet:
-        text = QStringLiteral("Object variable not set.");
+        text = QStringLiteral("The database or the table is not open.");
         break;
     case ErrInvalidArgument:
-        text = QStringLiteral("Invalid procedure call or argument.");
+        text = QStringLiteral("The request could not be carried out as it was given.");
         break;
     case ErrUpdateWithoutEdit:
-        text = QStringLiteral("Update or CancelUpdate without AddNew or Edit.");
+        text = QStringLiteral("A record was saved that was not being added or edited.");
         break;
     case ErrNoCurrentRecord:
-        text = QStringLiteral("No current record.");
+        text = QStringLiteral("There is no current record.");
         break;
     case ErrDuplicateKey:
-        text = QStringLiteral("The change was not made because it would give the table a "
-                              "duplicate value in its primary key or in a unique index.");
+        text = QStringLiteral(
+            "The changes were not saved because they would give the table two records with "
+            "the same key. Change the entry that repeats an existing one, or remove it, and "
+            "try again.");
         break;
     case ErrFileMissing:
         text = QStringLiteral("Could not find the database file.");
         break;
     case ErrReadOnly:
-        text = QStringLiteral("The database or the object is read-only.");
+        text = QStringLiteral("The database or the table can be read but not changed.");
         break;
     case ErrTransaction:
-        text = QStringLiteral(
-            "Commit or rollback without a transaction begun, or a transaction already begun.");
+        text = QStringLiteral("A set of changes was ended that had not begun, or begun twice.");
         break;
     case ErrNotADatabase:
         text =
             QStringLiteral("The file is not a database this program recognizes, or it is damaged.");
         break;
     case ErrNullKey:
-        text = QStringLiteral("An index or primary key field cannot be empty.");
+        text = QStringLiteral("A record cannot be saved with an empty key.");
         break;
     case ErrTableNotFound:
-        text = QStringLiteral("Cannot find the table.");
+        text = QStringLiteral("The database lacks a table the program needs.");
         break;
     case ErrIndexNotFound:
-        text = QStringLiteral("That is not an index of this table.");
+        text = QStringLiteral("The table lacks an index the program needs.");
         break;
     case ErrFieldTooSmall:
-        text = QStringLiteral(
-            "The field is too small to accept the amount of data you attempted to add.");
+        text = QStringLiteral("An entry is longer than the database can hold in its place. "
+                              "Shorten it and try again.");
         break;
     case ErrRecordDeleted:
         text = QStringLiteral("The record has been deleted.");
         break;
     case ErrFileInUse:
-        text = QStringLiteral("The database is already in use by another process.");
+        text = QStringLiteral("The database is in use by another program.");
         break;
     case ErrItemNotFound:
-        text = QStringLiteral("Item not found in this collection.");
+        text = QStringLiteral("The table has no such field.");
         break;
     case ErrRequired:
-        text = QStringLiteral("The field is required and cannot contain a Null value.");
+        text = QStringLiteral("A required entry was left empty.");
         break;
     case ErrOverflow:
-        text = QStringLiteral("Numeric field overflow.");
+        text = QStringLiteral("A number is too large for the database to hold in its place.");
         break;
     case ErrTypeConversion:
-        text = QStringLiteral("Data type conversion error.");
+        text = QStringLiteral("An entry is not of the kind the database holds in its place: "
+                              "text where a number belongs, or text that is not valid Unicode.");
         break;
     default:
-        text = QStringLiteral("Database engine error.");
+        text = QStringLiteral("The database could not carry out the request.");
         break;
     }
     if (!detail.isEmpty())
@@ -87,7 +89,14 @@ QString describe(int number, const QString& detail) {
 }
 
 void raise(int number, const QString& detail) {
-    throw Error(number, describe(number, detail));
+    // The engine's own words and the names of tables and fields mean nothing to the user
+    // and stay out of the description; the number tells the error apart.
+    (void)detail;
+    throw Error(number, describe(number));
+}
+
+void raiseForFile(int number, const QString& path) {
+    throw Error(number, describe(number, path));
 }
 
 SeekOp seekOpFromText(const QString& op) {
@@ -552,11 +561,11 @@ std::shared_ptr<DatabaseImpl> openConnection(const QString& path, int flags) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : path;
         impl->close();
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            raise(ErrFileInUse, path);
+            raiseForFile(ErrFileInUse, path);
         if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
-            raise(ErrNotADatabase, path);
+            raiseForFile(ErrNotADatabase, path);
         if (rc == SQLITE_CANTOPEN)
-            raise(ErrFileMissing, path);
+            raiseForFile(ErrFileMissing, path);
         raise(ErrEngine, msg);
     }
     sqlite3_extended_result_codes(db, 1);
@@ -594,9 +603,9 @@ int firstAnswer(sqlite3* db, const char* sql, QByteArray& answer) {
     const QString msg = QString::fromUtf8(sqlite3_errmsg(impl.db));
     impl.close();
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        raise(ErrFileInUse, path);
+        raiseForFile(ErrFileInUse, path);
     if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
-        raise(ErrNotADatabase, path);
+        raiseForFile(ErrNotADatabase, path);
     raise(ErrEngine, msg);
 }
 
@@ -605,10 +614,10 @@ int firstAnswer(sqlite3* db, const char* sql, QByteArray& answer) {
 Database Database::open(const QString& path, OpenMode mode) {
     QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
-        raise(ErrFileMissing, path);
+        raiseForFile(ErrFileMissing, path);
     // SQLite takes an empty file for an empty database; a catalogue is never empty.
     if (fi.size() == 0)
-        raise(ErrNotADatabase, path);
+        raiseForFile(ErrNotADatabase, path);
     const bool readOnly = mode == OpenMode::ReadOnly;
     auto impl = openConnection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     impl->fileReadOnly = readOnly;
@@ -625,7 +634,7 @@ Database Database::open(const QString& path, OpenMode mode) {
             refuseOpen(*impl, rc, path);
         if (answer != "ok") {
             impl->close();
-            raise(ErrNotADatabase, path);
+            raiseForFile(ErrNotADatabase, path);
         }
     }
     Database d;
@@ -636,7 +645,7 @@ Database Database::open(const QString& path, OpenMode mode) {
 
 Database Database::create(const QString& path) {
     if (QFileInfo::exists(path))
-        raise(ErrInvalidArgument, QStringLiteral("the file already exists: ") + path);
+        raiseForFile(ErrInvalidArgument, QStringLiteral("the file already exists: ") + path);
     Database d;
     d.d = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     return d;

@@ -13,7 +13,10 @@
 
 namespace vdb {
 
+// Throws the error with its plain description; detail is for the reader of the code only.
 [[noreturn]] void raise(int number, const QString& detail = QString());
+// The same, naming the file concerned in the description.
+[[noreturn]] void raiseForFile(int number, const QString& path);
 QString describe(int number, const QString& detail = QString());
 
 namespace detail {

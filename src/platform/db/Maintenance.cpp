@@ -31,7 +31,7 @@ public:
         if (rc != SQLITE_OK) {
             sqlite3_close_v2(m_db);
             m_db = nullptr;
-            raise(rc == SQLITE_CANTOPEN ? ErrFileMissing : ErrNotADatabase, path);
+            raiseForFile(rc == SQLITE_CANTOPEN ? ErrFileMissing : ErrNotADatabase, path);
         }
         sqlite3_extended_result_codes(m_db, 1);
         registerCatalogueCollation(m_db);

@@ -14,10 +14,17 @@ void FormHooks::load() {
 }
 
 bool FormHooks::closeAllowed(int unloadMode) {
+    return queryAllowed(unloadMode) && unloadAllowed();
+}
+
+bool FormHooks::queryAllowed(int unloadMode) {
     int cancel = 0;
     queryUnload(cancel, unloadMode);
-    if (cancel != 0)
-        return false;
+    return cancel == 0;
+}
+
+bool FormHooks::unloadAllowed() {
+    int cancel = 0;
     formUnload(cancel);
     return cancel == 0;
 }

@@ -32,6 +32,9 @@ protected:
 
     // Asks queryUnload, then formUnload: true when neither set cancel.
     bool closeAllowed(int unloadMode);
+    // The two halves: the close question alone, and the unload alone.
+    bool queryAllowed(int unloadMode);
+    bool unloadAllowed();
     // Raises formMouseMove for a mouse move over the window.
     void raiseMouseMove(const QMouseEvent* e);
 

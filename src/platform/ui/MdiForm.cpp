@@ -51,8 +51,17 @@ bool MdiForm::unload(int mode) {
     return m_unloaded;
 }
 
+bool MdiForm::askToClose(int mode) {
+    if (m_unloaded)
+        return true;
+    m_closeAgreed = queryAllowed(mode);
+    return m_closeAgreed;
+}
+
 bool MdiForm::runCloseHooks(int mode) {
-    if (!closeAllowed(mode))
+    const bool agreed = m_closeAgreed;
+    m_closeAgreed = false;
+    if (!(agreed || queryAllowed(mode)) || !unloadAllowed())
         return false;
     m_unloaded = true;
     emit unloaded();

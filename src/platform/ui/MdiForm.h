@@ -41,6 +41,11 @@ public:
     // it went, false when a hook refused. mode is what queryUnload is told.
     bool unload(int mode = vbFormCode);
     bool isUnloaded() const { return m_unloaded; }
+    // The close question alone (queryUnload), for a caller that must hear every window
+    // before it closes any: true when this one may close, and then its next close does
+    // not ask again. forgetCloseAnswer() undoes that when the close is called off.
+    bool askToClose(int mode = vbFormCode);
+    void forgetCloseAnswer() { m_closeAgreed = false; }
 
     QMdiSubWindow* subWindow() const; // the hosting sub-window, or nullptr
     QWidget* outerWindow();           // what moves on screen: the sub-window or this
@@ -69,6 +74,7 @@ private:
     bool runCloseHooks(int mode);
 
     bool m_unloaded = false;
+    bool m_closeAgreed = false;
     int m_closeMode = vbFormControlMenu;
     bool m_hostClosing = false;
     QPointer<QMdiSubWindow> m_watched;
