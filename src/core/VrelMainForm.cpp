@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <new>
@@ -349,22 +350,8 @@ void VrelMainForm::buildMenus() {
     connect(mnuEditCut, &QAction::triggered, this, [this] { EditCut(); });
     connect(mnuEditCopy, &QAction::triggered, this, [this] { EditCopy(); });
     connect(mnuEditPaste, &QAction::triggered, this, [this] { EditPaste(); });
-    connect(mnuWindowTile, &QAction::triggered, this, [this] {
-        // Each child as wide as the frame, stacked one above the other.
-        QList<QMdiSubWindow*> subs;
-        for (QMdiSubWindow* s : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
-            if (s->isVisible() && !s->isMinimized())
-                subs << s;
-        if (subs.isEmpty())
-            return;
-        const QRect area = m_mdiArea->viewport()->rect();
-        const int h = std::max(1, area.height() / int(subs.size()));
-        for (int i = 0; i < subs.size(); ++i) {
-            subs[i]->showNormal();
-            subs[i]->setGeometry(0, i * h, area.width(), h);
-        }
-    });
-    connect(mnuWindowCascade, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
+    connect(mnuWindowTile, &QAction::triggered, this, [this] { TileChildren(); });
+    connect(mnuWindowCascade, &QAction::triggered, this, [this] { CascadeChildren(); });
     connect(mnuWindowArrangeIcons, &QAction::triggered, this, [this] {
         // Minimised children in a row along the bottom edge.
         const QRect area = m_mdiArea->viewport()->rect();
@@ -471,6 +458,9 @@ void VrelMainForm::refreshCommandStates() {
     for (const char* name : kSuppliedCommands)
         if (QAction* a = m_actions.value(QLatin1String(name)))
             a->setEnabled(bool(m_commands.value(QLatin1String(name))));
+    // A submenu is offered only when one of its entries is.
+    mnuRptsRecRatings->menuAction()->setEnabled(mnuRptsRecRateSound->isEnabled() ||
+                                                mnuRptsRecRatePerf->isEnabled());
 }
 
 void VrelMainForm::setFormsMenuEnabled(bool on) {
@@ -500,7 +490,15 @@ QWidget* VrelMainForm::childWindow(const QString& key) const {
 }
 
 QMdiSubWindow* VrelMainForm::hostChild(QWidget* window) {
+    // A window sized to its design before it is hosted keeps that size: the sub-window
+    // would otherwise shrink it to its layout's hint and cut its boxes and columns.
+    const QSize design = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize();
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(window);
+    if (design.isValid()) {
+        const QMargins m = sub->contentsMargins();
+        sub->resize(
+            sub->size().expandedTo(design + QSize(m.left() + m.right(), m.top() + m.bottom())));
+    }
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
     m_mdiArea->setActiveSubWindow(sub);
@@ -663,6 +661,77 @@ void VrelMainForm::ShowAbout() {
     m_about->setAttribute(Qt::WA_DeleteOnClose);
     m_about->load();
     m_about->show();
+}
+
+// ---- arranging the children ---------------------------------------------------------
+
+namespace {
+
+// A window whose size its design fixes: the frame may move it, never resize it.
+bool hasFixedSize(const QMdiSubWindow* s) {
+    const QWidget* w = s->widget();
+    return s->minimumSize() == s->maximumSize() || (w && w->minimumSize() == w->maximumSize());
+}
+
+// The outer size of a fixed-size window: its form's size and the sub-window's frame.
+QSize fixedOuterSize(const QMdiSubWindow* s) {
+    if (s->minimumSize() == s->maximumSize() || !s->widget())
+        return s->size();
+    const QMargins m = s->contentsMargins();
+    return s->widget()->size() + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+QList<QMdiSubWindow*> arrangedChildren(QMdiArea* area) {
+    QList<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* s : area->subWindowList(QMdiArea::CreationOrder))
+        if (s->isVisible() && !s->isMinimized())
+            subs << s;
+    return subs;
+}
+
+// Keeps a window inside the frame's client area where it fits.
+QPoint clampedInto(const QRect& area, QPoint at, QSize size) {
+    return QPoint(std::clamp(at.x(), 0, std::max(0, area.width() - size.width())),
+                  std::clamp(at.y(), 0, std::max(0, area.height() - size.height())));
+}
+
+} // namespace
+
+void VrelMainForm::TileChildren() {
+    // Each child as wide as the frame, stacked one above the other; a fixed-size window
+    // keeps its size at the top of its share and stays on the screen.
+    const QList<QMdiSubWindow*> subs = arrangedChildren(m_mdiArea);
+    if (subs.isEmpty())
+        return;
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int h = std::max(1, area.height() / int(subs.size()));
+    for (int i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow* s = subs[i];
+        s->showNormal();
+        if (hasFixedSize(s)) {
+            const QSize size = fixedOuterSize(s);
+            s->resize(size);
+            s->move(clampedInto(area, QPoint(0, i * h), size));
+        } else {
+            s->setGeometry(0, i * h, area.width(), h);
+        }
+    }
+}
+
+void VrelMainForm::CascadeChildren() {
+    // Each child a title bar lower and further right than the one before, at its own size
+    // (a resizable one no larger than the frame).
+    const QList<QMdiSubWindow*> subs = arrangedChildren(m_mdiArea);
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    for (int i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow* s = subs[i];
+        s->showNormal();
+        QSize size = hasFixedSize(s) ? fixedOuterSize(s) : s->size().boundedTo(area.size());
+        s->resize(size);
+        s->move(clampedInto(area, QPoint(i * step, i * step), size));
+        s->raise();
+    }
 }
 
 // ---- closing -------------------------------------------------------------------------

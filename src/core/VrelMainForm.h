@@ -42,6 +42,9 @@ public:
     void EditCopy();
     void EditCut();
     void EditPaste();
+    // Window > Tile and Window > Cascade.
+    void TileChildren();
+    void CascadeChildren();
 
     void PrinterSetup();
     void ShowAbout();

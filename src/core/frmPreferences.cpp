@@ -103,6 +103,9 @@ frmPreferences::frmPreferences(QWidget* parent) : ui::ModalDialog(parent) {
     btnCancel = new ui::CommandButton(QStringLiteral("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(ui::twipsRect(3300, 3420, 1215, 435));
+    btnCancel->setCancelButton(true); // Esc closes the dialog as Cancel does
+
+    fitCaptions();
 
     connect(optCompactNone, &ui::OptionButton::click, this, [this] { optCompactNone_Click(); });
     connect(optCompactPrompt, &ui::OptionButton::click, this, [this] { optCompactPrompt_Click(); });
@@ -153,6 +156,41 @@ void frmPreferences::formLoad() {
     if (VrelMainForm* main = MainForm()) {
         const QRect m = main->frameGeometry();
         move(m.x() + (m.width() - width()) / 2, m.y() + int(0.4 * (m.height() - height())));
+    }
+}
+
+void frmPreferences::fitCaptions() {
+    // The design's widths were measured in another font: where a caption needs more room
+    // here, what stands right of it moves over and the dialog widens, so nothing is cut.
+    auto need = [](const ui::Label* l, const QStringList& captions) {
+        int w = 0;
+        for (const QString& c : captions)
+            w = std::max(w, l->fontMetrics().horizontalAdvance(c) + 2 * l->margin() + 4);
+        return std::max(0, w - l->width());
+    };
+    auto widen = [](QWidget* w, int by) { w->resize(w->width() + by, w->height()); };
+    auto shift = [](QWidget* w, int by) { w->move(w->x() + by, w->y()); };
+    const int cycle =
+        need(lblCycle, {QStringLiteral("Compact when the database file has grown by"),
+                        QStringLiteral("Prompt when the database file has grown by")});
+    widen(lblCycle, cycle);
+    shift(txtCompactCycle, cycle);
+    shift(lblBytes, cycle);
+    const int caption = std::max(need(lblDBSizeCaption, {lblDBSizeCaption->caption()}),
+                                 need(lblNextCompactCaption, {lblNextCompactCaption->caption()}));
+    for (ui::Label* l : {lblDBSizeCaption, lblNextCompactCaption})
+        widen(l, caption);
+    for (ui::Label* l : {lblDBSize, lblNextCompact})
+        shift(l, caption);
+    const int extra = std::max({0, lblBytes->geometry().right() + 8 - SSFrame1->width(),
+                                lblDBSize->geometry().right() + 8 - SSFrame1->width()});
+    for (QWidget* w : std::initializer_list<QWidget*>{SSFrame1, optCompactAuto, optCompactPrompt,
+                                                      optCompactNone, chkSaveQuickView})
+        widen(w, extra);
+    if (extra > 0) {
+        for (QWidget* w : {static_cast<QWidget*>(btnOK), static_cast<QWidget*>(btnCancel)})
+            shift(w, extra / 2);
+        setFixedSize(width() + extra, height());
     }
 }
 

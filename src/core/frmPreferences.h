@@ -53,6 +53,7 @@ private:
     void txtCompactCycle_LostFocus();
     void btnOK_Click();
     void showNextCompactFromSetting();
+    void fitCaptions();
 
     int32_t m_lCycleOnFocus = 0; // the size box's value when it last got the focus
 };

@@ -450,6 +450,14 @@ void PersonEditorBase::applyNameKeyResult(const NameKeyResult& r) {
 
 void PersonEditorBase::cmbName_KeyPress(int& keyAscii) {
     clearStatus();
+    // While browsing, Enter on a typed name shows that person, as leaving the box does;
+    // passed on, it would press New and blank the form.
+    if (keyAscii == ui::vbKeyReturn && m_iState == Browse && m_bNameTyped &&
+        !m_cmbName->text().isEmpty()) {
+        keyAscii = 0;
+        cmbName_LostFocus();
+        return;
+    }
     NameKeyInput in;
     if (!nameKeyInput(keyAscii, in)) {
         keyAscii = 0;

@@ -295,8 +295,11 @@ void frmLabels::onSave() {
             SetLabelIdleState();
             if (handleEmpty)
                 g_tblLabels.moveLast();
+            btnNew->setDefaultButton(true);
+        } else {
+            // Still editing: Enter must answer Save again, as the state table has it.
+            btnSave->setDefaultButton(true);
         }
-        btnNew->setDefaultButton(true);
     } catch (const std::exception& e) {
         platform::shell().beep();
         ShowErrorBox(e);

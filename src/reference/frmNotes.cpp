@@ -162,6 +162,8 @@ frmNotes::frmNotes(QWidget* parent) : ui::ModalDialog(parent) {
     });
     connect(btnCancel, &QAbstractButton::clicked, this, &frmNotes::onCancel);
     connect(btnClose, &QAbstractButton::clicked, this, [this] { unload(); });
+    // Esc closes the dialog as Close does (the boxes keep Esc for their own undo).
+    btnClose->setCancelButton(true);
     connect(btnPrint, &QAbstractButton::clicked, this, &frmNotes::onPrint);
 
     setClientSizeTwips(kDesignWidthTwips, kDesignHeightTwips);
@@ -185,6 +187,8 @@ void frmNotes::formLoad() {
     LoadPersonNoteTitles();
     SetNotesIdleState();
     placeDialog();
+    // The owner's name is read-only: the user starts in the title box.
+    cmbNoteTitles->setFocus();
     sh().setBusy(false);
     m_bLoading = false;
 }

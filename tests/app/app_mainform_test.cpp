@@ -149,6 +149,10 @@ TEST_F(MainFormTest, EntriesWithoutTheirWindowStayDisabledUntilItIsRegistered) {
     ASSERT_TRUE(mainForm->mnuFileCompactDB->isEnabled());
     mainForm->mnuFileCompactDB->trigger();
     EXPECT_EQ(runs, 1);
+    // A submenu all of whose entries are disabled is disabled too.
+    EXPECT_FALSE(mainForm->mnuRptsRecRatings->menuAction()->isEnabled());
+    mainForm->setMenuCommand(QStringLiteral("mnuRptsRecRatePerf"), [] {});
+    EXPECT_TRUE(mainForm->mnuRptsRecRatings->menuAction()->isEnabled());
 }
 
 TEST_F(MainFormTest, ToolbarHintsShowOverButtonsAndClearOverTheBareStrip) {
@@ -242,6 +246,31 @@ TEST_F(MainFormTest, TileStacksTheChildrenEachAsWideAsTheFrame) {
         EXPECT_EQ(subs[i]->geometry().width(), area.width());
         EXPECT_EQ(subs[i]->geometry().top(), i * (area.height() / 3));
     }
+}
+
+// Tile once stretched fixed-size windows and pushed one below the frame; Cascade too
+// resized them. They keep their size, inside the frame, and the others still share it.
+TEST_F(MainFormTest, TileAndCascadeKeepFixedSizeWindowsWholeAndOnScreen) {
+    for (const char* key : {"frmLabels", "frmGenres", "frmMedia"}) {
+        registerTestChild(QLatin1String(key));
+        mainForm->ShowChildWindow(QLatin1String(key));
+    }
+    const auto subs = mainForm->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 3);
+    const QSize fixed(300, 420); // taller than a third of the frame
+    subs[2]->widget()->setFixedSize(fixed);
+    const QRect area = mainForm->mdiArea()->viewport()->rect();
+    for (QAction* arrange : {mainForm->mnuWindowTile, mainForm->mnuWindowCascade}) {
+        SCOPED_TRACE(arrange->text().toStdString());
+        arrange->trigger();
+        EXPECT_EQ(subs[2]->widget()->size(), fixed);
+        EXPECT_LE(subs[2]->geometry().bottom(), area.bottom());
+        EXPECT_LE(subs[2]->geometry().right(), area.right());
+        EXPECT_GE(subs[2]->geometry().top(), 0);
+    }
+    mainForm->mnuWindowTile->trigger();
+    EXPECT_EQ(subs[0]->geometry().width(), area.width());
+    EXPECT_EQ(subs[1]->geometry().top(), area.height() / 3);
 }
 
 TEST_F(MainFormTest, PrinterSetupWorksOnTheSharedPrinterAndReportsFailures) {

@@ -1,8 +1,11 @@
 // The Preferences dialog: what it shows for each compaction mode, the key and range rules
 // of its size box, and that OK writes only what changed.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include "core/PreferencesRules.h"
@@ -294,6 +297,33 @@ TEST_F(PreferencesDialog, OKTestsTheSizeWhateverTheOption) {
         EXPECT_TRUE(dlg->txtCompactCycle->isEnabled());
         EXPECT_TRUE(dlg->txtCompactCycle->hasFocus());
         dlg.reset();
+    }
+}
+
+TEST_F(PreferencesDialog, EscClosesAsCancelDoes) {
+    store("1", "500000");
+    open();
+    dlg->txtCompactCycle->setText(QStringLiteral("750000"));
+    dlg->btnOK->setFocus();
+    QTest::keyClick(dlg->btnOK, Qt::Key_Escape);
+    EXPECT_TRUE(dlg->isUnloaded());
+    EXPECT_EQ(stored("CompactCycle"), QStringLiteral("500000"));
+}
+
+// Captions were cut ("Compact when the database file has g"): every caption fits its
+// control in the font in use, and every control the dialog.
+TEST_F(PreferencesDialog, EveryCaptionFitsWhateverOptionWordsTheLine) {
+    store("2", "500000");
+    open();
+    for (QWidget* w : dlg->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(dlg.get()) || qobject_cast<QLineEdit*>(w))
+            continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
+            EXPECT_LE(w->sizeHint().width(), w->width());
+        }
+        const QRect inParent = w->geometry();
+        EXPECT_LE(inParent.right(), w->parentWidget()->width());
     }
 }
 

@@ -331,4 +331,26 @@ TEST(TextBox, WindowShortcutsTakeCtrlLetters) {
     EXPECT_EQ(box.text(), QStringLiteral("x"));
 }
 
+// Two boxes of one window once both showed a selection; only the focused one does.
+TEST(TextBox, TheSelectionShowsOnlyWhileTheBoxHasTheFocus) {
+    QWidget window;
+    auto* box = new ui::TextBox(&window);
+    auto* other = new ui::TextBox(&window);
+    box->setGeometry(0, 0, 200, 24);
+    other->setGeometry(0, 30, 200, 24);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setText(QStringLiteral("Dvorak"));
+    other->setFocus();
+    const QImage plain = box->grab().toImage();
+    box->selectAllText();
+    EXPECT_EQ(box->grab().toImage(), plain);
+    box->setFocus();
+    box->selectAllText();
+    const QImage focused = box->grab().toImage();
+    box->setSelLength(0);
+    EXPECT_NE(box->grab().toImage(), focused);
+}
+
 } // namespace

@@ -268,6 +268,14 @@ TEST_F(LabelsWindowTest, DuplicateOnAddKeepsTheNewState) {
     EXPECT_EQ(shell.lastBox().title, "Error!");
     EXPECT_EQ(form->editorState(), EditorState::New);
     EXPECT_EQ(form->txtLabel->text(), "decca");
+    // Enter still answers Save once the duplicate is put right.
+    EXPECT_TRUE(form->btnSave->isDefaultButton());
+    form->txtLabel->setFocus();
+    form->txtLabel->selectAllText();
+    typeInto(form->txtLabel, "Argo");
+    QTest::keyClick(form->txtLabel, Qt::Key_Return);
+    EXPECT_EQ(shell.statusText(), "Label Saved");
+    EXPECT_EQ(exactly("Labels", "LabelName", "Argo"), 1);
 }
 
 // Keys in the boxes: refused characters, the column's size, Esc cancelling the edit.

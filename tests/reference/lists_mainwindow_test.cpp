@@ -8,6 +8,7 @@
 #include "core/ChildWindows.h"
 #include "core/Startup.h"
 #include "core/VrelMainForm.h"
+#include "platform/ui/Twips.h"
 #include "reference/frmGenres.h"
 #include "reference/frmInstruments.h"
 #include "reference/frmLabels.h"
@@ -85,4 +86,20 @@ TEST_F(ListsMainWindow, FormsMenuOpensEachEditorOnce) {
     for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
         open += s->isVisible() ? 1 : 0;
     EXPECT_EQ(open, 5);
+}
+
+// The standard scores window once opened narrower than its design, cutting its Role box
+// and its grid's columns.
+TEST_F(ListsMainWindow, TheStandardScoresWindowOpensAtItsDesignSize) {
+    main->mnuFormsTemplates->trigger();
+    auto* w = qobject_cast<ui::MdiForm*>(main->childWindow(QStringLiteral("frmTemplates")));
+    ASSERT_NE(w, nullptr);
+    const QSize design = ui::twipsToPixels(7200, 4995);
+    EXPECT_GE(w->width(), design.width());
+    EXPECT_GE(w->height(), design.height());
+    for (QWidget* child : w->findChildren<QWidget*>()) {
+        if (child->isVisible() && child->parentWidget() == w) {
+            EXPECT_LE(child->geometry().right(), w->width()) << child->objectName().toStdString();
+        }
+    }
 }

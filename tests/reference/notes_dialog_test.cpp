@@ -321,4 +321,24 @@ TEST_F(NotesDialog, ClosingAsksOnlyWhenThereIsSomethingToSave) {
     dlg.reset();
 }
 
+// The dialog opens with the focus in the title box (the name above it is read-only), and
+// Esc closes it as Close does, with the close question when something is pending.
+TEST_F(NotesDialog, OpensInTheTitleBoxAndEscClosesAsCloseDoes) {
+    open(1, QStringLiteral("Bach"));
+    EXPECT_TRUE(dlg->cmbNoteTitles->hasFocus());
+    pick(QStringLiteral("Bio"));
+    click(dlg->btnEdit);
+    ASSERT_EQ(dlg->editorState(), 1);
+    dlg->txtNotes->setText(QStringLiteral("Changed"));
+    dlg->btnClose->setFocus();
+    shell.expectExact(QStringLiteral("Do you want to save changes?"), vbCancel);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(dlg->isVisible());
+    click(dlg->btnCancel);
+    dlg->btnClose->setFocus();
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
+    dlg.reset();
+}
+
 } // namespace

@@ -120,6 +120,18 @@ TEST_F(PersonsEditor, TypeAheadCompletesWithTheTailSelectedAndBrowseRefusesANonP
     EXPECT_EQ(w->snapshot()[pfName], QStringLiteral("Beethoven"));
 }
 
+// Enter after a type-ahead pick once pressed New and blanked the form.
+TEST_F(PersonsEditor, EnterOnACompletedNameShowsThatPerson) {
+    auto* w = open<frmComposers>();
+    w->nameBox()->setFocus();
+    typeName(QStringLiteral("Bee"));
+    ASSERT_EQ(w->nameBox()->text(), QStringLiteral("Beethoven"));
+    key(w->nameBox(), Qt::Key_Return);
+    EXPECT_EQ(w->editorState(), PersonEditorBase::Browse);
+    EXPECT_EQ(w->nameBox()->text(), QStringLiteral("Beethoven"));
+    EXPECT_TRUE(w->btnEdit->isEnabled());
+}
+
 TEST_F(PersonsEditor, LeavingOnAnUnknownNameOffersANewRecord) {
     for (int answer : {vbYes, vbNo}) {
         SCOPED_TRACE(answer);

@@ -23,6 +23,7 @@ public:
         setContextMenuPolicy(Qt::NoContextMenu);
         setDragEnabled(false);
         setAcceptDrops(false);
+        detail::hideSelectionOutOfFocus(*this);
     }
     void baseKeyPress(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
 

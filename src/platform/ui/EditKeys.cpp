@@ -1,5 +1,8 @@
 #include "platform/ui/EditKeys.h"
 
+#include <QPalette>
+#include <QWidget>
+
 #include "platform/Shell.h"
 
 namespace ui::detail {
@@ -48,6 +51,15 @@ bool typeCharacter(EditSurface& s, int keyAscii) {
         return true;
     s.editReplace(QString(QChar(char16_t(keyAscii))));
     return true;
+}
+
+void hideSelectionOutOfFocus(QWidget& box) {
+    QPalette p = box.palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               p.color(QPalette::Inactive, QPalette::Base));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Inactive, QPalette::Text));
+    box.setPalette(p);
 }
 
 bool pasteAccepted(const EditSurface& s, const QString& text, const PasteRule& rule) {

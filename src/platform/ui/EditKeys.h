@@ -101,6 +101,10 @@ KeyRoute routeKey(QKeyEvent* e, RaiseDown&& raiseDown, RaisePress&& raisePress, 
     return toWindow ? KeyRoute::Window : KeyRoute::Done;
 }
 
+// A box shows its selection only while it has the focus: out of it, the selected text
+// looks like the rest, so a window never seems to have two selections.
+void hideSelectionOutOfFocus(QWidget& box);
+
 // Movement keys that the box's base class may handle (selection with Shift included).
 inline bool isMovementKey(int key) {
     switch (key) {

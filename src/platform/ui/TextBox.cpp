@@ -19,6 +19,7 @@ TextBox::TextBox(QWidget* parent, bool multiLine) : QPlainTextEdit(parent) {
     setAcceptDrops(false);
     setTabChangesFocus(true);
     setMultiLine(multiLine);
+    detail::hideSelectionOutOfFocus(*this);
 }
 
 void TextBox::setMultiLine(bool multiLine) {
