@@ -452,7 +452,7 @@ void PersonEditorBase::cmbName_KeyPress(int& keyAscii) {
     clearStatus();
     // While browsing, Enter on a typed name shows that person, as leaving the box does;
     // passed on, it would press New and blank the form.
-    if (keyAscii == ui::vbKeyReturn && m_iState == Browse && m_bNameTyped &&
+    if (keyAscii == ui::vbKeyReturn && m_iState == EditorState::Browse && m_bNameTyped &&
         !m_cmbName->text().isEmpty()) {
         keyAscii = 0;
         cmbName_LostFocus();

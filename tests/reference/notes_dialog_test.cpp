@@ -328,7 +328,7 @@ TEST_F(NotesDialog, OpensInTheTitleBoxAndEscClosesAsCloseDoes) {
     EXPECT_TRUE(dlg->cmbNoteTitles->hasFocus());
     pick(QStringLiteral("Bio"));
     click(dlg->btnEdit);
-    ASSERT_EQ(dlg->editorState(), 1);
+    ASSERT_EQ(dlg->editorState(), EditorState::Edit);
     dlg->txtNotes->setText(QStringLiteral("Changed"));
     dlg->btnClose->setFocus();
     shell.expectExact(QStringLiteral("Do you want to save changes?"), vbCancel);

@@ -127,7 +127,7 @@ TEST_F(PersonsEditor, EnterOnACompletedNameShowsThatPerson) {
     typeName(QStringLiteral("Bee"));
     ASSERT_EQ(w->nameBox()->text(), QStringLiteral("Beethoven"));
     key(w->nameBox(), Qt::Key_Return);
-    EXPECT_EQ(w->editorState(), PersonEditorBase::Browse);
+    EXPECT_EQ(w->editorState(), EditorState::Browse);
     EXPECT_EQ(w->nameBox()->text(), QStringLiteral("Beethoven"));
     EXPECT_TRUE(w->btnEdit->isEnabled());
 }
