@@ -274,17 +274,24 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_fx = new Fixture;
-    // --keep=DIR keeps the generated catalogues in DIR for the next run.
+    // --keep=DIR keeps the generated catalogues in DIR for the next run; --pairs=TEXT times
+    // only the pairs whose "category\path" holds the text.
     QString folder = g_fx->dir.path();
-    for (int i = 1; i < argc; ++i)
+    QString only;
+    for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]).startsWith("--keep="))
             folder = QString::fromLocal8Bit(argv[i] + 7);
+        if (QByteArray(argv[i]).startsWith("--pairs="))
+            only = QString::fromLocal8Bit(argv[i] + 8);
+    }
     QDir().mkpath(folder);
     std::fprintf(stderr, "generating the catalogues...\n");
     makeCatalogue(g_fx->big, QDir(folder).filePath("Varneth32.mdb"), catgen::Scale(), 1.0);
     makeCatalogue(g_fx->small, QDir(folder).filePath("Tenth.mdb"), catgen::Scale::small(), 0.1);
 
     for (const views::ViewPair& p : views::AllViewPairs()) {
+        if (!(p.category + u'\\' + p.path).contains(only))
+            continue;
         for (Catalogue* cat : {&g_fx->big, &g_fx->small})
             for (bool heavy : {true, false}) {
                 if (cat == &g_fx->small && heavy)
@@ -296,12 +303,17 @@ int main(int argc, char** argv) {
                 g_cases.push_back(std::move(c));
             }
     }
-    // ABAB: each repetition of a case registers the builder, then plain SQLite.
-    for (int rep = 0; rep < kRepetitions; ++rep)
-        for (Case& c : g_cases) {
+    // ABAB: the repetitions of one case alternate the builder and plain SQLite; its More
+    // walks follow. Case by case, so the memory a heavy view leaves to free weighs on no
+    // other case.
+    for (Case& c : g_cases) {
+        for (int rep = 0; rep < kRepetitions; ++rep) {
             benchmark::RegisterBenchmark(
                 caseName(c, "builder").c_str(),
                 [&c](benchmark::State& st) {
+                    // Untimed first: the pages it reads are in
+                    // the cache, as they are for plain SQLite.
+                    buildView(*c.catalogue, *c.pair, c.item, ui::OutlineModel::kUnlimited, false);
                     for (auto _ : st)
                         benchmark::DoNotOptimize(buildView(*c.catalogue, *c.pair, c.item,
                                                            ui::OutlineModel::kUnlimited, false));
@@ -320,18 +332,18 @@ int main(int argc, char** argv) {
                                          })
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
-            if (c.heavy)
-                benchmark::RegisterBenchmark(
-                    caseName(c, "more").c_str(),
-                    [&c](benchmark::State& st) {
-                        for (auto _ : st)
-                            benchmark::DoNotOptimize(
-                                buildView(*c.catalogue, *c.pair, c.item,
-                                          views::ViewsOutline::kDefaultCapacity, true));
-                    })
-                    ->Iterations(1)
-                    ->Unit(benchmark::kMillisecond);
         }
+        for (int rep = 0; c.heavy && rep < kRepetitions; ++rep)
+            benchmark::RegisterBenchmark(caseName(c, "more").c_str(),
+                                         [&c](benchmark::State& st) {
+                                             for (auto _ : st)
+                                                 benchmark::DoNotOptimize(buildView(
+                                                     *c.catalogue, *c.pair, c.item,
+                                                     views::ViewsOutline::kDefaultCapacity, true));
+                                         })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+    }
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 

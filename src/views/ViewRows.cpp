@@ -1,6 +1,7 @@
 #include "views/ViewRows.h"
 
 #include <algorithm>
+#include <array>
 
 namespace views {
 
@@ -12,14 +13,32 @@ bool isAscii(const QString& text) {
     return true;
 }
 
-// The letters alone: accents dropped, as the catalogue's comparison drops them.
+// The letters alone: accents dropped, as the catalogue's comparison drops them. The Latin
+// letters of names and titles fold through a table made once; anything else decomposes.
 QString letters(const QString& text) {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    static const std::array<char16_t, 0x250> latin = [] {
+        std::array<char16_t, 0x250> t{};
+        for (char16_t c = 0; c < t.size(); ++c) {
+            const QString d = QString(QChar(c)).normalized(QString::NormalizationForm_KD);
+            qsizetype bases = 0;
+            for (QChar x : d)
+                bases += x.isMark() ? 0 : 1;
+            // 0: not one letter with accents (a ligature, say); it decomposes as it comes.
+            t[c] = bases == 1 && !d[0].isMark() ? d[0].unicode() : 0;
+        }
+        return t;
+    }();
     QString out;
-    out.reserve(decomposed.size());
-    for (QChar c : decomposed)
-        if (!c.isMark())
-            out += c;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c.unicode() < latin.size() && latin[c.unicode()]) {
+            out += QChar(latin[c.unicode()]);
+            continue;
+        }
+        for (QChar d : QString(c).normalized(QString::NormalizationForm_KD))
+            if (!d.isMark())
+                out += d;
+    }
     return out;
 }
 

@@ -21,6 +21,9 @@ TEST(ViewRowTexts, WorkRowShowsAnIdentifierTheTitleLacks) {
         {"Symphony No. 5", "Op. 67", "Symphony No. 5 \\ Op. 67"},
         {"Symphony No. 5", "", "Symphony No. 5"},
         {"Étude", "étude", "Étude"},
+        {"Sonate für Klavier", "FUR", "Sonate für Klavier"},
+        {"Sonate fur Klavier", "für", "Sonate fur Klavier"},
+        {"Sonate für Klavier", "Op. 2", "Sonate für Klavier \\ Op. 2"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WorkRowText(c.title, c.identifier), QString::fromUtf8(c.text)) << c.title;
