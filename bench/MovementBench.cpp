@@ -2,8 +2,8 @@
 // of 200 movements, and saving it restructured (20 lines deleted, 20 inserted, 20 outdented)
 // while 20 recordings time every one of its movements. Plain SQLite makes the same reads and
 // writes with prepared statements, the save in one transaction. The two sides take turns
-// (layer, SQLite, layer, ...) nine times, so a busy machine slows both alike; the ratios printed at
-// the end are of the medians.
+// (layer, SQLite, layer, ...) nine times, so a busy machine slows both alike; the ratios
+// printed at the end are of the medians.
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
