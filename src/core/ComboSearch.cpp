@@ -5,15 +5,6 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
 
-void TypeAheadText(int16_t KeyAscii, const QString& text, int16_t& selLength, int16_t& selStart) {
-    const int length = int(text.size());
-    const int start = std::clamp<int>(selStart, 0, length);
-    const int count = std::clamp<int>(selLength, 0, length - start);
-    g_sTypeAhead = text.left(start) + QChar(char16_t(KeyAscii)) + text.mid(start + count);
-    selStart = int16_t(start + 1);
-    selLength = 0;
-}
-
 QString WithoutTrailingBlanks(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == u' ')
@@ -128,4 +119,76 @@ int16_t FindInSortedCombo(const ui::ListBox& lst, const QString& text, int16_t m
 int16_t FindInCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode) {
     return FindInEntries(
         cmb.count(), [&](int i) { return cmb.itemText(i); }, text, mode);
+}
+
+// ---- type-ahead --------------------------------------------------------------------
+
+QString TypeAheadText(int16_t KeyAscii, const QString& text, int16_t& selLength,
+                      int16_t& selStart) {
+    const int length = int(text.size());
+    const int start = std::clamp<int>(selStart, 0, length);
+    const int count = std::clamp<int>(selLength, 0, length - start);
+    selStart = int16_t(start + 1);
+    selLength = 0;
+    return text.left(start) + QChar(char16_t(KeyAscii)) + text.mid(start + count);
+}
+
+TypeAheadCompletion CompleteTypedKey(int16_t KeyAscii, const QString& text, int16_t selStart,
+                                     int16_t selLength,
+                                     const std::function<int(const QString&)>& findPrefix,
+                                     const EntryAt& entryAt) {
+    TypeAheadCompletion c;
+    c.selStart = selStart;
+    c.selLength = selLength;
+    c.typed = TypeAheadText(KeyAscii, text, c.selLength, c.selStart);
+    c.text = c.typed;
+    const int found = findPrefix ? findPrefix(c.typed) : -1;
+    if (found >= 0) {
+        c.found = true;
+        c.text = entryAt(found);
+        c.selLength = int16_t(std::max<qsizetype>(0, c.text.size() - c.typed.size()));
+    }
+    return c;
+}
+
+void ComboTypeAhead::keyDown(const ui::ComboBox& box) {
+    m_selStart = int16_t(box.selStart());
+    m_selLength = int16_t(box.selLength());
+}
+
+TypeAheadCompletion ComboTypeAhead::keyPress(const ui::ComboBox& box, int keyAscii) {
+    const TypeAheadCompletion c = CompleteTypedKey(
+        int16_t(keyAscii), box.text(), m_selStart, m_selLength,
+        [&box](const QString& t) { return int(FindInSortedCombo(box, t, SEARCH_PREFIX)); },
+        [&box](int i) { return box.itemText(i); });
+    expect(c.text, c.selStart, c.selLength);
+    return c;
+}
+
+void ComboTypeAhead::expect(const QString& completed, int16_t selStart, int16_t selLength) {
+    g_sTypeAhead = completed;
+    m_completed = completed;
+    m_selStart = selStart;
+    m_selLength = selLength;
+    m_pending = true;
+}
+
+bool ComboTypeAhead::change(ui::ComboBox& box) {
+    if (!m_pending || m_skip) {
+        m_skip = false;
+        return false;
+    }
+    m_pending = false;
+    box.setText(m_completed);
+    box.setSelStart(m_selStart);
+    box.setSelLength(m_selLength);
+    return true;
+}
+
+void ComboTypeAhead::restore(ui::ComboBox& box, const QString& entryText,
+                             const std::function<void(const QString&)>& setText) {
+    m_pending = false;
+    setText(entryText);
+    box.setSelStart(0);
+    box.setSelLength(int(entryText.size()));
 }

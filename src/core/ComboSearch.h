@@ -16,10 +16,6 @@ inline constexpr int16_t SEARCH_PREFIX = -1; // mode -1: an entry that begins wi
 inline constexpr int16_t SEARCH_EXACT =
     0; // any other mode: the whole entry, trailing blanks ignored
 
-// The text the box would hold once the typed character replaced its selection; goes
-// into g_sTypeAhead. The selection start moves after the character, the length to 0.
-void TypeAheadText(int16_t KeyAscii, const QString& text, int16_t& selLength, int16_t& selStart);
-
 // The text without its trailing blanks (an exact match ignores them on the entry).
 QString WithoutTrailingBlanks(const QString& text);
 
@@ -38,3 +34,63 @@ int16_t FindInList(const QStringList& entries, const QString& text, int16_t mode
 int16_t FindInSortedCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode);
 int16_t FindInSortedCombo(const ui::ListBox& lst, const QString& text, int16_t mode);
 int16_t FindInCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode);
+
+// The text the box would hold once the typed character replaced its selection. The
+// selection start moves after the character, the length to 0. The caller keeps the text in
+// g_sTypeAhead where the window's completion reads it.
+QString TypeAheadText(int16_t KeyAscii, const QString& text, int16_t& selLength, int16_t& selStart);
+
+// The completion one typed character makes in a box over a sorted list: the text the key
+// makes, completed to the first entry in list order that begins with it, the untyped tail
+// of the entry to be selected.
+struct TypeAheadCompletion {
+    QString typed;         // the text once the character replaced the selection
+    QString text;          // the entry it completes to, or typed when none begins with it
+    int16_t selStart = 0;  // just after the typed character
+    int16_t selLength = 0; // the entry's untyped tail
+    bool found = false;    // an entry begins with the typed text
+};
+// findPrefix answers the index of the first entry that begins with a text, or -1.
+TypeAheadCompletion CompleteTypedKey(int16_t KeyAscii, const QString& text, int16_t selStart,
+                                     int16_t selLength,
+                                     const std::function<int(const QString&)>& findPrefix,
+                                     const EntryAt& entryAt);
+
+// The type-ahead of one combo box over a sorted list, in the two events it spans: the key
+// press works out the completed entry (into g_sTypeAhead) and marks it pending; the change
+// of text the key causes writes it into the box with its untyped tail selected. Backspace
+// completes nothing; Esc puts back the text the box had when it got the focus.
+class ComboTypeAhead {
+public:
+    // On KeyDown: the selection the character will replace.
+    void keyDown(const ui::ComboBox& box);
+    int16_t selStart() const { return m_selStart; }
+    int16_t selLength() const { return m_selLength; }
+
+    // On KeyPress of a character to complete: finds the entry and makes it pending. When the
+    // key leaves the text as it was (typed equals the box's text: it types over the same
+    // character) no change follows, and a caller that wants it applies it with change().
+    TypeAheadCompletion keyPress(const ui::ComboBox& box, int keyAscii);
+    // A completion worked out elsewhere (a box with rules of its own) is made pending.
+    void expect(const QString& completed, int16_t selStart, int16_t selLength);
+    // Backspace: the change it causes applies no completion.
+    void skipNext() { m_skip = true; }
+    // Nothing is pending any more (Esc, a refused key).
+    void cancel() { m_pending = false; }
+    bool pending() const { return m_pending; }
+
+    // On Change: puts the pending entry in, its untyped tail selected; answers whether it did.
+    bool change(ui::ComboBox& box);
+
+    // Esc: the text on entry back in the box, all of it selected. setText is the window's
+    // own way of setting the box's text without its change handlers reacting.
+    void restore(ui::ComboBox& box, const QString& entryText,
+                 const std::function<void(const QString&)>& setText);
+
+private:
+    int16_t m_selStart = 0;
+    int16_t m_selLength = 0;
+    bool m_pending = false;
+    bool m_skip = false;
+    QString m_completed;
+};

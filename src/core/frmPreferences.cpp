@@ -1,5 +1,4 @@
 #include "core/frmPreferences.h"
-#include "core/Messages.h"
 
 #include <QTextDocument>
 #include <QTextOption>
@@ -8,6 +7,7 @@
 
 #include "core/CatalogueTables.h"
 #include "core/ErrorBox.h"
+#include "core/Messages.h"
 #include "core/PreferencesRules.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"

@@ -391,8 +391,7 @@ void PersonEditorBase::cmbName_GotFocus() {
 }
 
 void PersonEditorBase::cmbName_KeyDown(int& keyCode, int /*shift*/) {
-    m_iSelStart = int16_t(m_cmbName->selStart());
-    m_iSelLength = int16_t(m_cmbName->selLength());
+    m_nameTypeAhead.keyDown(*m_cmbName);
     if (keyCode == ui::vbKeyDelete)
         m_bNameTyped = false;
 }
@@ -408,8 +407,8 @@ bool PersonEditorBase::nameKeyInput(int code, NameKeyInput& in) {
     in.code = code;
     in.browse = m_iState == EditorState::Browse;
     in.text = m_cmbName->text();
-    in.selStart = m_iSelStart;
-    in.selLength = m_iSelLength;
+    in.selStart = m_nameTypeAhead.selStart();
+    in.selLength = m_nameTypeAhead.selLength();
     in.entryText = m_sNameEntryText;
     try {
         in.columnSize = columnSize(pfName);
@@ -426,15 +425,11 @@ bool PersonEditorBase::nameKeyInput(int code, NameKeyInput& in) {
 
 void PersonEditorBase::applyNameKeyResult(const NameKeyResult& r) {
     if (r.clearPending)
-        m_bCompletionPending = false;
+        m_nameTypeAhead.cancel();
     if (r.skipCompletion)
-        m_bSkipCompletion = true;
-    if (r.completionPending) {
-        g_sTypeAhead = r.typeAhead;
-        m_iSelStart = int16_t(r.selStart);
-        m_iSelLength = int16_t(r.selLength);
-        m_bCompletionPending = true;
-    }
+        m_nameTypeAhead.skipNext();
+    if (r.completionPending)
+        m_nameTypeAhead.expect(r.typeAhead, int16_t(r.selStart), int16_t(r.selLength));
     if (r.beep)
         sh().beep();
     if (r.setStatus)
@@ -478,7 +473,7 @@ bool PersonEditorBase::cmbName_Paste(const QString& pasted) {
     in.selLength = m_cmbName->selLength();
     const NameKeyResult r = NameBoxPaste(in, pasted);
     applyNameKeyResult(r);
-    m_bCompletionPending = false;
+    m_nameTypeAhead.cancel();
     return r.code != 0;
 }
 
@@ -487,14 +482,7 @@ void PersonEditorBase::cmbName_Change() {
     m_sNameText = m_cmbName->text();
     if (!m_bLoading && !m_sNameText.isEmpty())
         m_bNameTyped = true;
-    if (m_bCompletionPending && !m_bSkipCompletion) {
-        m_bCompletionPending = false;
-        m_cmbName->setText(g_sTypeAhead);
-        m_cmbName->setSelStart(m_iSelStart);
-        m_cmbName->setSelLength(m_iSelLength);
-    } else {
-        m_bSkipCompletion = false;
-    }
+    m_nameTypeAhead.change(*m_cmbName);
 }
 
 void PersonEditorBase::cmbName_Click() {
@@ -699,7 +687,7 @@ void PersonEditorBase::btnEdit_Click() {
 }
 
 void PersonEditorBase::btnCancel_Click() {
-    m_bCompletionPending = false;
+    m_nameTypeAhead.cancel();
     if (m_iState == EditorState::New)
         ClearPersonFields();
     else

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/ComboSearch.h"
 #include "core/EditorStates.h"
 #include "core/NameCaches.h"
 #include "core/SharedState.h"
@@ -139,11 +140,8 @@ private:
     EditorState m_iState = EditorState::Browse;
     bool m_bLoading = false;
     bool m_bNameTyped = false;
-    bool m_bCompletionPending = false;
-    bool m_bSkipCompletion = false;
     bool m_bReportingExit = false; // a focus-exit check is sending the focus back
-    int16_t m_iSelStart = 0;
-    int16_t m_iSelLength = 0;
+    ComboTypeAhead m_nameTypeAhead;
     QString m_sNameEntryText;
     QString m_sNameText; // the name text as last typed or set (a pick does not change it)
     PersonFields m_snapshot;

@@ -1,5 +1,8 @@
 #include "reference/PersonEntryRules.h"
 
+#include "core/ComboSearch.h"
+#include "core/NameKeys.h"
+
 #include "core/Conversions.h"
 #include "core/SharedState.h"
 
@@ -130,9 +133,9 @@ PersonKeyResult PersonKeyChar(const PersonKeyInput& in) {
 
     switch (BoxKindOf(in.box)) {
     case PersonBoxKind::Name:
-        if (in.code == '\\' || in.code == '|' || in.code == '"') {
+        if (IsRefusedNameCharacter(in.code)) {
             r.setStatus = true;
-            r.status = QStringLiteral("Invalid character");
+            r.status = InvalidCharacterText();
             return Refuse(r);
         }
         return fits ? r : Refuse(r);
@@ -264,11 +267,11 @@ NameKeyResult NameBoxKeyPress(const NameKeyInput& in) {
         r.skipCompletion = true;
         return r;
     }
-    if (in.code == '\\' || in.code == '|' || in.code == '"') {
+    if (IsRefusedNameCharacter(in.code)) {
         r.code = 0;
         r.beep = true;
         r.setStatus = true;
-        r.status = QStringLiteral("Invalid character");
+        r.status = InvalidCharacterText();
         return r;
     }
     if (!FieldSizeLimit(in.columnSize, int(in.text.size()), in.selLength)) {
@@ -285,19 +288,15 @@ NameKeyResult NameBoxKeyPress(const NameKeyInput& in) {
     if (in.code == kKeyEnter)
         return r;
 
-    // The text as it stands once the character replaces the selection.
-    const QString typed =
-        in.text.left(in.selStart) + QChar(in.code) + in.text.mid(in.selStart + in.selLength);
-    r.selStart = in.selStart + 1;
-    r.selLength = 0;
+    const TypeAheadCompletion c =
+        CompleteTypedKey(int16_t(in.code), in.text, int16_t(in.selStart), int16_t(in.selLength),
+                         in.findPrefix, in.entryAt);
+    r.selStart = c.selStart;
+    r.selLength = c.selLength;
     r.completionPending = true;
-    r.typeAhead = typed;
-    const int found = in.findPrefix ? in.findPrefix(typed) : -1;
-    if (found >= 0) {
-        r.typeAhead = in.entryAt(found);
-        r.selLength = qMax(0, int(r.typeAhead.size()) - int(typed.size()));
+    r.typeAhead = c.text;
+    if (c.found)
         return r;
-    }
     if (in.browse) {
         // Only names that begin a listed entry can be typed while browsing.
         r.code = 0;
@@ -314,9 +313,9 @@ NameKeyResult NameBoxPaste(const NameKeyInput& in, const QString& pasted) {
     r.beep = true;
     r.clearPending = true;
     for (QChar c : pasted)
-        if (c == u'\\' || c == u'|' || c == u'"') {
+        if (IsRefusedNameCharacter(c.unicode())) {
             r.setStatus = true;
-            r.status = QStringLiteral("Invalid character");
+            r.status = InvalidCharacterText();
             return r;
         }
     const QString result =

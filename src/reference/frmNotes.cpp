@@ -286,8 +286,7 @@ void frmNotes::onTitleClick() {
 }
 
 void frmNotes::onTitleKeyDown(int& keyCode, int) {
-    m_iSelStart = int16_t(cmbNoteTitles->selStart());
-    m_iSelLength = int16_t(cmbNoteTitles->selLength());
+    m_titleTypeAhead.keyDown(*cmbNoteTitles);
     if (keyCode == ui::vbKeyDelete)
         m_bTitleTyped = false;
 }
@@ -301,15 +300,13 @@ void frmNotes::onTitleKeyPress(int& keyAscii) {
     }
     if (keyAscii == ui::vbKeyEscape) {
         sh().beep();
-        m_bTypeAheadPending = false;
-        setTitleQuietly(m_sTitleAtFocus);
-        cmbNoteTitles->setSelStart(0);
-        cmbNoteTitles->setSelLength(int(m_sTitleAtFocus.size()));
+        m_titleTypeAhead.restore(*cmbNoteTitles, m_sTitleAtFocus,
+                                 [this](const QString& t) { setTitleQuietly(t); });
         keyAscii = 0;
         return;
     }
     if (keyAscii == ui::vbKeyBack) {
-        m_bBackspace = true;
+        m_titleTypeAhead.skipNext();
         return;
     }
     if (IsRefusedNameCharacter(keyAscii)) {
@@ -325,7 +322,7 @@ void frmNotes::onTitleKeyPress(int& keyAscii) {
     } catch (const std::exception& e) {
         ShowErrorBox(e);
     }
-    if (size - 1 < text.size() - m_iSelLength) {
+    if (size - 1 < text.size() - m_titleTypeAhead.selLength()) {
         keyAscii = 0;
         sh().beep();
         return;
@@ -336,17 +333,8 @@ void frmNotes::onTitleKeyPress(int& keyAscii) {
         keyAscii = 0;
         return;
     }
-    TypeAheadText(int16_t(keyAscii), text, m_iSelLength, m_iSelStart);
-    const bool textStays = g_sTypeAhead == text;
-    m_bTypeAheadPending = true;
-    const int16_t found = FindInSortedEntries(
-        cmbNoteTitles->count(), [this](int i) { return cmbNoteTitles->itemText(i); }, g_sTypeAhead,
-        SEARCH_PREFIX);
-    if (found >= 0) {
-        const QString entry = cmbNoteTitles->itemText(found);
-        m_iSelLength = int16_t(std::max<qsizetype>(0, entry.size() - g_sTypeAhead.size()));
-        g_sTypeAhead = entry;
-    }
+    const TypeAheadCompletion completion = m_titleTypeAhead.keyPress(*cmbNoteTitles, keyAscii);
+    const bool textStays = completion.typed == text;
     // A key that types over the same character changes nothing, so no change event would
     // apply the completion; apply it here, or it would wait for an unrelated later change.
     if (textStays) {
@@ -358,14 +346,7 @@ void frmNotes::onTitleKeyPress(int& keyAscii) {
 void frmNotes::onTitleChange() {
     if (!m_bLoading && !txtName->text().isEmpty())
         m_bTitleTyped = true;
-    if (m_bTypeAheadPending && !m_bBackspace) {
-        m_bTypeAheadPending = false;
-        cmbNoteTitles->setText(g_sTypeAhead);
-        cmbNoteTitles->setSelStart(m_iSelStart);
-        cmbNoteTitles->setSelLength(m_iSelLength);
-    } else {
-        m_bBackspace = false;
-    }
+    m_titleTypeAhead.change(*cmbNoteTitles);
 }
 
 void frmNotes::onTitleGotFocus() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/ComboSearch.h"
 #include "core/EditorStates.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -88,10 +89,7 @@ private:
     QString m_sSavedText;
     QString m_sTitleAtFocus;
     QString m_sTextAtFocus;
-    int16_t m_iSelStart = 0;
-    int16_t m_iSelLength = 0;
-    bool m_bTypeAheadPending = false;
-    bool m_bBackspace = false;
+    ComboTypeAhead m_titleTypeAhead;
     bool m_bTitleTyped = false;
     bool m_bLoading = false;
     bool m_bSuppressPick = false;

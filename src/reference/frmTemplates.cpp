@@ -34,11 +34,6 @@ bool Blank(const QString& text) {
     return text.trimmed().isEmpty();
 }
 
-int16_t FindInBox(const ui::ComboBox& box, const QString& text, int16_t mode) {
-    return FindInSortedEntries(
-        box.count(), [&box](int i) { return box.itemText(i); }, text, mode);
-}
-
 // Runs f with the window's own text changes kept from the change handlers.
 template <typename F> void Quietly(int& quiet, F&& f) {
     ++quiet;
@@ -54,37 +49,6 @@ template <typename F> void Quietly(int& quiet, F&& f) {
 } // namespace
 
 // ---- type-ahead ---------------------------------------------------------------------
-
-void ComboTypeAhead::keyDown(const ui::ComboBox& box) {
-    selStart = int16_t(box.selStart());
-    selLength = int16_t(box.selLength());
-}
-
-void ComboTypeAhead::keyPress(const ui::ComboBox& box, int keyAscii) {
-    int16_t length = selLength;
-    int16_t start = selStart;
-    TypeAheadText(int16_t(keyAscii), box.text(), length, start);
-    const QString typed = g_sTypeAhead;
-    const int16_t found = FindInBox(box, typed, SEARCH_PREFIX);
-    if (found < 0) {
-        pending = false;
-        return;
-    }
-    completed = box.itemText(found);
-    g_sTypeAhead = completed;
-    selStart = start;
-    selLength = int16_t(qMax<qsizetype>(0, completed.size() - typed.size()));
-    pending = true;
-}
-
-void ComboTypeAhead::change(ui::ComboBox& box) {
-    if (!pending)
-        return;
-    pending = false;
-    box.setText(completed);
-    box.setSelStart(selStart);
-    box.setSelLength(selLength);
-}
 
 // ---- the window ---------------------------------------------------------------------
 
@@ -226,7 +190,7 @@ void frmTemplates::formActivate() {
         if (TableChangeStamps.Genres > m_lastRefresh) {
             const QString kept = cmbGenres->text();
             fillNameCombo(*cmbGenres, NamesForFill(GenreNames));
-            const bool listed = FindInBox(*cmbGenres, kept, SEARCH_EXACT) >= 0;
+            const bool listed = FindInSortedCombo(*cmbGenres, kept, SEARCH_EXACT) >= 0;
             Quietly(m_iQuiet, [&] { cmbGenres->setText(listed ? kept : QString()); });
             ShowStandardScore();
         }
@@ -330,7 +294,7 @@ void frmTemplates::nameKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead,
     if (keyAscii == ui::vbKeyEscape) {
         keyAscii = 0;
         Beep();
-        typeAhead.pending = false;
+        typeAhead.cancel();
         Quietly(m_iQuiet, [&] {
             box.setText(onEntry);
             box.setSelStart(0);
@@ -339,7 +303,7 @@ void frmTemplates::nameKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead,
         return;
     }
     if (keyAscii == ui::vbKeyBack) {
-        typeAhead.pending = false;
+        typeAhead.cancel();
         return;
     }
     switch (JudgeNameKey(keyAscii, int(box.text().size()), box.selLength(), definedSize)) {
@@ -358,7 +322,9 @@ void frmTemplates::nameKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead,
     }
     if (keyAscii == ui::vbKeyReturn)
         return;
-    typeAhead.keyPress(box, keyAscii);
+    // A text no entry begins with is left as the key makes it.
+    if (!typeAhead.keyPress(box, keyAscii).found)
+        typeAhead.cancel();
 }
 
 bool frmTemplates::refuseGenreChange() {
@@ -487,7 +453,7 @@ void frmTemplates::onPrevNext(bool next) {
     const int count = cmbGenres->count();
     int position = cmbGenres->listIndex();
     if (position < 0 && !Blank(cmbGenres->text()))
-        position = FindInBox(*cmbGenres, cmbGenres->text(), SEARCH_EXACT);
+        position = FindInSortedCombo(*cmbGenres, cmbGenres->text(), SEARCH_EXACT);
     try {
         if (!next) {
             if (count == 0 || position <= 0) {

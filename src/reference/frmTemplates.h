@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/ComboSearch.h"
 #include "core/EditorStates.h"
 #include "core/SharedState.h"
 #include "platform/ui/ComboBox.h"
@@ -16,22 +17,6 @@
 #include "platform/ui/MdiForm.h"
 #include "platform/ui/PictureButton.h"
 #include "reference/ListEditors.h"
-
-// The type-ahead of one combo box over a sorted name list: the selection remembered at
-// key-down, the completed entry kept for the change that follows the key.
-struct ComboTypeAhead {
-    int16_t selStart = 0;
-    int16_t selLength = 0;
-    bool pending = false;
-    QString completed;
-
-    void keyDown(const ui::ComboBox& box);
-    // A typed character (not Esc or Backspace): completes to the first entry that begins
-    // with the text the key makes, for the change that follows.
-    void keyPress(const ui::ComboBox& box, int keyAscii);
-    // On the box's change: puts the completed entry in with its added tail selected.
-    void change(ui::ComboBox& box);
-};
 
 class frmTemplates : public ui::MdiForm {
     Q_OBJECT

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTest>
+#include <QWidget>
 
 #include "core/ComboSearch.h"
 #include "core/SharedState.h"
 #include "platform/db/Value.h"
+#include "platform/ui/ComboBox.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -27,8 +30,8 @@ TEST_P(TypeAhead, ReplacesTheSelectionWithTheKey) {
     const TypeAheadCase c = GetParam();
     int16_t length = int16_t(c.selLength);
     int16_t start = int16_t(c.selStart);
-    TypeAheadText(int16_t(c.key), QString::fromUtf8(c.text), length, start);
-    EXPECT_EQ(g_sTypeAhead, QString::fromUtf8(c.expected));
+    EXPECT_EQ(TypeAheadText(int16_t(c.key), QString::fromUtf8(c.text), length, start),
+              QString::fromUtf8(c.expected));
     EXPECT_EQ(start, c.expectedStart);
     EXPECT_EQ(length, 0);
 }
@@ -129,6 +132,49 @@ TEST(FindInSortedCombo, AgreesWithAPlainScanOnALongList) {
     }
     EXPECT_EQ(FindInSortedList(names, "Bd", SEARCH_PREFIX), -1);
     EXPECT_EQ(FindInSortedList(names, "D", SEARCH_PREFIX), -1);
+}
+
+} // namespace
+
+namespace {
+
+// The one combo type-ahead the windows share, on a real box: the key works the entry out,
+// the change it causes writes it with the untyped tail selected; Backspace completes
+// nothing; Esc puts the text on entry back, all selected.
+TEST(ComboTypeAhead, CompletesOnTheChangeAndBackspaceCompletesNothing) {
+    QWidget form;
+    ui::ComboBox box(&form, ui::ComboBox::DropDownCombo, true);
+    for (const QString& n : kComposers)
+        box.addItem(n);
+    ComboTypeAhead ta;
+    QObject::connect(&box, &ui::ComboBox::keyDown, [&](int&, int) { ta.keyDown(box); });
+    QObject::connect(&box, &ui::ComboBox::keyPress, [&](int& k) {
+        if (k == 8)
+            ta.skipNext();
+        else
+            ta.keyPress(box, k);
+    });
+    QObject::connect(&box, &ui::ComboBox::change, [&] { ta.change(box); });
+    form.show();
+    box.setFocus();
+
+    QTest::keyClicks(&box, QStringLiteral("be"));
+    EXPECT_EQ(box.text(), QStringLiteral("Beethoven"));
+    EXPECT_EQ(box.selText(), QStringLiteral("ethoven"));
+    EXPECT_EQ(g_sTypeAhead, QStringLiteral("Beethoven")); // where a window reads it
+    QTest::keyClick(&box, Qt::Key_R);                     // "Ber" -> Berg
+    EXPECT_EQ(box.text(), QStringLiteral("Berg"));
+    EXPECT_EQ(box.selText(), QStringLiteral("g"));
+    QTest::keyClick(&box, Qt::Key_Backspace); // removes the selected tail only
+    EXPECT_EQ(box.text(), QStringLiteral("Ber"));
+    QTest::keyClick(&box, Qt::Key_X); // no entry begins with "Berx": left as typed
+    EXPECT_EQ(box.text(), QStringLiteral("Berx"));
+    EXPECT_TRUE(box.selText().isEmpty());
+
+    ta.restore(box, QStringLiteral("Bach"), [&](const QString& t) { box.setText(t); });
+    EXPECT_EQ(box.text(), QStringLiteral("Bach"));
+    EXPECT_EQ(box.selText(), QStringLiteral("Bach"));
+    EXPECT_FALSE(ta.pending());
 }
 
 } // namespace
