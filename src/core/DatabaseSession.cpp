@@ -168,15 +168,17 @@ void recoverMissingCatalogue() {
 
 // A catalogue that cannot be written (a read-only file, or a folder where the engine cannot
 // make its journal) is opened for reading, so the windows still show it and every save is
-// refused by the engine; the user is told once, at the open.
+// refused by the engine; the user is told once in the run, at the first such open.
 void openCatalogue() {
+    static QString toldAbout;
     auto& files = platform::fileOps();
     const bool writable = !files.exists(g_sDbPath) ||
                           (files.isWritable(g_sDbPath) && files.isWritable(folderOf(g_sDbPath)));
     g_db = vdb::Database::open(g_sDbPath,
                                writable ? vdb::OpenMode::ReadWrite : vdb::OpenMode::ReadOnly);
-    if (writable)
+    if (writable || toldAbout == g_sDbPath)
         return;
+    toldAbout = g_sDbPath;
     g_sMsg = QStringLiteral("The database file cannot be written, so it has been opened for "
                             "reading only.") +
              g_sLF + QStringLiteral("Changes cannot be saved.");

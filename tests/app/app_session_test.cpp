@@ -341,11 +341,15 @@ TEST_F(SessionTest, ACatalogueThatCannotBeWrittenOpensForReadingAndRefusesSaves)
         SCOPED_TRACE(readOnly.toStdString());
         ReadOnlyFileOps files(readOnly);
         platform::setFileOps(&files);
-        shell.expectExact(QStringLiteral("The database file cannot be written, so it has been "
-                                         "opened for reading only.\nChanges cannot be saved."));
+        // Told once in the run: the utilities open the catalogue again after their work.
+        const bool first = readOnly == catalogue.path();
+        if (first)
+            shell.expectExact(QStringLiteral("The database file cannot be written, so it has "
+                                             "been opened for reading only.\nChanges cannot be "
+                                             "saved."));
         EXPECT_TRUE(OpenDatabaseSession());
         platform::setFileOps(nullptr);
-        EXPECT_EQ(shell.boxes().size(), 1);
+        EXPECT_EQ(shell.boxes().size(), first ? 1 : 0);
         EXPECT_TRUE(g_db.isReadOnly());
         EXPECT_EQ(g_tblLabels.recordCount(), 2);
         for (const std::function<void()>& save :

@@ -138,6 +138,30 @@ TEST_F(DbRepair, EveryReadableRowIsKeptAndTheLossIsReportedPerTable) {
     }
 }
 
+// The first page holds the file's header and the start of its schema: with it lost, the
+// rest of the schema, or else the shape of the rows, still tells which pages hold which table.
+TEST_F(DbRepair, TheFirstPageLostStillKeepsEveryRow) {
+    {
+        // Composers and artists have rows of one shape: only the schema tells them apart.
+        Database d = Database::open(path);
+        ScopedTransaction tx(d);
+        for (int i = 0; i < 300; ++i)
+            d.execute("INSERT INTO Composers (ComposerName) VALUES (?)",
+                      {QStringLiteral("Composer %1").arg(i)});
+        tx.commit();
+    }
+    ASSERT_TRUE(vtest::ZeroPage(path, 1));
+    const RepairReport report = repairDatabase(path, CatalogueSchemaDdl());
+    EXPECT_TRUE(report.rebuilt);
+    EXPECT_EQ(recordingIds(path).size(), kRecordings);
+    EXPECT_EQ(rowsOf(path, "Works"), kWorks);
+    EXPECT_EQ(rowsOf(path, "Labels"), kLabels);
+    EXPECT_EQ(rowsOf(path, "DBVersion"), 1);
+    EXPECT_EQ(rowsOf(path, "Composers"), 300);
+    EXPECT_EQ(rowsOf(path, "Artists"), 0);
+    EXPECT_TRUE(report.losses.isEmpty());
+}
+
 TEST_F(DbRepair, TheDamagedFileKeptByAnEarlierRepairIsNeverOverwritten) {
     QByteArray first, second;
     for (QByteArray* kept : {&first, &second}) {

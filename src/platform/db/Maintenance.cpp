@@ -199,12 +199,32 @@ public:
         };
         QList<SchemaRow> schema;
         // Only the kind, name and first page of each entry are taken from the stored schema.
-        const bool schemaWhole = m_reader.walk(1, [&](const detail::StoredRecord& r) {
-            if (r.values.size() >= 4 && r.values[3].isInteger())
+        auto schemaRow = [&](const detail::StoredRecord& r) {
+            if (r.values.size() == 5 && r.values[0].isText() && r.values[1].isText() &&
+                r.values[2].isText() && r.values[3].isInteger())
                 schema.append({r.values[0].toString(), r.values[1].toString(),
                                r.values[2].toString(), int(r.values[3].toInt())});
-        });
+        };
+        const bool schemaWhole = m_reader.walk(1, schemaRow);
         m_reader.markFreePages();
+        if (!schemaWhole) {
+            // The schema's first page lost: its other pages still name every table's pages.
+            for (int n = 2; n <= m_reader.pageCount(); ++n) {
+                std::vector<detail::StoredRecord> records;
+                if (m_reader.seen(n) || m_reader.kind(n) != detail::PageKind::TableLeaf ||
+                    !m_reader.pageRecords(n, records))
+                    continue;
+                const bool isSchema =
+                    std::all_of(records.begin(), records.end(), [](const auto& r) {
+                        static const QStringList kinds = {"table", "index", "view", "trigger"};
+                        return r.values.size() == 5 && kinds.contains(r.values[0].toString()) &&
+                               r.values[3].isInteger();
+                    });
+                if (!isSchema)
+                    continue;
+                m_reader.walk(n, schemaRow);
+            }
+        }
         for (qsizetype t = 0; t < m_tables.size(); ++t) {
             const TargetTable& table = m_tables[t];
             Salvage& found = m_found[size_t(t)];
