@@ -71,13 +71,7 @@ RecordingDeleteResult DeleteRecording(const RecordingKey& stored) {
     } catch (const vdb::Error& e) {
         result.errorNumber = e.number();
         result.description = e.description();
-        if (!before.isEmpty()) {
-            try {
-                g_tblRecordings.setBookmark(before);
-            } catch (const vdb::Error&) {
-                // The handle stays where the failure left it; the tables are rolled back.
-            }
-        }
+        ReturnToBookmark(g_tblRecordings, before);
         return result;
     }
     --RecordingCount;

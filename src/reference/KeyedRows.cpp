@@ -41,6 +41,16 @@ void SeekRowOrFail(vdb::Recordset& table, const KeyValues& key) {
         throw vdb::Error(vdb::ErrNoCurrentRecord, QStringLiteral("No current record."));
 }
 
+void ReturnToBookmark(vdb::Recordset& table, const QByteArray& bookmark) {
+    if (bookmark.isEmpty())
+        return;
+    try {
+        table.setBookmark(bookmark);
+    } catch (const vdb::Error&) {
+        // The handle stays where the failure left it.
+    }
+}
+
 void DeleteRowByKey(vdb::Recordset& table, const KeyValues& key) {
     SeekRowOrFail(table, key);
     table.deleteRecord();

@@ -28,6 +28,10 @@ QList<KeyValues> CollectRows(vdb::Recordset& table, vdb::SeekOp op, const KeyVal
 // row is not there, so that a vanished row fails the caller's transaction.
 void SeekRowOrFail(vdb::Recordset& table, const KeyValues& key);
 
+// Puts the handle back on a bookmarked row after a failed change; a bookmark that no longer
+// reads (or none) leaves the handle where the failure left it, the tables being rolled back.
+void ReturnToBookmark(vdb::Recordset& table, const QByteArray& bookmark);
+
 void DeleteRowByKey(vdb::Recordset& table, const KeyValues& key);
 void SetFieldByKey(vdb::Recordset& table, const KeyValues& key, const QString& field,
                    const vdb::Value& value);
