@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "CatalogueGenerator.h"
+#include "RawSqlite.h"
 #include "core/CatalogueTables.h"
 #include "core/DatabaseSession.h"
 #include "core/SharedState.h"
@@ -52,52 +53,14 @@ struct Fixture {
 
 Fixture* g_fx = nullptr;
 
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "%s: %s\n", what, g_fx->raw ? sqlite3_errmsg(g_fx->raw) : "");
-    std::exit(1);
-}
-
 void exec(const char* sql) {
-    if (sqlite3_exec(g_fx->raw, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(sql);
+    rawsql::Exec(g_fx->raw, sql);
 }
 
-// A statement of the plain side, prepared once and run with its texts bound in order.
-class Statement {
+// A statement of the plain side on the benchmark's connection.
+class Statement : public rawsql::Statement {
 public:
-    explicit Statement(const char* sql) {
-        if (sqlite3_prepare_v3(g_fx->raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_st, nullptr) !=
-            SQLITE_OK)
-            fail(sql);
-    }
-    ~Statement() { sqlite3_finalize(m_st); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    // Binds the values (texts or whole numbers) from ?1 on, steps to the end, and answers the
-    // first column of the last row (a count), or 0.
-    template <typename... V> int64_t run(const V&... values) {
-        int at = 0;
-        (bind(++at, values), ...);
-        int64_t first = 0;
-        int rc;
-        while ((rc = sqlite3_step(m_st)) == SQLITE_ROW)
-            first = sqlite3_column_int64(m_st, 0);
-        if (rc != SQLITE_DONE)
-            fail(sqlite3_sql(m_st));
-        sqlite3_reset(m_st);
-        sqlite3_clear_bindings(m_st);
-        return first;
-    }
-
-private:
-    void bind(int at, const QString& v) {
-        const QByteArray utf8 = v.toUtf8();
-        sqlite3_bind_text(m_st, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-    void bind(int at, int64_t v) { sqlite3_bind_int64(m_st, at, v); }
-    void bind(int at, int v) { sqlite3_bind_int64(m_st, at, v); }
-    sqlite3_stmt* m_st = nullptr;
+    explicit Statement(const char* sql) : rawsql::Statement(g_fx->raw, sql) {}
 };
 
 // The recording of the benchmarks, written by plain SQL in one transaction: the generator's
@@ -154,7 +117,7 @@ void setUp() {
     g_fx->label = generated.heavyLabel;
     if (sqlite3_open_v2(g_fx->path.toUtf8().constData(), &g_fx->raw,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-        fail("open");
+        rawsql::Fail(g_fx->raw, "open");
     vdb::registerCatalogueCollation(g_fx->raw);
     // The same connection settings as the layer's, so the ratio shows the layer's own cost.
     exec("PRAGMA cache_size = -32768");
@@ -276,60 +239,21 @@ void BM_Delete_Raw(benchmark::State& state) {
     }
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const std::string name = r.run_name.function_name;
-            times[name.substr(0, name.find('/'))].push_back(r.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double median(const std::string& name) {
-        std::vector<double> t = times[name];
-        if (t.empty())
-            return 0;
-        std::sort(t.begin(), t.end());
-        return t[t.size() / 2];
-    }
-    std::map<std::string, std::vector<double>> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     setUp();
-    // Registered in alternation, so the runs interleave: layer, plain, layer, plain, ...
-    const std::pair<const char*, void (*)(benchmark::State&)> pairs[] = {
-        {"BM_Rekey_Layer", BM_Rekey_Layer},
-        {"BM_Rekey_Raw", BM_Rekey_Raw},
-        {"BM_Delete_Layer", BM_Delete_Layer},
-        {"BM_Delete_Raw", BM_Delete_Raw}};
-    for (int pair = 0; pair < 4; pair += 2)
-        for (int rep = 0; rep < kRepetitions; ++rep)
-            for (int side = pair; side < pair + 2; ++side)
-                benchmark::RegisterBenchmark(
-                    (std::string(pairs[side].first) + "/rep:" + std::to_string(rep)).c_str(),
-                    pairs[side].second)
-                    ->Unit(benchmark::kMillisecond)
-                    ->Iterations(kIterations);
-    MedianReporter reporter;
+    rawsql::RegisterAlternating({{"BM_Rekey_Layer", BM_Rekey_Layer},
+                                 {"BM_Rekey_Raw", BM_Rekey_Raw},
+                                 {"BM_Delete_Layer", BM_Delete_Layer},
+                                 {"BM_Delete_Raw", BM_Delete_Raw}},
+                                kRepetitions, kIterations);
+    rawsql::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* what, const char* layer, const char* raw, double bound) {
-        const double a = reporter.median(layer);
-        const double b = reporter.median(raw);
-        if (a <= 0 || b <= 0) {
-            std::printf("ratio %-24s not measured\n", what);
-            return;
-        }
-        const double r = a / b;
-        std::printf("ratio %-24s layer/sqlite = %.2f (%.3f ms / %.3f ms)%s\n", what, r, a, b,
-                    r <= bound ? "  (within target)" : "  (OVER target)");
-    };
-    ratio("save changing the ID", "BM_Rekey_Layer", "BM_Rekey_Raw", 1.5);
-    ratio("delete with its counts", "BM_Delete_Layer", "BM_Delete_Raw", 1.5);
+    reporter.printRatio("save changing the ID", "BM_Rekey_Layer", "BM_Rekey_Raw", 1.5);
+    reporter.printRatio("delete with its counts", "BM_Delete_Layer", "BM_Delete_Raw", 1.5);
     CloseCatalogueTables();
     g_db.close();
     sqlite3_close_v2(g_fx->raw);
