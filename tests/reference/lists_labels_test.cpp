@@ -8,6 +8,7 @@
 #include "reference/LabelCascades.h"
 #include "reference/frmLabels.h"
 #include "reference/lists_catalogue.h"
+#include "support/PasteCases.h"
 
 using namespace lists_test;
 
@@ -307,32 +308,16 @@ TEST_F(LabelsWindowTest, TextEntryRules) {
 // the save as an engine error after which all typing was lost.
 TEST_F(LabelsWindowTest, PastesFollowTheEntryRules) {
     QTest::mouseClick(form->btnNew, Qt::LeftButton);
-    struct Case {
-        ui::TextBox* box;
-        QString clip;
-        bool taken;
-        const char* status;
-    };
-    const Case cases[] = {
-        {form->txtLabel, QString(200, u'x'), false, ""},
-        {form->txtLabel, QStringLiteral("Arg|o"), false, "Invalid character"},
-        {form->txtLabel, QStringLiteral("Ar\x07go"), false, ""},
-        {form->txtRecordCo, QStringLiteral("Decca \"Argo\""), false, "Invalid character"},
-        {form->txtLabel, QStringLiteral("Argo"), true, ""},
-        {form->txtRecordCo, QStringLiteral("Decca Records"), true, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.clip.toStdString());
-        c.box->setFocus();
-        const QString before = c.box->text();
-        shell.clearRecords();
-        shell.setStatusText(QString());
-        QApplication::clipboard()->setText(c.clip);
-        QTest::keyClick(c.box, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(c.box->text(), c.taken ? before + c.clip : before);
-        EXPECT_EQ(shell.beeps(), c.taken ? 0 : 1);
-        EXPECT_EQ(shell.statusText(), QString::fromLatin1(c.status));
-    }
+    auto label = [this] { return form->txtLabel->text(); };
+    auto company = [this] { return form->txtRecordCo->text(); };
+    vtest::CheckPastes(
+        shell,
+        {{form->txtLabel, label, QString(200, u'x'), false, ""},
+         {form->txtLabel, label, QStringLiteral("Arg|o"), false, "Invalid character"},
+         {form->txtLabel, label, QStringLiteral("Ar\x07go"), false, ""},
+         {form->txtRecordCo, company, QStringLiteral("Decca \"Argo\""), false, "Invalid character"},
+         {form->txtLabel, label, QStringLiteral("Argo"), true, ""},
+         {form->txtRecordCo, company, QStringLiteral("Decca Records"), true, ""}});
     QTest::mouseClick(form->btnSave, Qt::LeftButton);
     EXPECT_EQ(shell.statusText(), "Label Saved");
     EXPECT_EQ(exactly("Labels", "LabelName", "Argo"), 1);

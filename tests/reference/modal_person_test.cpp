@@ -3,12 +3,16 @@
 // the name handed back to the caller.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <memory>
 
 #include "deletes_catalogue.h"
+#include "platform/ui/TextBox.h"
 #include "reference/frmArtistModal.h"
 #include "reference/frmComposerModal.h"
+#include "support/PasteCases.h"
 
 namespace {
 
@@ -259,6 +263,29 @@ TEST_F(PersonDialog, AnEditOfOtherFieldsKeepsTheCallersNameAndRunsNoCascade) {
     EXPECT_EQ(DialogArgs.Text1, QStringLiteral("Bach"));
     EXPECT_EQ(query("SELECT ShortName FROM Composers"), QStringList{"J.S."});
     EXPECT_EQ(ComposerNames, QStringList{"Bach"});
+}
+
+// The dialogs judge a paste by the same rules as typing: the name box refuses a bar or a
+// quote with "Invalid character", the short name takes them, a date box digits only, and
+// nothing of a refused paste reaches the box.
+TEST_F(PersonDialog, PastesFollowEachBoxsRules) {
+    for (const Side& s : kSides) {
+        SCOPED_TRACE(s.table);
+        open(s.kind, QString(), QStringLiteral("New"));
+        auto text = [](ui::TextBox* b) { return [b] { return b->text(); }; };
+        ui::TextBox* name = dlg->txtName;
+        ui::TextBox* year = dlg->txtBornYr;
+        vtest::CheckPastes(
+            shell, {{name, text(name), QStringLiteral("Suk | Josef"), false, "Invalid character"},
+                    {name, text(name), QStringLiteral("Suk \"Josef\""), false, "Invalid character"},
+                    {name, text(name), QString(300, u'n'), false, ""},
+                    {name, text(name), QStringLiteral("Suk\x1bJosef"), false, ""},
+                    {name, text(name), QStringLiteral("Suk, Josef"), true, ""},
+                    {dlg->txtShortName, text(dlg->txtShortName), QStringLiteral("J|S"), true, ""},
+                    {year, text(year), QStringLiteral("18x4"), false, "Must type in a number"},
+                    {year, text(year), QStringLiteral("1874"), true, ""}});
+        dlg.reset();
+    }
 }
 
 TEST_F(PersonDialog, AFailedCheckKeepsTheDialogOpenAndTheCloseBoxSavesNothing) {

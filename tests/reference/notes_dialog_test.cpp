@@ -3,12 +3,14 @@
 // retitled note, a duplicate title, printing and the close question.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
 
 #include "deletes_catalogue.h"
 #include "reference/frmNotes.h"
+#include "support/PasteCases.h"
 #include "support/RecordingPrinter.h"
 
 namespace {
@@ -338,6 +340,21 @@ TEST_F(NotesDialog, OpensInTheTitleBoxAndEscClosesAsCloseDoes) {
     dlg->btnClose->setFocus();
     key(Qt::Key_Escape);
     EXPECT_FALSE(dlg->isVisible());
+    dlg.reset();
+}
+
+// The title box judges a paste as it judges typing; the note box takes none while browsing.
+TEST_F(NotesDialog, PastesFollowTheTitleAndNoteRules) {
+    open(1, QStringLiteral("Bach"));
+    auto title = [this] { return dlg->cmbNoteTitles->text(); };
+    auto note = [this] { return dlg->txtNotes->text(); };
+    vtest::CheckPastes(
+        shell,
+        {{titleKeys(), title, QStringLiteral("Bio|graphy"), false, "Invalid character"},
+         {titleKeys(), title, QString(300, u't'), false, ""},
+         {titleKeys(), title, QStringLiteral("Letters"), true, ""},
+         {dlg->txtNotes, note, QStringLiteral("typed while browsing"), false, ""}},
+        [this] { dlg->cmbNoteTitles->setText(QString()); });
     dlg.reset();
 }
 

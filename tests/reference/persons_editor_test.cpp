@@ -14,6 +14,7 @@
 #include "platform/ui/TextBox.h"
 #include "reference/frmArtists.h"
 #include "reference/frmComposers.h"
+#include "support/PasteCases.h"
 
 namespace persons_test {
 namespace {
@@ -193,37 +194,17 @@ TEST_F(PersonsEditor, PastesAreJudgedWholeAndNoControlCharacterIsStored) {
     QTest::keyClick(nameEdit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w->nameBox()->text(), QStringLiteral("Suk, Josef"));
 
-    struct Case {
-        const char* what;
-        ui::TextBox* box; // nullptr: the name box
-        QString clip;
-        const char* status; // "" when the refusal is a beep alone
-    };
-    const Case cases[] = {
-        {"bar in the name", nullptr, QStringLiteral("Suk | Josef"), "Invalid character"},
-        {"200 characters", nullptr, QString(200, u'x'), ""},
-        {"control character", nullptr, QStringLiteral("Suk\x01"), ""},
-        {"tab", nullptr, QStringLiteral("Suk\tJosef"), ""},
-        {"letter in a month", w->txtBornMo, QStringLiteral("1x"), "Must type in a number"},
-        {"three digits in a day", w->txtBornDay, QStringLiteral("123"), ""},
-        {"short name past its size", w->txtShortName, QString(200, u's'), ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.box)
-            c.box->setFocus();
-        else
-            w->nameBox()->setFocus();
-        const QString before = c.box ? c.box->text() : w->nameBox()->text();
-        QApplication::clipboard()->setText(c.clip);
-        shell.clearRecords();
-        QTest::keyClick(c.box ? static_cast<QWidget*>(c.box) : nameEdit, Qt::Key_End);
-        QTest::keyClick(c.box ? static_cast<QWidget*>(c.box) : nameEdit, Qt::Key_V,
-                        Qt::ControlModifier);
-        EXPECT_EQ(c.box ? c.box->text() : w->nameBox()->text(), before);
-        EXPECT_EQ(shell.beeps(), 1);
-        EXPECT_EQ(shell.statusText(), QString::fromLatin1(c.status));
-    }
+    auto text = [](ui::TextBox* b) { return [b] { return b->text(); }; };
+    auto name = [w] { return w->nameBox()->text(); };
+    vtest::CheckPastes(
+        shell,
+        {{nameEdit, name, QStringLiteral("Suk | Josef"), false, "Invalid character"},
+         {nameEdit, name, QString(200, u'x'), false, ""},
+         {nameEdit, name, QStringLiteral("Suk\x01"), false, ""},
+         {nameEdit, name, QStringLiteral("Suk\tJosef"), false, ""},
+         {w->txtBornMo, text(w->txtBornMo), QStringLiteral("1x"), false, "Must type in a number"},
+         {w->txtBornDay, text(w->txtBornDay), QStringLiteral("123"), false, ""},
+         {w->txtShortName, text(w->txtShortName), QString(200, u's'), false, ""}});
     QApplication::clipboard()->setText(QStringLiteral("1841"));
     w->txtBornYr->setFocus();
     QTest::keyClick(w->txtBornYr, Qt::Key_Insert, Qt::ShiftModifier);
