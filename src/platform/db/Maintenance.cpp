@@ -394,10 +394,10 @@ long insertRows(sqlite3* to, const TargetTable& t, const Salvage& found) {
 
 // Builds target from the program's schema and the rows salvaged from source; fills the
 // losses of the report.
-void rebuild(const QByteArray& source, const QString& target, const QString& schemaDdl,
+void rebuild(const uchar* source, qint64 size, const QString& target, const QString& schemaDdl,
              RepairReport& report) {
     detail::PageReader reader;
-    if (!reader.load(source))
+    if (!source || !reader.load(source, size))
         raise(ErrNotADatabase, QStringLiteral("the file cannot be repaired"));
     RawConnection to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (to.exec("BEGIN") != SQLITE_OK || to.exec(schemaDdl.toUtf8()) != SQLITE_OK)
@@ -507,20 +507,20 @@ RepairReport repairDatabase(const QString& path, const QString& schemaDdl) {
     RepairReport report;
     if (isSoundDatabaseFile(path))
         return report; // a sound file needs nothing; it is left as it is
-    QByteArray bytes;
-    {
-        QFile in(path);
-        if (!in.open(QIODevice::ReadOnly))
-            raise(ErrFileInUse, path);
-        bytes = in.readAll();
-    }
+    // The damaged file is read through a mapping: it is only read, and it may be large.
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        raise(ErrFileInUse, path);
+    const qint64 size = in.size();
+    const uchar* bytes = size > 0 ? in.map(0, size) : nullptr;
     const QFileInfo fi(path);
     const QString temp =
         fi.absoluteDir().filePath(fi.completeBaseName() + QStringLiteral(".repair"));
     QFile::remove(temp);
     try {
         platform::noteFileStep();
-        rebuild(bytes, temp, schemaDdl, report);
+        rebuild(bytes, size, temp, schemaDdl, report);
+        in.close(); // the mapping goes before the file gets its second name
         writeToDisk(temp);
         // The damaged file gets a second name of its own first (a link, else a copy), so
         // that the catalogue's name is never without a complete file.

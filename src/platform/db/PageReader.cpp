@@ -43,14 +43,15 @@ qint64 signedBigEndian(const uchar* p, int n) {
 
 } // namespace
 
-bool PageReader::load(QByteArray bytes) {
-    m_bytes = std::move(bytes);
+bool PageReader::load(const uchar* data, qint64 length) {
+    m_data = data;
+    m_size = length;
     m_seen.clear();
     static const char kMagic[] = "SQLite format 3";
     int size = 4096;
     int reserved = 0;
-    if (m_bytes.size() >= 100 && std::memcmp(m_bytes.constData(), kMagic, 16) == 0) {
-        const uchar* h = reinterpret_cast<const uchar*>(m_bytes.constData());
+    if (m_size >= 100 && std::memcmp(m_data, kMagic, 16) == 0) {
+        const uchar* h = m_data;
         size = be16(h + 16) == 1 ? 65536 : be16(h + 16);
         reserved = h[20];
         if (size < 512 || size > 65536 || (size & (size - 1)) || h[56] > 1)
@@ -58,18 +59,18 @@ bool PageReader::load(QByteArray bytes) {
     }
     // Without a readable header the default page size is tried: the pages still tell
     // whether they are b-tree pages.
-    if (m_bytes.size() < size || m_bytes.size() % size)
+    if (m_size < size || m_size % size)
         return false;
     m_pageSize = size;
     m_usable = size - reserved;
-    m_pageCount = int(m_bytes.size() / size);
+    m_pageCount = int(m_size / size);
     return m_usable >= 480;
 }
 
 const uchar* PageReader::page(int n) const {
     if (n < 1 || n > m_pageCount)
         return nullptr;
-    return reinterpret_cast<const uchar*>(m_bytes.constData()) + qsizetype(n - 1) * m_pageSize;
+    return m_data + qsizetype(n - 1) * m_pageSize;
 }
 
 PageKind PageReader::kind(int n) const {
@@ -113,7 +114,7 @@ bool PageReader::readPayload(int pageNo, const uchar* cell, qint64 payloadSize, 
     const qint64 u = m_usable;
     const qint64 maxLocal = tableLeaf ? u - 35 : ((u - 12) * 64 / 255) - 23;
     const qint64 minLocal = ((u - 12) * 32 / 255) - 23;
-    if (payloadSize < 0 || payloadSize > qint64(m_bytes.size()) + u)
+    if (payloadSize < 0 || payloadSize > m_size + u)
         return false;
     qint64 local = payloadSize;
     if (payloadSize > maxLocal) {

@@ -23,8 +23,9 @@ enum class PageKind { Unreadable, TableInterior, TableLeaf, IndexInterior, Index
 
 class PageReader {
 public:
-    // False when the bytes are not a database file whose page size can be told.
-    bool load(QByteArray bytes);
+    // False when the bytes are not a database file whose page size can be told. The bytes
+    // (a mapping of the file, as a catalogue can be large) must outlive the reader.
+    bool load(const uchar* data, qint64 size);
     int pageCount() const { return m_pageCount; }
 
     PageKind kind(int page) const;
@@ -47,7 +48,8 @@ private:
     bool decodeRecord(const QByteArray& payload, std::vector<Value>& values) const;
     bool walkPage(int n, int depth, const std::function<void(const StoredRecord&)>& sink);
 
-    QByteArray m_bytes;
+    const uchar* m_data = nullptr;
+    qint64 m_size = 0;
     int m_pageSize = 0;
     int m_usable = 0;
     int m_pageCount = 0;
