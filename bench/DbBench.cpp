@@ -142,7 +142,7 @@ void BM_Walk_Raw(benchmark::State& state) {
     sqlite3_stmt* st = nullptr;
     check(sqlite3_prepare_v2(g_fx->raw,
                              "SELECT Label, ID, Title, TotalTime FROM Recordings "
-                             "INDEXED BY Recordings__PrimaryKey ORDER BY Label, ID",
+                             "ORDER BY Label, ID",
                              -1, &st, nullptr),
           g_fx->raw);
     for (auto _ : state) {

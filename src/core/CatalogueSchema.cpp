@@ -200,6 +200,13 @@ QString CatalogueSchemaDdl() {
     const QString collate =
         QStringLiteral(" COLLATE ") + QString::fromUtf8(vdb::kCatalogueCollation);
     for (const TableDef& t : schema()) {
+        // A table with a PrimaryKey is stored in its order (WITHOUT ROWID): a walk on the key
+        // reads the table's pages one after another instead of looking each row up, and the
+        // key takes no second copy of its fields.
+        const IndexDef* primary = nullptr;
+        for (const IndexDef& ix : t.indexes)
+            if (qstrcmp(ix.name, "PrimaryKey") == 0)
+                primary = &ix;
         ddl += QStringLiteral("CREATE TABLE ") + quoted(t.name) + QStringLiteral(" (\n");
         for (size_t i = 0; i < t.fields.size(); ++i) {
             const FieldDef& f = t.fields[i];
@@ -208,10 +215,20 @@ QString CatalogueSchemaDdl() {
                 ddl += collate;
             if (f.required)
                 ddl += QStringLiteral(" NOT NULL");
-            ddl += i + 1 < t.fields.size() ? QStringLiteral(",\n") : QStringLiteral("\n");
+            ddl +=
+                i + 1 < t.fields.size() || primary ? QStringLiteral(",\n") : QStringLiteral("\n");
         }
-        ddl += QStringLiteral(");\n");
+        if (primary) {
+            ddl += QStringLiteral("  PRIMARY KEY (");
+            for (size_t i = 0; i < primary->fields.size(); ++i)
+                ddl += (i ? QStringLiteral(", ") : QString()) + quoted(primary->fields[i]);
+            ddl += QStringLiteral(")\n) WITHOUT ROWID;\n");
+        } else {
+            ddl += QStringLiteral(");\n");
+        }
         for (const IndexDef& ix : t.indexes) {
+            if (&ix == primary)
+                continue;
             ddl += ix.unique ? QStringLiteral("CREATE UNIQUE INDEX ")
                              : QStringLiteral("CREATE INDEX ");
             // Index names are per file in SQLite; the layer strips the table prefix.

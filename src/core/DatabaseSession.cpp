@@ -176,6 +176,15 @@ void openCatalogue() {
                           (files.isWritable(g_sDbPath) && files.isWritable(folderOf(g_sDbPath)));
     g_db = vdb::Database::open(g_sDbPath,
                                writable ? vdb::OpenMode::ReadWrite : vdb::OpenMode::ReadOnly);
+    // The open reads only the schema; the tables the start-up reads in full are checked
+    // here, so that damage in them is offered for repair now. A damaged file is not kept
+    // open, as when the open itself refused it.
+    try {
+        g_db.checkTables(StartupReadTables());
+    } catch (...) {
+        g_db.close();
+        throw;
+    }
     if (writable || toldAbout == g_sDbPath)
         return;
     toldAbout = g_sDbPath;
@@ -238,6 +247,14 @@ void SetFormsMenuHook(std::function<void(bool)> hook) {
 void EnableFormsMenu(bool on) {
     if (formsMenuHook())
         formsMenuHook()(on);
+}
+
+const QStringList& StartupReadTables() {
+    static const QStringList names = {QStringLiteral("DBVersion"),   QStringLiteral("Recordings"),
+                                      QStringLiteral("Composers"),   QStringLiteral("Artists"),
+                                      QStringLiteral("Instruments"), QStringLiteral("Genres"),
+                                      QStringLiteral("Labels")};
+    return names;
 }
 
 const QStringList& SessionTableNames() {

@@ -18,6 +18,9 @@ bool OpenTables();
 bool OpenTableRecordset(const QString& tableName);
 // The nineteen tables in opening order.
 const QStringList& SessionTableNames();
+// The tables the start-up reads in full (the version row, the recording count and the name
+// caches); the open checks their pages, so damage there is offered for repair at once.
+const QStringList& StartupReadTables();
 
 // Closes every child window, releases the handles, closes g_db, disables the Forms menu.
 // Safe when the database was never opened or is already closed.

@@ -55,13 +55,13 @@ void artistBranch(ViewBuildContext& b) {
              "FROM RecordingArtistSelections x "
              "JOIN Recordings r ON r.Label = x.Label AND r.ID = x.ID "
              "LEFT JOIN Works w ON w.Composer = x.Composer AND w.Title = x.Title "
-             "WHERE x.ArtistName = ?1 ORDER BY x.Composer, x.Title, x.Label, x.ID, x.rowid",
+             "WHERE x.ArtistName = ?1 ORDER BY x.Composer, x.Title, x.Label, x.ID, x.Seq, x.WorkSequence",
              "SELECT x.Composer, x.Title, x.Label, x.ID, w.Identifier, r.Label, r.ID, r.Title "
              "FROM RecordingArtistSelections x "
              "JOIN Recordings r ON r.Label = x.Label AND r.ID = x.ID "
              "LEFT JOIN Works w ON w.Composer = x.Composer AND w.Title = x.Title "
              "WHERE x.ArtistName = ?1 AND x.Composer >= ?2 "
-             "ORDER BY x.Composer, x.Title, x.Label, x.ID, x.rowid");
+             "ORDER BY x.Composer, x.Title, x.Label, x.ID, x.Seq, x.WorkSequence");
     std::optional<QString> composer, title;
     std::optional<std::pair<QString, QString>> recording;
     while (q.next()) {
@@ -92,9 +92,9 @@ void genreBranch(ViewBuildContext& b) {
     const bool artists = PathHas(b.path(), u"Artist");
     vdb::Query& q = walk(b,
                          "SELECT Composer, Title, Identifier FROM Works "
-                         "WHERE Genre = ?1 ORDER BY Composer, Title, rowid",
+                         "WHERE Genre = ?1 ORDER BY Composer, Title",
                          "SELECT Composer, Title, Identifier FROM Works "
-                         "WHERE Genre = ?1 AND Composer >= ?2 ORDER BY Composer, Title, rowid");
+                         "WHERE Genre = ?1 AND Composer >= ?2 ORDER BY Composer, Title");
     std::optional<QString> composer;
     while (q.next()) {
         const QString c = q.text(0);
@@ -111,11 +111,11 @@ void instrumentBranch(ViewBuildContext& b) {
     vdb::Query& q = walk(b,
                          "SELECT s.Composer, s.WorkTitle, w.Identifier FROM WorkScore s "
                          "LEFT JOIN Works w ON w.Composer = s.Composer AND w.Title = s.WorkTitle "
-                         "WHERE s.Instrument = ?1 ORDER BY s.Composer, s.WorkTitle, s.rowid",
+                         "WHERE s.Instrument = ?1 ORDER BY s.Composer, s.WorkTitle, s.Instrument, s.Role",
                          "SELECT s.Composer, s.WorkTitle, w.Identifier FROM WorkScore s "
                          "LEFT JOIN Works w ON w.Composer = s.Composer AND w.Title = s.WorkTitle "
                          "WHERE s.Instrument = ?1 AND s.Composer >= ?2 "
-                         "ORDER BY s.Composer, s.WorkTitle, s.rowid");
+                         "ORDER BY s.Composer, s.WorkTitle, s.Instrument, s.Role");
     std::optional<QString> composer;
     while (q.next()) {
         const QString c = q.text(0);
@@ -132,12 +132,12 @@ void labelBranch(ViewBuildContext& b) {
              "SELECT s.Composer, s.Title, s.Label, s.ID, w.Identifier, r.Label, r.ID, r.Title "
              "FROM RecordingSelections s JOIN Recordings r ON r.Label = s.Label AND r.ID = s.ID "
              "LEFT JOIN Works w ON w.Composer = s.Composer AND w.Title = s.Title "
-             "WHERE s.Label = ?1 ORDER BY s.Composer, s.Title, s.ID, s.WorkSequence, s.rowid",
+             "WHERE s.Label = ?1 ORDER BY s.Composer, s.Title, s.ID, s.WorkSequence, s.Label",
              "SELECT s.Composer, s.Title, s.Label, s.ID, w.Identifier, r.Label, r.ID, r.Title "
              "FROM RecordingSelections s JOIN Recordings r ON r.Label = s.Label AND r.ID = s.ID "
              "LEFT JOIN Works w ON w.Composer = s.Composer AND w.Title = s.Title "
              "WHERE s.Label = ?1 AND s.Composer >= ?2 "
-             "ORDER BY s.Composer, s.Title, s.ID, s.WorkSequence, s.rowid");
+             "ORDER BY s.Composer, s.Title, s.ID, s.WorkSequence, s.Label");
     std::optional<QString> composer, title, artist;
     std::optional<std::pair<QString, QString>> recording;
     while (q.next()) {
@@ -172,7 +172,7 @@ void labelBranch(ViewBuildContext& b) {
             continue;
         vdb::Query& art =
             b.query("SELECT ArtistName FROM RecordingArtistSelections "
-                    "WHERE Label = ?1 AND ID = ?2 AND Composer = ?3 AND Title = ?4 ORDER BY rowid");
+                    "WHERE Label = ?1 AND ID = ?2 AND Composer = ?3 AND Title = ?4 ORDER BY Seq, WorkSequence");
         art.run({label, id, c, t});
         while (art.next()) {
             const QString name = art.text(0);

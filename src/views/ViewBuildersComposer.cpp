@@ -80,7 +80,7 @@ WorkRecordingsReport AddWorkRecordings(ViewBuildContext& b, const QString& compo
         b.query("SELECT s.Label, s.ID, r.Label, r.ID, r.Title FROM RecordingSelections s "
                 "JOIN Recordings r ON r.Label = s.Label AND r.ID = s.ID "
                 "WHERE s.Composer = ?1 AND s.Title = ?2 "
-                "ORDER BY s.Label, s.ID, s.WorkSequence, s.rowid");
+                "ORDER BY s.Label, s.ID, s.WorkSequence");
     sel.run({composer, title});
     std::optional<std::pair<QString, QString>> previous;
     while (sel.next()) {
@@ -98,7 +98,7 @@ WorkRecordingsReport AddWorkRecordings(ViewBuildContext& b, const QString& compo
             continue;
         vdb::Query& art =
             b.query("SELECT ArtistName, Instrument FROM RecordingArtistSelections "
-                    "WHERE Label = ?1 AND ID = ?2 AND Composer = ?3 AND Title = ?4 ORDER BY rowid");
+                    "WHERE Label = ?1 AND ID = ?2 AND Composer = ?3 AND Title = ?4 ORDER BY Seq, WorkSequence");
         art.run({label, id, composer, title});
         std::optional<std::pair<QString, QString>> lastArtist;
         while (art.next()) {
@@ -175,9 +175,9 @@ void buildTextGroups(ViewBuildContext& b, const char* fromStart, const char* fro
 void BuildWorksByGenreView(ViewBuildContext& b) {
     buildTextGroups(b,
                     "SELECT Composer, Title, Identifier, Genre FROM Works "
-                    "WHERE Composer = ?1 ORDER BY Genre, Title, rowid",
+                    "WHERE Composer = ?1 ORDER BY Genre, Title",
                     "SELECT Composer, Title, Identifier, Genre FROM Works "
-                    "WHERE Composer = ?1 AND Genre >= ?2 ORDER BY Genre, Title, rowid",
+                    "WHERE Composer = ?1 AND Genre >= ?2 ORDER BY Genre, Title",
                     ViewRowKind::GenreGroup, kNoGenreText, true, 2, PathHas(b.path(), u"Recording"),
                     PathHas(b.path(), u"Artist"));
 }
@@ -185,9 +185,9 @@ void BuildWorksByGenreView(ViewBuildContext& b) {
 void BuildWorksByKeyView(ViewBuildContext& b) {
     buildTextGroups(b,
                     "SELECT Composer, Title, Identifier, \"Key\" FROM Works "
-                    "WHERE Composer = ?1 ORDER BY \"Key\", Title, rowid",
+                    "WHERE Composer = ?1 ORDER BY \"Key\", Title",
                     "SELECT Composer, Title, Identifier, \"Key\" FROM Works "
-                    "WHERE Composer = ?1 AND \"Key\" >= ?2 ORDER BY \"Key\", Title, rowid",
+                    "WHERE Composer = ?1 AND \"Key\" >= ?2 ORDER BY \"Key\", Title",
                     ViewRowKind::KeyGroup, kNotSpecifiedText, false, 2, false, false);
 }
 
@@ -221,21 +221,21 @@ void BuildWorksByYearView(ViewBuildContext& b) {
     if (PathHas(b.path(), u"YearStart"))
         q = &b.query(resume ? "SELECT Composer, Title, Identifier, ComposeStart FROM Works "
                               "WHERE Composer = ?1 AND ComposeStart >= ?2 "
-                              "ORDER BY ComposeStart, Title, rowid"
+                              "ORDER BY ComposeStart, Title, Composer"
                             : "SELECT Composer, Title, Identifier, ComposeStart FROM Works "
-                              "WHERE Composer = ?1 ORDER BY ComposeStart, Title, rowid");
+                              "WHERE Composer = ?1 ORDER BY ComposeStart, Title, Composer");
     else if (PathHas(b.path(), u"YearEnd"))
         q = &b.query(resume ? "SELECT Composer, Title, Identifier, ComposeEnd FROM Works "
                               "WHERE Composer = ?1 AND ComposeEnd >= ?2 "
-                              "ORDER BY ComposeEnd, Title, rowid"
+                              "ORDER BY ComposeEnd, Title, Composer"
                             : "SELECT Composer, Title, Identifier, ComposeEnd FROM Works "
-                              "WHERE Composer = ?1 ORDER BY ComposeEnd, Title, rowid");
+                              "WHERE Composer = ?1 ORDER BY ComposeEnd, Title, Composer");
     else
         q = &b.query(resume ? "SELECT Composer, Title, Identifier, PublishedYear FROM Works "
                               "WHERE Composer = ?1 AND PublishedYear >= ?2 "
-                              "ORDER BY PublishedYear, Title, rowid"
+                              "ORDER BY PublishedYear, Title, Composer"
                             : "SELECT Composer, Title, Identifier, PublishedYear FROM Works "
-                              "WHERE Composer = ?1 ORDER BY PublishedYear, Title, rowid");
+                              "WHERE Composer = ?1 ORDER BY PublishedYear, Title, Composer");
     q->run(params);
     bool started = false;
     std::optional<long long> year; // the current group's year; nullopt for "(Not specified)"

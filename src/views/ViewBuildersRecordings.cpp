@@ -40,14 +40,14 @@ RecordingSubtreeReport AddRecordingSubtree(ViewBuildContext& b, const RecordingA
         q = &b.query("SELECT x.Composer, x.Title, w.Identifier FROM RecordingArtistSelections x "
                      "LEFT JOIN Works w ON w.Composer = x.Composer AND w.Title = x.Title "
                      "WHERE x.ArtistName = ?1 AND x.Label = ?2 AND x.ID = ?3 "
-                     "ORDER BY x.WorkSequence, x.rowid");
+                     "ORDER BY x.WorkSequence, x.Seq");
         q->run({row.artist, row.label, row.id});
     } else {
         // Only the works the artist plays on the item's instrument.
         q = &b.query("SELECT x.Composer, x.Title, w.Identifier FROM RecordingArtistSelections x "
                      "LEFT JOIN Works w ON w.Composer = x.Composer AND w.Title = x.Title "
                      "WHERE x.ArtistName = ?1 AND x.Label = ?2 AND x.ID = ?3 "
-                     "AND x.Instrument = ?4 ORDER BY x.WorkSequence, x.rowid");
+                     "AND x.Instrument = ?4 ORDER BY x.WorkSequence, x.Seq");
         q->run({row.artist, row.label, row.id, b.item()});
     }
     ComposerWorkRows rows(b, indent + 1, workSlot);
@@ -65,21 +65,21 @@ void BuildArtistRecordingsView(ViewBuildContext& b) {
         q = &b.query(
             "SELECT a.ArtistName, a.Label, a.ID, r.Label, r.ID, r.Title "
             "FROM RecordingArtists a JOIN Recordings r ON r.Label = a.Label AND r.ID = a.ID "
-            "WHERE a.ArtistName = ?1 ORDER BY a.Label, a.ID, a.Seq, a.rowid");
+            "WHERE a.ArtistName = ?1 ORDER BY a.Label, a.ID, a.Seq");
         q->run({b.item()});
     } else if (labelPath) {
         q = &b.query(
             "SELECT a.ArtistName, a.Label, a.ID, r.Label, r.ID, r.Title "
             "FROM RecordingArtists a JOIN Recordings r ON r.Label = a.Label AND r.ID = a.ID "
             "WHERE a.ArtistName = ?1 AND a.Label >= ?2 "
-            "ORDER BY a.Label, a.ID, a.Seq, a.rowid");
+            "ORDER BY a.Label, a.ID, a.Seq");
         q->run({b.item(), b.resumeGroup().value(0)});
     } else {
         q = &b.query(
             "SELECT a.ArtistName, a.Label, a.ID, r.Label, r.ID, r.Title "
             "FROM RecordingArtists a JOIN Recordings r ON r.Label = a.Label AND r.ID = a.ID "
             "WHERE a.ArtistName = ?1 AND (a.Label, a.ID) >= (?2, ?3) "
-            "ORDER BY a.Label, a.ID, a.Seq, a.rowid");
+            "ORDER BY a.Label, a.ID, a.Seq");
         q->run({b.item(), b.resumeGroup().value(0), b.resumeGroup().value(1)});
     }
     std::optional<std::pair<QString, QString>> recording;
@@ -114,14 +114,14 @@ void BuildInstrumentArtistsView(ViewBuildContext& b) {
         q = &b.query(
             "SELECT a.ArtistName, a.Label, a.ID, r.Label, r.ID, r.Title "
             "FROM RecordingArtists a JOIN Recordings r ON r.Label = a.Label AND r.ID = a.ID "
-            "WHERE a.Instrument = ?1 ORDER BY a.ArtistName, a.Label, a.ID, a.rowid");
+            "WHERE a.Instrument = ?1 ORDER BY a.ArtistName, a.Label, a.ID, a.Seq");
         q->run({b.item()});
     } else {
         q = &b.query(
             "SELECT a.ArtistName, a.Label, a.ID, r.Label, r.ID, r.Title "
             "FROM RecordingArtists a JOIN Recordings r ON r.Label = a.Label AND r.ID = a.ID "
             "WHERE a.Instrument = ?1 AND a.ArtistName >= ?2 "
-            "ORDER BY a.ArtistName, a.Label, a.ID, a.rowid");
+            "ORDER BY a.ArtistName, a.Label, a.ID, a.Seq");
         q->run({b.item(), b.resumeGroup().value(0)});
     }
     std::optional<QString> artist;

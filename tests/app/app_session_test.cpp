@@ -422,21 +422,61 @@ TEST_F(SessionTest, AFileTheRepairCannotMendIsAskedAboutOnceAndLeftAsItWas) {
     EXPECT_FALSE(QFileInfo::exists(sibling(QStringLiteral(".damaged"))));
 }
 
-// A damaged index page once opened as sound, so this repair was never offered.
-TEST_F(SessionTest, DamagedIndexPageIsRepairedOnOkAndTheOpenGoesOnToTheTables) {
-    addLabels(40);
-    ASSERT_TRUE(vtest::DamageIndexPage(catalogue.path(), QStringLiteral("Labels__PrimaryKey")));
-    shell.expectExact(QStringLiteral("Database is corrupt and repair will be attempted now."),
-                      vbOK);
-    ASSERT_TRUE(OpenDatabaseSession());
-    EXPECT_EQ(shell.boxes().size(), 1); // nothing said about the repair itself
-    EXPECT_EQ(formsMenu, QList<bool>{true});
-    EXPECT_TRUE(g_tblRecordingNotes.isOpen());
-    g_tblLabels.seek(QStringLiteral("="), {vdb::Value(QStringLiteral("LABEL 17"))});
-    EXPECT_FALSE(g_tblLabels.noMatch());
-    EXPECT_EQ(g_tblLabels.recordCount(), 40);
-    closeSession();
-    EXPECT_EQ(labelRows(), 40);
+// A damaged page once opened as sound, so this repair was never offered. The open reads
+// only the schema now; the pages of the tables the start-up reads in full (the labels of
+// the name cache, the recordings it counts) are checked there, so the offer still comes.
+TEST_F(SessionTest, DamagedPageIsRepairedOnOkAndTheOpenGoesOnToTheTables) {
+    {
+        vdb::Database db = catalogue.open();
+        vdb::ScopedTransaction tx(db);
+        for (int i = 1; i <= 400; ++i)
+            db.execute(QStringLiteral("INSERT INTO Labels (LabelName) VALUES (?)"),
+                       {vdb::Value(QStringLiteral("Label %1").arg(i))});
+        for (int i = 1; i <= 300; ++i)
+            db.execute(
+                QStringLiteral("INSERT INTO Recordings (Label, ID, Title) VALUES (?, ?, ?)"),
+                {vdb::Value(QStringLiteral("Label %1").arg(i % 400 + 1)),
+                 vdb::Value(QStringLiteral("ID %1").arg(i)),
+                 vdb::Value(QStringLiteral("A recording with a title long enough to fill pages"))});
+        tx.commit();
+        db.close();
+    }
+    const QByteArray sound = [&] {
+        QFile f(catalogue.path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const char* damaged : {"Labels", "Recordings"}) {
+        SCOPED_TRACE(damaged);
+        {
+            QFile f(catalogue.path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(sound);
+        }
+        ASSERT_TRUE(vtest::DamageLastLeafPage(catalogue.path(), QString::fromLatin1(damaged)));
+        shell.clearRecords();
+        formsMenu.clear();
+        shell.expectExact(QStringLiteral("Database is corrupt and repair will be attempted now."),
+                          vbOK);
+        // The rows of the damaged page are gone, and the repair says so.
+        shell.expect(QStringLiteral("The database has been repaired, but some rows could not "
+                                    "be read:"),
+                     vbOK);
+        ASSERT_TRUE(OpenDatabaseSession());
+        EXPECT_EQ(shell.boxes().size(), 2);
+        EXPECT_EQ(formsMenu, QList<bool>{true});
+        EXPECT_TRUE(g_tblRecordingNotes.isOpen());
+        g_tblLabels.seek(QStringLiteral("="), {vdb::Value(QStringLiteral("LABEL 17"))});
+        EXPECT_FALSE(g_tblLabels.noMatch());
+        // Only the rows of the damaged page are gone.
+        const long labels = g_tblLabels.recordCount();
+        const long recordings = g_tblRecordings.recordCount();
+        EXPECT_GT(labels, 100);
+        EXPECT_GT(recordings, 200);
+        EXPECT_EQ(labels < 400, QByteArray(damaged) == "Labels");
+        EXPECT_EQ(recordings < 300, QByteArray(damaged) == "Recordings");
+        closeSession();
+        EXPECT_EQ(labelRows(), labels);
+    }
 }
 
 TEST_F(SessionTest, AFileHeldByAnotherProgramGivesTheInUseBox) {

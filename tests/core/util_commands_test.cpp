@@ -206,25 +206,38 @@ TEST_F(UtilityCommands, RepairThenCompactShowsItsBoxWithoutIcon) {
 // The Repair command is what a collector turns to when the start-up's repair offer was
 // cancelled: it must mend the damaged file, keep every row and open it again.
 TEST_F(UtilityCommands, RepairMendsADamagedCatalogueAndKeepsItsRows) {
-    ASSERT_TRUE(vtest::DamageIndexPage(mdb(), QStringLiteral("Labels__PrimaryKey")));
+    {
+        // Enough labels after "Quillon" to fill pages of their own; the last one is damaged.
+        vdb::Database db = vdb::Database::open(mdb());
+        for (int i = 0; i < 300; ++i)
+            db.execute(QStringLiteral("INSERT INTO Labels (LabelName) VALUES (?)"),
+                       {QStringLiteral("Zz label %1 with a long name").arg(i, 3, 10, QChar(u'0'))});
+        db.close();
+    }
+    ASSERT_TRUE(vtest::DamageLastLeafPage(mdb(), QStringLiteral("Labels")));
     shell.expectExact(QStringLiteral("Database is corrupt and repair will be attempted now."),
                       vbCancel);
     ASSERT_FALSE(OpenDatabaseSession());
     ASSERT_FALSE(g_db.isOpen());
     shell.clearRecords();
 
+    shell.expect(QStringLiteral("The database has been repaired, but some rows could not be "
+                                "read:"),
+                 vbOK);
     shell.expect(QStringLiteral("Database successfully repaired and compacted."), vbOK);
     RepairDatabaseCommand();
 
     EXPECT_EQ(shell.pendingExpectations(), 0);
-    EXPECT_EQ(shell.boxes().size(), 1);
+    EXPECT_EQ(shell.boxes().size(), 2);
     ASSERT_TRUE(g_db.isOpen());
     ASSERT_TRUE(g_tblRecordingNotes.isOpen());
     g_tblLabels.seek(QStringLiteral("="), {vdb::Value(QStringLiteral("QUILLON"))});
     EXPECT_FALSE(g_tblLabels.noMatch()); // the index works again
     EXPECT_EQ(RecordingCount, 2);
     EXPECT_EQ(NamesForFill(ComposerNames), (QStringList{"Orla Venn", "Tadeo Marsk"}));
-    EXPECT_EQ(NamesForFill(LabelNames), QStringList{"Quillon"});
+    ASSERT_FALSE(LabelNames.isEmpty());
+    EXPECT_EQ(NamesForFill(LabelNames).first(), QStringLiteral("Quillon"));
+    EXPECT_LT(LabelNames.size(), 301); // the damaged page's labels are gone
     EXPECT_TRUE(vdb::isCatalogueFile(bak()));
     EXPECT_FALSE(shell.isBusy());
 }

@@ -489,13 +489,12 @@ TEST_F(DbCursor, AHandleOnADeletedRowStaysOnItWhateverIsAddedSince) {
         editing.setField("ShortName", "Z.");
 
         c.remove(rs, "Zelenka");
+        // The table is stored in its key: a new row with the deleted row's key is where the
+        // deleted one was, as a new row given its number would be in a table with rowids.
         Recordset adder = db.openTable("Composers");
         adder.addNew();
-        adder.setField("ComposerName", "Albinoni");
+        adder.setField("ComposerName", "Zelenka");
         adder.update();
-        Recordset check = db.openDynaset(
-            "SELECT max(rowid) AS n FROM Composers WHERE ComposerName = ?", {"Albinoni"});
-        ASSERT_EQ(check["n"].toInt(), 3) << "the test needs the number given again";
 
         EXPECT_EQ(errorOf([&] { (void)clone.field("ComposerName"); }), ErrRecordDeleted);
         EXPECT_EQ(errorOf([&] { cloneToEdit.edit(); }), ErrRecordDeleted);
@@ -506,7 +505,7 @@ TEST_F(DbCursor, AHandleOnADeletedRowStaysOnItWhateverIsAddedSince) {
         // The new row is untouched and is what a fresh look finds.
         Recordset fresh = db.openTable("Composers");
         fresh.setIndex("PrimaryKey");
-        fresh.seek("=", {"Albinoni"});
+        fresh.seek("=", {"Zelenka"});
         ASSERT_FALSE(fresh.noMatch());
         EXPECT_TRUE(fresh["ShortName"].isNull());
         EXPECT_EQ(fresh.recordCount(), 3);

@@ -119,6 +119,15 @@ TEST_F(DbFile, CompactedCopyOpensWithTheSameRows) {
     // The copy keeps its case-blind keys.
     rb.seek("=", {"COMPOSER NUMBER 12 WITH A LONG NAME"});
     EXPECT_FALSE(rb.noMatch());
+    // ... and its layout: every keyed table stays stored in key order, so a walk on the key
+    // still reads its pages in turn after a compaction.
+    for (const QString& file : {path, target}) {
+        SCOPED_TRACE(file.toStdString());
+        Recordset clustered = (file == path ? a : b)
+                                  .openDynaset("SELECT count(*) AS N FROM pragma_table_list "
+                                               "WHERE wr = 1 AND schema = 'main'");
+        EXPECT_EQ(clustered["N"].toInt(), 19); // all but DBVersion
+    }
 
     // A target that exists is never overwritten, and a failed compaction leaves no file.
     EXPECT_THROW(compactDatabase(path, target), Error);
@@ -168,39 +177,102 @@ TEST_F(DbFile, RepairRebuildsADamagedFileFromWhatCanBeRead) {
     EXPECT_EQ(readAll(text), QByteArray(8192, 'q'));
 }
 
-// A damaged index page used to open as sound, so the repair was never offered and the
-// damage surfaced later in the middle of a window's work.
-TEST_F(DbFile, DamagedIndexPageIsFoundAtTheOpenAndRepairKeepsEveryRow) {
+// The open no longer reads the whole file, so a damaged page must still surface as 3049 at
+// the first read or write that meets it (and at the check of a table), never as wrong rows
+// or a success; the file is left as it was until the repair, which keeps every row.
+TEST_F(DbFile, DamagedPagesRaiseTheCorruptErrorWhereTheyAreMetAndRepairKeepsEveryRow) {
     addComposers(2000);
+    {
+        ScopedTransaction tx(db);
+        for (int i = 0; i < 2000; ++i)
+            db.execute("INSERT INTO Works (Composer, Title, Genre) VALUES (?, ?, ?)",
+                       {QStringLiteral("Composer number %1 with a long name").arg(i % 7),
+                        QStringLiteral("Work %1 with a long title to fill pages").arg(i),
+                        QStringLiteral("Genre %1").arg(i % 9)});
+        tx.commit();
+    }
     db.close();
-    ASSERT_TRUE(vtest::DamageIndexPage(path, "Composers__PrimaryKey"));
-    const QByteArray damaged = readAll(path);
+    struct Case {
+        const char* page;  // the table or index whose root page is damaged
+        const char* table; // the table that holds it
+        const char* index; // the index a read walks on
+        const char* field; // the composer's name in that table
+        bool indexPage;    // an index page: its rows are all still in the table
+    };
+    const Case cases[] = {
+        {"Composers", "Composers", "PrimaryKey", "ComposerName", false},
+        {"Works__idxComposerGenre", "Works", "idxComposerGenre", "Composer", true}};
+    const QByteArray sound = readAll(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        writeAll(path, sound);
+        // A table's rows live in its key's pages: one leaf of them goes, the others stay.
+        ASSERT_TRUE(c.indexPage ? vtest::DamageRootPage(path, c.page)
+                                : vtest::DamageLastLeafPage(path, c.page));
+        const QByteArray damaged = readAll(path);
 
-    EXPECT_EQ(openError(path), ErrNotADatabase);
-    EXPECT_EQ(readAll(path), damaged); // the check only reads
-    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+        Database opened = Database::open(path); // the schema is sound: the open reads no more
+        auto errorOf = [](auto act) {
+            try {
+                act();
+                return 0;
+            } catch (const Error& e) {
+                return e.number();
+            }
+        };
+        EXPECT_EQ(errorOf([&] { opened.checkTables({c.table}); }), ErrNotADatabase);
+        EXPECT_EQ(errorOf([&] { opened.checkTables({"Labels", "DBVersion"}); }), 0);
+        Recordset rs = opened.openTable(c.table);
+        EXPECT_EQ(errorOf([&] {
+                      rs.setIndex(c.index);
+                      for (; !rs.eof(); rs.moveNext())
+                          rs.field(c.field);
+                  }),
+                  ErrNotADatabase);
+        EXPECT_EQ(errorOf([&] {
+                      opened.execute(QStringLiteral("UPDATE %1 SET %2 = 'Composer x' WHERE %2 "
+                                                    ">= 'Composer number 1'")
+                                         .arg(c.table, c.field));
+                  }),
+                  ErrNotADatabase);
+        EXPECT_FALSE(opened.inTransaction());
+        opened.close();
+        EXPECT_EQ(readAll(path), damaged); // nothing was written to the damaged file
+        EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
 
-    repairDatabase(path, CatalogueSchemaDdl());
-    Database repaired = Database::open(path);
-    Recordset rs = repaired.openTable("Composers");
-    rs.setIndex("PrimaryKey");
-    EXPECT_EQ(rs.recordCount(), 2000);
-    long walked = 0;
-    for (; !rs.eof(); rs.moveNext())
-        ++walked;
-    EXPECT_EQ(walked, 2000); // the index is whole again
-    rs.seek("=", {"COMPOSER NUMBER 1999 WITH A LONG NAME"});
-    EXPECT_FALSE(rs.noMatch());
+        repairDatabase(path, CatalogueSchemaDdl());
+        Database repaired = Database::open(path);
+        repaired.checkTables({c.table});
+        Recordset composers = repaired.openTable("Composers");
+        composers.setIndex("PrimaryKey");
+        long walked = 0;
+        for (; !composers.eof(); composers.moveNext())
+            ++walked;
+        if (c.indexPage) {
+            EXPECT_EQ(walked, 2000);
+        } else {
+            EXPECT_GT(walked, 1800); // what the damaged leaf held is lost, nothing else
+            EXPECT_LT(walked, 2000);
+        }
+        composers.seek("=", {"COMPOSER NUMBER 1 WITH A LONG NAME"});
+        EXPECT_FALSE(composers.noMatch());
+        Recordset works = repaired.openTable("Works");
+        works.setIndex("idxComposerGenre");
+        walked = 0;
+        for (; !works.eof(); works.moveNext())
+            ++walked;
+        EXPECT_EQ(walked, 2000); // both the table and its index are whole again
+    }
 }
 
 TEST_F(DbFile, RepairWorksUnderAnAccentedFolderAndAFailedOneLeavesTheFileAsItWas) {
-    addComposers(50);
+    addComposers(400);
     db.close();
     const QString accented = QDir(folder).filePath(QStringLiteral("Aufnahmen Dvořák"));
     ASSERT_TRUE(QDir().mkpath(accented));
     const QString moved = QDir(accented).filePath("Varneth32.mdb");
     ASSERT_TRUE(QFile::rename(path, moved));
-    ASSERT_TRUE(vtest::DamageIndexPage(moved, "Composers__PrimaryKey"));
+    ASSERT_TRUE(vtest::DamageLastLeafPage(moved, "Composers"));
     const QByteArray damaged = readAll(moved);
 
     // The rebuilt copy cannot be made where it belongs: the damaged file stays untouched.
@@ -213,7 +285,9 @@ TEST_F(DbFile, RepairWorksUnderAnAccentedFolderAndAFailedOneLeavesTheFileAsItWas
     repairDatabase(moved, CatalogueSchemaDdl());
     EXPECT_FALSE(QFileInfo::exists(repairName));
     Database repaired = Database::open(moved);
-    EXPECT_EQ(repaired.openTable("Composers").recordCount(), 50);
+    const long kept = repaired.openTable("Composers").recordCount();
+    EXPECT_GT(kept, 300); // the rows of every sound page
+    EXPECT_LT(kept, 400);
 }
 
 } // namespace

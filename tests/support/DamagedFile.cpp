@@ -63,6 +63,25 @@ bool DamageIndexPage(const QString& path, const QString& physicalName) {
     return page > 1 && overwritePage(path, page, char(0xa5));
 }
 
+bool DamageRootPage(const QString& path, const QString& physicalName) {
+    const qint64 page = Look(path).number(
+        "SELECT rootpage FROM sqlite_master WHERE type IN ('table', 'index') AND name = ?1",
+        physicalName);
+    return page > 1 && overwritePage(path, page, char(0xa5));
+}
+
+bool DamageLastLeafPage(const QString& path, const QString& physicalName) {
+    const Look look(path);
+    const qint64 root = look.number(
+        "SELECT rootpage FROM sqlite_master WHERE type IN ('table', 'index') AND name = ?1",
+        physicalName);
+    // dbstat walks the b-tree in key order; its paths sort as the walk goes.
+    const qint64 leaf = look.number("SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = "
+                                    "'leaf' ORDER BY path DESC LIMIT 1",
+                                    physicalName);
+    return leaf > 1 && leaf != root && overwritePage(path, leaf, char(0xa5));
+}
+
 QList<PageInfo> PagesOf(const QString& path, const QString& tableOrIndex) {
     QList<PageInfo> pages;
     Look(path).rows(

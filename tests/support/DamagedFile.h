@@ -6,10 +6,18 @@
 
 namespace vtest {
 
-// Overwrites the whole root page of the SQLite index physicalName ("Labels__PrimaryKey")
-// in the closed database at path with garbage, leaving every table page as it was.
-// Answers false when the index is not in the file or the page cannot be written.
+// Overwrites the whole root page of the SQLite index physicalName
+// ("Works__idxComposerGenre") in the closed database at path with garbage, leaving every
+// table page as it was. Answers false when the index is not in the file or the page cannot
+// be written. A table with a PrimaryKey is stored in its key and has no such index.
 bool DamageIndexPage(const QString& path, const QString& physicalName);
+
+// The same for the root page of a table or index ("Labels", "Works__idxComposerGenre").
+bool DamageRootPage(const QString& path, const QString& physicalName);
+
+// Overwrites the last leaf page of a table or index (the one holding its highest keys), so
+// the rows on its other pages can still be read. False as above.
+bool DamageLastLeafPage(const QString& path, const QString& physicalName);
 
 // One page of a table or index as SQLite's own page statistics tell it, read from the sound
 // file before it is damaged: an independent count of the rows each page holds.

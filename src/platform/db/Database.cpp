@@ -1,3 +1,8 @@
+// The deletion log of a table stored in its key needs the old row's key, which SQLite hands
+// only to its pre-update hook.
+#ifndef SQLITE_ENABLE_PREUPDATE_HOOK
+#define SQLITE_ENABLE_PREUPDATE_HOOK
+#endif
 #include "platform/db/Database.h"
 
 #include <QFileInfo>
@@ -156,6 +161,13 @@ void countWrite() {
 
 int TableInfo::findColumn(const QString& n) const {
     return byName.value(n.toLower(), -1);
+}
+
+QByteArray TableInfo::rowKeyWhere(int first) const {
+    QByteArray w;
+    for (int i = 0; i < rowKeySize(); ++i)
+        w += (i ? " AND " : "") + rowKeySql[i] + " = ?" + QByteArray::number(first + i);
+    return w;
 }
 
 const IndexInfo* TableInfo::findIndex(const QString& n) const {
@@ -421,9 +433,19 @@ std::shared_ptr<TableInfo> DatabaseImpl::table(const QString& name) {
     t->utf8 = t->name.toUtf8();
     sqlite3_reset(st);
 
+    {
+        sqlite3_stmt* kind = prepare("SELECT wr FROM pragma_table_list WHERE name = ?1");
+        StmtReset rk(kind);
+        const QByteArray tn = t->name.toUtf8();
+        sqlite3_bind_text(kind, 1, tn.constData(), int(tn.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(kind);
+        check(rc);
+        t->clustered = rc == SQLITE_ROW && sqlite3_column_int(kind, 0) != 0;
+    }
+
     sqlite3_stmt* cols = nullptr;
     check(sqlite3_prepare_v2(db, "PRAGMA table_info(" + t->quoted + ")", -1, &cols, nullptr));
-    t->selectList = "rowid";
+    QByteArray columnList;
     while ((rc = sqlite3_step(cols)) == SQLITE_ROW) {
         Column c;
         c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(cols, 1)));
@@ -432,7 +454,7 @@ std::shared_ptr<TableInfo> DatabaseImpl::table(const QString& name) {
             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(cols, 2))), c);
         c.required = sqlite3_column_int(cols, 3) != 0;
         t->byName.insert(c.name.toLower(), int(t->columns.size()));
-        t->selectList += ", " + c.quoted;
+        columnList += ", " + c.quoted;
         t->columns.push_back(std::move(c));
     }
     sqlite3_finalize(cols);
@@ -453,11 +475,15 @@ std::shared_ptr<TableInfo> DatabaseImpl::table(const QString& name) {
     while (sqlite3_step(list) == SQLITE_ROW) {
         const QString phys =
             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
-        if (!phys.startsWith(prefix, Qt::CaseInsensitive))
+        // A table stored in key order carries its PrimaryKey as the table itself.
+        const bool ownKey =
+            t->clustered &&
+            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(list, 3)), "pk") == 0;
+        if (!ownKey && !phys.startsWith(prefix, Qt::CaseInsensitive))
             continue;
         IndexInfo ix;
         ix.physical = phys;
-        ix.name = phys.mid(prefix.size());
+        ix.name = ownKey ? QStringLiteral("PrimaryKey") : phys.mid(prefix.size());
         ix.unique = sqlite3_column_int(list, 2) != 0;
         sqlite3_stmt* info = nullptr;
         check(sqlite3_prepare_v2(db, "PRAGMA index_info(" + quoteIdent(phys) + ")", -1, &info,
@@ -468,29 +494,71 @@ std::shared_ptr<TableInfo> DatabaseImpl::table(const QString& name) {
         t->indexes.append(std::move(ix));
     }
     sqlite3_finalize(list);
-    if (const IndexInfo* pk = t->findIndex(QStringLiteral("PrimaryKey")))
+    const IndexInfo* pk = t->findIndex(QStringLiteral("PrimaryKey"));
+    if (pk)
         for (int c : pk->columns)
             if (c >= 0)
                 t->columns[size_t(c)].key = true;
+    if (t->clustered && pk) {
+        for (int c : pk->columns) {
+            t->rowKeySql.append(t->columns[size_t(c)].quoted);
+            t->rowKeyColumns.push_back(c);
+        }
+    } else {
+        t->clustered = false;
+        t->rowKeySql.append("rowid");
+    }
+    for (const QByteArray& k : std::as_const(t->rowKeySql))
+        t->selectList += (t->selectList.isEmpty() ? "" : ", ") + k;
+    t->selectList += columnList;
     m_tables.insert(key, t);
     return t;
 }
 
-bool DatabaseImpl::deletedSince(const QByteArray& table, qint64 rowid, quint64 seenAt) const {
+bool DatabaseImpl::deletedSince(const QByteArray& table, const QByteArray& key,
+                                quint64 seenAt) const {
     const auto t = m_deleted.constFind(table);
     if (t == m_deleted.constEnd())
         return false;
-    const auto at = t->constFind(rowid);
+    const auto at = t->constFind(key);
     return at != t->constEnd() && *at > seenAt;
 }
 
-void DatabaseImpl::logDeletion(const char* table, qint64 rowid) {
+void DatabaseImpl::logDeletion(const char* table, const QByteArray& key) {
     // A later generation than any row read so far: whoever saw the row saw it before this.
     ++generation;
     auto& rows = m_deleted[QByteArray(table)];
     if (inTrans)
-        m_transDeleted.push_back({QByteArray(table), rowid, rows.value(rowid, 0)});
-    rows.insert(rowid, generation);
+        m_transDeleted.push_back({QByteArray(table), key, rows.value(key, 0)});
+    rows.insert(key, generation);
+}
+
+void DatabaseImpl::logKeyedDeletion(const char* table) {
+    // Only a table some handle or dynaset has opened can have rows seen by anyone.
+    const auto it = m_tables.constFind(QString::fromUtf8(table).toLower());
+    if (it == m_tables.constEnd() || !(*it)->clustered)
+        return;
+    detail::RowKey key;
+    for (int c : (*it)->rowKeyColumns) {
+        sqlite3_value* v = nullptr;
+        if (sqlite3_preupdate_old(db, c, &v) != SQLITE_OK || !v)
+            return;
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            key.append(Value(static_cast<long long>(sqlite3_value_int64(v))));
+            break;
+        case SQLITE_FLOAT:
+            key.append(Value(sqlite3_value_double(v)));
+            break;
+        case SQLITE_NULL:
+            key.append(Value());
+            break;
+        default:
+            key.append(Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                               sqlite3_value_bytes(v))));
+        }
+    }
+    logDeletion(table, detail::encodeKey(key));
 }
 
 void DatabaseImpl::keepDeletions() {
@@ -501,9 +569,9 @@ void DatabaseImpl::forgetDeletions() {
     for (auto it = m_transDeleted.rbegin(); it != m_transDeleted.rend(); ++it) {
         auto& rows = m_deleted[it->table];
         if (it->before)
-            rows.insert(it->rowid, it->before);
+            rows.insert(it->key, it->before);
         else
-            rows.remove(it->rowid);
+            rows.remove(it->key);
     }
     m_transDeleted.clear();
 }
@@ -536,6 +604,7 @@ void DatabaseImpl::close() {
     m_deleted.clear();
     m_transDeleted.clear();
     sqlite3_update_hook(db, nullptr, nullptr);
+    sqlite3_preupdate_hook(db, nullptr, nullptr);
     sqlite3_close_v2(db);
     db = nullptr;
     ++generation;
@@ -575,7 +644,16 @@ std::shared_ptr<DatabaseImpl> openConnection(const QString& path, int flags) {
         db,
         [](void* self, int op, const char*, const char* table, sqlite3_int64 rowid) {
             if (op == SQLITE_DELETE)
-                static_cast<DatabaseImpl*>(self)->logDeletion(table, rowid);
+                static_cast<DatabaseImpl*>(self)->logDeletion(
+                    table, detail::encodeKey({Raw(static_cast<long long>(rowid))}));
+        },
+        impl.get());
+    sqlite3_preupdate_hook(
+        db,
+        [](void* self, sqlite3*, int op, const char*, const char* table, sqlite3_int64,
+           sqlite3_int64) {
+            if (op == SQLITE_DELETE)
+                static_cast<DatabaseImpl*>(self)->logKeyedDeletion(table);
         },
         impl.get());
     // The Views walks read much of the file: a page cache of 32 MB keeps it in memory. This
@@ -626,17 +704,9 @@ Database Database::open(const QString& path, OpenMode mode) {
     int rc = firstAnswer(impl->db, "SELECT count(*) FROM sqlite_master", answer);
     if (rc != SQLITE_ROW)
         refuseOpen(*impl, rc, path);
-    // A damaged table or index page shows only when a window first reads it, long after
-    // the repair could have been offered. The check reads every page and writes nothing.
-    if (!readOnly) {
-        rc = firstAnswer(impl->db, "PRAGMA quick_check(1)", answer);
-        if (rc != SQLITE_ROW)
-            refuseOpen(*impl, rc, path);
-        if (answer != "ok") {
-            impl->close();
-            raiseForFile(ErrNotADatabase, path);
-        }
-    }
+    // Nothing more is read here: a catalogue of tens of thousands of recordings is hundreds
+    // of megabytes, and reading all of it made every start wait for seconds. A damaged page
+    // is found by the read that meets it (checkTables for what the caller reads at once).
     Database d;
     d.d = std::move(impl);
     d.m_readOnly = readOnly;
@@ -649,6 +719,21 @@ Database Database::create(const QString& path) {
     Database d;
     d.d = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     return d;
+}
+
+void Database::checkTables(const QStringList& tableNames) const {
+    if (!d)
+        raise(ErrObjectNotSet);
+    d->ensureOpen();
+    for (const QString& name : tableNames) {
+        QByteArray answer;
+        const QByteArray sql = "PRAGMA quick_check(" + quoteIdent(name) + ")";
+        const int rc = firstAnswer(d->db, sql.constData(), answer);
+        if (rc != SQLITE_ROW)
+            d->fail(rc);
+        if (answer != "ok")
+            raise(ErrNotADatabase, name + QStringLiteral(": ") + QString::fromUtf8(answer));
+    }
 }
 
 bool Database::isOpen() const {

@@ -148,12 +148,17 @@ public:
 
     // Opens an existing catalogue file; never creates or alters a file. Throws
     // ErrFileMissing (3024) for a missing file, ErrNotADatabase (3049) for a file that is not a
-    // database or is damaged (left byte for byte as it was), ErrFileInUse (3196). A read/write
-    // open reads every page first, so damage anywhere in the file is found here; a read-only
-    // open finds only a damaged schema.
+    // database or whose schema is damaged (left byte for byte as it was), ErrFileInUse
+    // (3196). The open reads the schema only; a damaged table or index page raises 3049 at
+    // the first read or write that meets it.
     static Database open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
     // Makes a new empty database file (the catalogue tool only). Throws if it exists.
     static Database create(const QString& path);
+
+    // Reads every page of the tables and of their indexes, writing nothing; throws
+    // ErrNotADatabase (3049) at the first damage. For the few tables a caller is about to
+    // read in full, so damage there is found before any of it is used.
+    void checkTables(const QStringList& tableNames) const;
 
     bool isOpen() const;
     // Closes the physical connection and every logical connection on it. On a logical

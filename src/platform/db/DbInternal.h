@@ -37,6 +37,10 @@ struct IndexInfo {
     bool unique = false;
 };
 
+// What tells one row from every other: the rowid, or the primary key's fields in a table
+// stored in key order (WITHOUT ROWID), whose rows have no rowid at all.
+using RowKey = QList<Value>;
+
 struct TableInfo {
     QString name;
     QByteArray quoted;
@@ -44,8 +48,15 @@ struct TableInfo {
     std::vector<Column> columns;
     QHash<QString, int> byName; // lower-case name -> column
     QList<IndexInfo> indexes;
-    QByteArray selectList; // rowid, "c1", "c2", ...
-    QByteArray insertSql;  // INSERT of every column, ?1 .. ?n in column order
+    bool clustered = false;         // WITHOUT ROWID: rows are stored in PrimaryKey order
+    QList<QByteArray> rowKeySql;    // "rowid", or the primary key's quoted fields
+    std::vector<int> rowKeyColumns; // clustered: the primary key's columns
+    QByteArray selectList;          // the row key's fields, then "c1", "c2", ...
+    QByteArray insertSql;           // INSERT of every column, ?1 .. ?n in column order
+
+    int rowKeySize() const { return int(rowKeySql.size()); }
+    // "k1 = ?first AND k2 = ?first+1 ..." for the row key.
+    QByteArray rowKeyWhere(int first) const;
 
     int findColumn(const QString& name) const; // -1 when unknown
     const IndexInfo* findIndex(const QString& name) const;
@@ -59,6 +70,9 @@ void bindRaw(sqlite3_stmt* st, int idx, const Raw& v);
 Value rawToValue(Raw raw, FieldType type);
 // Converts a value for storage in a column; throws 3421 when it cannot be stored.
 Raw valueToRaw(const Value& v, const Column& c);
+
+// A row key written out as bytes (texts, numbers and Nulls kept apart).
+QByteArray encodeKey(const RowKey& key);
 
 // Counts writes for the fault-injection hook; throws the injected error when its turn comes.
 void countWrite();
@@ -91,9 +105,12 @@ public:
     // dynaset row that stood on the deleted row would read and edit the new one. Every
     // deletion on the connection is logged here, by table and rowid, with the generation
     // it happened at; a row seen before its deletion stays deleted for whoever saw it.
-    bool deletedSince(const QByteArray& table, qint64 rowid, quint64 seenAt) const;
-    void logDeletion(const char* table, qint64 rowid);
-    void keepDeletions();   // at commit
+    // A table stored in its key has no rowids and SQLite reports nothing of it: the layer
+    // logs the deletions it makes there itself, by the row key written out.
+    bool deletedSince(const QByteArray& table, const QByteArray& key, quint64 seenAt) const;
+    void logDeletion(const char* table, const QByteArray& key);
+    void logKeyedDeletion(const char* table); // from the pre-update hook of a DELETE
+    void keepDeletions();                     // at commit
     void forgetDeletions(); // at rollback: the rows deleted in the transaction are back
     void exec(const char* sql);
     void ensureOpen() const;
@@ -103,10 +120,10 @@ public:
     void close();
 
 private:
-    QHash<QByteArray, QHash<qint64, quint64>> m_deleted;
+    QHash<QByteArray, QHash<QByteArray, quint64>> m_deleted;
     struct Undo {
         QByteArray table;
-        qint64 rowid;
+        QByteArray key;
         quint64 before; // 0: not logged before
     };
     std::vector<Undo> m_transDeleted;

@@ -1,12 +1,13 @@
 // Table-type recordsets and dynasets.
 //
-// A table-type cursor keeps the current row's index key and rowid and moves with keyset
-// queries, "(k1, .., kn, rowid) > (?, .., ?)" in index order, so a row whose key changes
-// or disappears never loses the cursor its place. Rows of a walk are fetched in growing
+// A table-type cursor keeps the current row's index key and row key (its rowid, or its
+// primary key in a table stored in key order) and moves with keyset queries,
+// "(k1, .., kn, rowkey) > (?, .., ?)" in index order, so a row whose key changes or
+// disappears never loses the cursor its place. Rows of a walk are fetched in growing
 // batches; any write through the connection bumps a generation counter that makes cached
 // rows and batches be read again.
 //
-// A dynaset over one table fixes its set of rowids when it opens and reads each row's
+// A dynaset over one table fixes its set of row keys when it opens and reads each row's
 // values when the walk reaches it; any other query (aggregates, GROUP BY, joins) is a
 // read-only snapshot.
 
@@ -32,18 +33,19 @@ struct Batch {
         int len = 0;
         int type = SQLITE_NULL;
     };
-    int ncols = 0;                                     // columns fetched
+    int ncols = 0;                                     // columns fetched, row key first
+    int keyCols = 0;                                   // of which the row key
     std::shared_ptr<const std::vector<int>> fetchedAt; // table column -> fetched column, or -1
-    std::vector<qint64> rowids;
+    size_t rows = 0;
     std::vector<Cell> cells;
     QByteArray text;
     quint64 readAt = 0; // the connection's generation when the rows were read
 
-    size_t size() const { return rowids.size(); }
+    size_t size() const { return rows; }
 
     void append(sqlite3_stmt* st) {
-        rowids.push_back(sqlite3_column_int64(st, 0));
-        for (int c = 1; c <= ncols; ++c) {
+        ++rows;
+        for (int c = 0; c < ncols; ++c) {
             // One value handle per column: fewer calls than asking the statement each time.
             sqlite3_value* v = sqlite3_column_value(st, c);
             Cell cell;
@@ -74,8 +76,18 @@ struct Batch {
 
     bool has(int col) const { return (*fetchedAt)[size_t(col)] >= 0; }
 
-    Raw value(size_t row, int col) const {
-        const Cell& c = cells[row * size_t(ncols) + size_t((*fetchedAt)[size_t(col)])];
+    Raw value(size_t row, int col) const { return cell(row, (*fetchedAt)[size_t(col)]); }
+
+    RowKey rowKey(size_t row) const {
+        RowKey k;
+        k.reserve(keyCols);
+        for (int i = 0; i < keyCols; ++i)
+            k.append(cell(row, i));
+        return k;
+    }
+
+    Raw cell(size_t row, int fetched) const {
+        const Cell& c = cells[row * size_t(ncols) + size_t(fetched)];
         switch (c.type) {
         case SQLITE_INTEGER:
             return Raw(static_cast<long long>(c.num));
@@ -93,7 +105,7 @@ struct Batch {
 };
 
 struct Row {
-    qint64 rowid = 0;
+    RowKey id;          // when the row did not come with a batch
     quint64 seenAt = 0; // the generation the row was first seen at: its deletions come later
     std::shared_ptr<const Batch> batch; // the values, when the row came with a batch
     size_t at = 0;
@@ -101,18 +113,80 @@ struct Row {
 
     bool has(int c) const { return !batch || batch->has(c); }
     Raw get(int c) const { return batch ? batch->value(at, c) : vals[size_t(c)]; }
+    RowKey key() const { return batch ? batch->rowKey(at) : id; }
 };
 
 Row rowOf(const std::shared_ptr<const Batch>& b, size_t i) {
     Row r;
-    r.rowid = b->rowids[i];
     r.seenAt = b->readAt;
     r.batch = b;
     r.at = i;
     return r;
 }
 
-const char* const kRowidAlias = "\"vdb_rowid_\"";
+// The row key's fields in a dynaset's own query, under names no catalogue field has.
+QByteArray rowKeyAlias(int i) {
+    return "\"vdb_rowkey_" + QByteArray::number(i) + '"';
+}
+
+void bindKey(sqlite3_stmt* st, int first, const RowKey& key) {
+    for (int i = 0; i < key.size(); ++i)
+        bindRaw(st, first + i, key[i]);
+}
+
+} // namespace
+
+// A row key written out: the bookmark of a table row, and its entry in the deletion log.
+QByteArray encodeKey(const RowKey& key) {
+    QByteArray out;
+    for (const Raw& v : key) {
+        if (v.isNull()) {
+            out += 'N';
+        } else if (v.isText()) {
+            const QByteArray t = v.toString().toUtf8();
+            out += 'T' + QByteArray::number(t.size()) + ':' + t;
+        } else if (v.isDouble()) {
+            out += 'D' + QByteArray::number(v.toDouble(), 'g', 17) + ';';
+        } else {
+            out += 'I' + QByteArray::number(qint64(v.toInt())) + ';';
+        }
+    }
+    return out;
+}
+
+namespace {
+
+bool decodeKey(const QByteArray& b, int size, RowKey& key) {
+    key.clear();
+    qsizetype i = 0;
+    while (i < b.size()) {
+        const char tag = b[i++];
+        if (tag == 'N') {
+            key.append(Raw());
+            continue;
+        }
+        const qsizetype end = b.indexOf(tag == 'T' ? ':' : ';', i);
+        if (end < 0)
+            return false;
+        bool ok = false;
+        const QByteArray num = b.mid(i, end - i);
+        i = end + 1;
+        if (tag == 'T') {
+            const qsizetype len = num.toLongLong(&ok);
+            if (!ok || len < 0 || i + len > b.size())
+                return false;
+            key.append(Raw(QString::fromUtf8(b.mid(i, len))));
+            i += len;
+        } else if (tag == 'D') {
+            key.append(Raw(num.toDouble(&ok)));
+        } else if (tag == 'I') {
+            key.append(Raw(static_cast<long long>(num.toLongLong(&ok))));
+        }
+        if (!ok)
+            return false;
+    }
+    return key.size() == size;
+}
 constexpr int kMaxBatch = 4096;
 
 } // namespace
@@ -150,7 +224,7 @@ public:
     QByteArray orderAsc, orderDesc; // SQL pieces for the current index
     bool keyNullable = false;
     // A unique index over required fields orders its rows alone; any other index is
-    // completed by the rowid, so that equal keys still have an order to walk in.
+    // completed by the row key, so that equal keys still have an order to walk in.
     bool uniqueKey = false;
     // Walks fetch the index fields and the fields this recordset has been asked for; a
     // field read for the first time reads its row in full.
@@ -160,7 +234,7 @@ public:
     int wantedCount = 0;
 
     // Dynaset.
-    std::shared_ptr<std::vector<qint64>> rowids;
+    std::shared_ptr<std::vector<RowKey>> rowids;
     std::shared_ptr<std::vector<quint64>> rowsSeenAt; // Keyed: the generation each row came in
     std::shared_ptr<std::vector<std::vector<Raw>>> openRows; // values as they were at open
     quint64 openGen = 0;
@@ -168,13 +242,13 @@ public:
     bool curDeleted = false;
     long visited = 0;
     long removedHere = 0; // rows deleted through this dynaset: they leave its count
-    QByteArray liveSql;   // Keyed: the fields of one row by rowid
+    QByteArray liveSql;   // Keyed: the fields of one row by its row key
 
     // AddNew/Edit buffer, in table column order.
     EditMode mode = EditMode::None;
     std::vector<Raw> buffer;
     std::vector<bool> changed;
-    qint64 editRowid = 0;
+    RowKey editKey;
     quint64 editSeenAt = 0;
 
     // ---- shared helpers ----
@@ -252,9 +326,11 @@ public:
         if (uniqueKey) {
             orderAsc.chop(2);
             orderDesc.chop(2);
-        } else {
-            orderAsc += "rowid";
-            orderDesc += "rowid DESC";
+        } else if (table) {
+            for (int i = 0; i < table->rowKeySize(); ++i) {
+                orderAsc += (i ? ", " : "") + table->rowKeySql[i];
+                orderDesc += (i ? ", " : "") + table->rowKeySql[i] + " DESC";
+            }
         }
         batch.reset();
         cancelEdit();
@@ -268,15 +344,25 @@ public:
 
     Row readRow(sqlite3_stmt* st) const {
         Row r;
-        r.rowid = sqlite3_column_int64(st, 0);
+        const int k = table->rowKeySize();
+        for (int i = 0; i < k; ++i)
+            r.id.append(readRaw(st, i));
         const int n = int(table->columns.size());
         r.vals.reserve(size_t(n));
         for (int i = 0; i < n; ++i)
-            r.vals.push_back(readRaw(st, i + 1));
+            r.vals.push_back(readRaw(st, k + i));
         return r;
     }
 
-    // A comparison of the index fields (a prefix of `count` of them, plus the rowid when
+    int rowKeySize() const { return table ? table->rowKeySize() : 1; }
+
+    // The name of key place i: an index field, then the row key's fields.
+    QByteArray keyPlace(int i) const {
+        return i < keyCount() ? table->columns[size_t(index->columns[i])].quoted
+                              : table->rowKeySql[i - keyCount()];
+    }
+
+    // A comparison of the index fields (a prefix of `count` of them, plus the row key when
     // withRowid) against bound values, true for rows after (forward) or before them.
     // Row values serve when no Null takes part; Null sorts first, so otherwise it is spelt
     // out field by field.
@@ -285,10 +371,10 @@ public:
         bool anyNull = false;
         for (int i = 0; i < count; ++i)
             anyNull = anyNull || values[i].isNull();
-        const int n = count + (withRowid ? 1 : 0);
+        const int n = count + (withRowid ? rowKeySize() : 0);
         auto colName = [&](int i) -> QByteArray {
             return i < count ? table->columns[size_t(index->columns[i])].quoted
-                             : QByteArray("rowid");
+                             : table->rowKeySql[i - count];
         };
         if (!anyNull && (forward || !keyNullable)) {
             QByteArray l = "(", r = "(";
@@ -345,8 +431,10 @@ public:
                   int limit) {
         if (wantedList.isEmpty()) {
             auto fetchedAt = std::make_shared<std::vector<int>>(table->columns.size(), -1);
-            wantedList = "rowid";
-            wantedCount = 0;
+            wantedList.clear();
+            for (const QByteArray& k : std::as_const(table->rowKeySql))
+                wantedList += (wantedList.isEmpty() ? "" : ", ") + k;
+            wantedCount = table->rowKeySize();
             for (size_t c = 0; c < table->columns.size(); ++c) {
                 if (!wanted[c])
                     continue;
@@ -367,8 +455,8 @@ public:
         rows.readAt = db->generation;
         if (!rows.fetchedAt) {
             rows.ncols = wantedCount;
+            rows.keyCols = table->rowKeySize();
             rows.fetchedAt = wantedSlots;
-            rows.rowids.reserve(size_t(limit));
             rows.cells.reserve(size_t(limit) * size_t(rows.ncols));
             rows.text.reserve(qsizetype(limit) * 48);
         }
@@ -393,9 +481,7 @@ public:
             QList<Raw> binds;
             QByteArray where;
             for (int i = 0; i <= level; ++i) {
-                const QByteArray col = i < keyCount()
-                                           ? table->columns[size_t(index->columns[i])].quoted
-                                           : QByteArray("rowid");
+                const QByteArray col = keyPlace(i);
                 if (i)
                     where += " AND ";
                 if (key[i].isNull()) {
@@ -485,7 +571,6 @@ public:
             if (cur.batch == batch) {
                 // Still inside the batch the current row came from: only the place moves.
                 cur.at = batchIdx;
-                cur.rowid = batch->rowids[batchIdx];
                 curGen = db->generation;
                 return;
             }
@@ -498,7 +583,7 @@ public:
         for (int i = 0; i < keyCount(); ++i)
             key.append(keyValue(cur, i));
         if (!uniqueKey)
-            key.append(Raw(static_cast<long long>(cur.rowid)));
+            key.append(cur.key());
         std::shared_ptr<const Batch> rows;
         if (forward) {
             rows = rowsAfter(key, nextBatch);
@@ -573,15 +658,15 @@ public:
         land(rowOf(rows, 0));
     }
 
-    // Reads a table row again by rowid; false when the row seen at seenAt is gone, even
-    // when a row added since has its number.
-    bool reloadTableRow(qint64 rowid, quint64 seenAt, Row& into) {
-        if (db->deletedSince(table->utf8, rowid, seenAt))
+    // Reads a table row again by its row key; false when the row seen at seenAt is gone,
+    // even when a row added since has its number or its key.
+    bool reloadTableRow(const RowKey& key, quint64 seenAt, Row& into) {
+        if (db->deletedSince(table->utf8, encodeKey(key), seenAt))
             return false;
         sqlite3_stmt* st = db->prepare("SELECT " + table->selectList + " FROM " + table->quoted +
-                                       " WHERE rowid = ?1");
+                                       " WHERE " + table->rowKeyWhere(1));
         StmtReset reset(st);
-        sqlite3_bind_int64(st, 1, rowid);
+        bindKey(st, 1, key);
         int rc = sqlite3_step(st);
         db->check(rc);
         if (rc != SQLITE_ROW)
@@ -595,13 +680,12 @@ public:
 
     bool loadDynasetRow(long i, Row& into) {
         if (kind == Kind::Snapshot) {
-            into.rowid = i;
             into.vals = (*openRows)[size_t(i)];
             return true;
         }
-        into.rowid = (*rowids)[size_t(i)];
+        into.id = (*rowids)[size_t(i)];
         into.seenAt = (*rowsSeenAt)[size_t(i)];
-        if (db->deletedSince(table->utf8, into.rowid, into.seenAt))
+        if (db->deletedSince(table->utf8, encodeKey(into.id), into.seenAt))
             return false;
         if (db->generation == openGen && size_t(i) < openRows->size()) {
             into.vals = (*openRows)[size_t(i)];
@@ -609,7 +693,7 @@ public:
         }
         sqlite3_stmt* st = db->prepare(liveSql);
         StmtReset reset(st);
-        sqlite3_bind_int64(st, 1, into.rowid);
+        bindKey(st, 1, into.id);
         int rc = sqlite3_step(st);
         db->check(rc);
         if (rc != SQLITE_ROW)
@@ -730,7 +814,7 @@ public:
             raise(ErrNoCurrentRecord);
         if (curGen != db->generation) {
             Row r;
-            bool found = kind == Kind::Table ? reloadTableRow(cur.rowid, cur.seenAt, r)
+            bool found = kind == Kind::Table ? reloadTableRow(cur.key(), cur.seenAt, r)
                                              : loadDynasetRow(idx, r);
             if (!found) {
                 if (kind == Kind::Table)
@@ -739,6 +823,7 @@ public:
                     curDeleted = true;
                 raise(ErrRecordDeleted);
             }
+            cur.id = cur.key();
             cur.vals = std::move(r.vals);
             cur.batch.reset();
             curGen = db->generation;
@@ -759,10 +844,11 @@ public:
             }
             if (!r.has(f)) {
                 Row full;
-                if (!reloadTableRow(cur.rowid, cur.seenAt, full)) {
+                if (!reloadTableRow(cur.key(), cur.seenAt, full)) {
                     pos = Pos::Gap;
                     raise(ErrRecordDeleted);
                 }
+                cur.id = std::move(full.id);
                 cur.vals = std::move(full.vals);
                 cur.batch.reset();
             }
@@ -802,7 +888,7 @@ public:
         if (!hasCurrent())
             raise(ErrNoCurrentRecord);
         Row full;
-        if (!reloadTableRow(cur.rowid, cur.seenAt, full)) {
+        if (!reloadTableRow(cur.key(), cur.seenAt, full)) {
             if (kind == Kind::Table)
                 pos = Pos::Gap;
             else
@@ -811,7 +897,7 @@ public:
         }
         buffer = std::move(full.vals);
         changed.assign(table->columns.size(), false);
-        editRowid = cur.rowid;
+        editKey = cur.key();
         editSeenAt = cur.seenAt;
         mode = EditMode::Edit;
     }
@@ -899,13 +985,14 @@ public:
                 cancelEdit();
                 return;
             }
-            // Deleted while the edit was pending, and its number perhaps given to a new row
-            // since: the write must not reach that row.
-            if (db->deletedSince(table->utf8, editRowid, editSeenAt))
+            // Deleted while the edit was pending, and its number or key perhaps given to a
+            // new row since: the write must not reach that row.
+            if (db->deletedSince(table->utf8, encodeKey(editKey), editSeenAt))
                 lostWhileEditing();
-            binds.append(Raw(static_cast<long long>(editRowid)));
-            sql = "UPDATE " + table->quoted + " SET " + sets + " WHERE rowid = ?" +
-                  QByteArray::number(binds.size());
+            const int first = int(binds.size()) + 1;
+            binds.append(editKey);
+            sql =
+                "UPDATE " + table->quoted + " SET " + sets + " WHERE " + table->rowKeyWhere(first);
         }
         countWrite();
         sqlite3_stmt* st = db->prepare(sql);
@@ -927,14 +1014,25 @@ public:
         if (!adding && sqlite3_changes(db->db) == 0)
             lostWhileEditing();
         ++db->generation;
-        const qint64 newRowid = adding ? sqlite3_last_insert_rowid(db->db) : editRowid;
-        const qint64 changedRow = editRowid;
-        const quint64 changedSeenAt = editSeenAt;
+        // Where the row now is: in a table stored in key order its key is its place, and an
+        // edit may have changed it; a handle still on the old key finds that row gone.
+        RowKey newKey;
+        if (table->clustered) {
+            for (int c : table->rowKeyColumns)
+                newKey.append(buffer[size_t(c)]);
+            if (!adding && encodeKey(newKey) != encodeKey(editKey))
+                db->logDeletion(table->utf8.constData(), encodeKey(editKey));
+        } else {
+            newKey = adding ? RowKey{Raw(static_cast<long long>(sqlite3_last_insert_rowid(db->db)))}
+                            : editKey;
+        }
+        const RowKey changedRow = newKey;
+        const quint64 changedSeenAt = table->clustered ? db->generation : editSeenAt;
         cancelEdit();
         if (adding) {
             // The position stays where it was; a dynaset gains the new row at its end.
             if (kind == Kind::Keyed) {
-                rowids->push_back(newRowid);
+                rowids->push_back(newKey);
                 rowsSeenAt->push_back(db->generation);
                 ++visited;
             }
@@ -955,10 +1053,11 @@ public:
         current();
         cancelEdit();
         countWrite();
-        sqlite3_stmt* st = db->prepare("DELETE FROM " + table->quoted + " WHERE rowid = ?1");
+        sqlite3_stmt* st =
+            db->prepare("DELETE FROM " + table->quoted + " WHERE " + table->rowKeyWhere(1));
         {
             StmtReset reset(st);
-            sqlite3_bind_int64(st, 1, cur.rowid);
+            bindKey(st, 1, cur.key());
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE)
                 db->fail(rc);
@@ -976,27 +1075,37 @@ public:
     QByteArray bookmark() {
         if (!hasCurrent())
             raise(ErrNoCurrentRecord);
-        const qint64 v[2] = {kind == Kind::Table ? cur.rowid : qint64(idx), qint64(cur.seenAt)};
+        if (kind == Kind::Table)
+            return QByteArray::number(cur.seenAt) + '|' + encodeKey(cur.key());
+        const qint64 v[2] = {qint64(idx), qint64(cur.seenAt)};
         return QByteArray(reinterpret_cast<const char*>(v), sizeof v);
     }
 
     void setBookmark(const QByteArray& b) {
         alive();
-        if (b.size() != 2 * sizeof(qint64))
-            raise(ErrInvalidArgument, QStringLiteral("not a bookmark"));
-        qint64 mark[2];
-        memcpy(mark, b.constData(), sizeof mark);
-        const qint64 v = mark[0];
-        cancelEdit();
         if (kind == Kind::Table) {
+            // "<generation seen>|<row key>"
+            const qsizetype bar = b.indexOf('|');
+            bool ok = bar > 0;
+            const quint64 seenAt = ok ? b.left(bar).toULongLong(&ok) : 0;
+            RowKey key;
+            if (!ok || !decodeKey(b.mid(bar + 1), table->rowKeySize(), key))
+                raise(ErrInvalidArgument, QStringLiteral("not a bookmark"));
+            cancelEdit();
             Row r;
-            if (!reloadTableRow(v, quint64(mark[1]), r))
+            if (!reloadTableRow(key, seenAt, r))
                 raise(ErrRecordDeleted);
             noMatch = false;
             batch.reset();
             land(std::move(r));
             return;
         }
+        if (b.size() != 2 * sizeof(qint64))
+            raise(ErrInvalidArgument, QStringLiteral("not a bookmark"));
+        qint64 mark[2];
+        memcpy(mark, b.constData(), sizeof mark);
+        const qint64 v = mark[0];
+        cancelEdit();
         if (v < 0 || v >= dynCount())
             raise(ErrInvalidArgument, QStringLiteral("not a bookmark"));
         Row r;
@@ -1182,7 +1291,7 @@ std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, con
     rs->name = sql;
     rs->openGen = db->generation;
     rs->openRows = std::make_shared<std::vector<std::vector<Raw>>>();
-    rs->rowids = std::make_shared<std::vector<qint64>>();
+    rs->rowids = std::make_shared<std::vector<RowKey>>();
     rs->rowsSeenAt = std::make_shared<std::vector<quint64>>();
 
     const QByteArray text = sql.trimmed().toUtf8();
@@ -1192,7 +1301,7 @@ std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, con
         raise(ErrInvalidArgument, QStringLiteral("a dynaset needs a SELECT statement"));
     const int n = sqlite3_column_count(plain);
 
-    // A plain SELECT of one table's own columns is kept by rowid and read live.
+    // A plain SELECT of one table's own columns is kept by row key and read live.
     static const QRegularExpression grouped(
         QStringLiteral("\\b(GROUP\\s+BY|DISTINCT|UNION|INTERSECT|EXCEPT|JOIN|HAVING)\\b"),
         QRegularExpression::CaseInsensitiveOption);
@@ -1218,12 +1327,14 @@ std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, con
     if (keyed) {
         rs->table = db->table(origin);
         const QRegularExpressionMatch m = leadingSelect.match(sql);
-        rowidSql = "SELECT rowid AS " + QByteArray(kRowidAlias) + ", " +
-                   sql.mid(m.capturedEnd()).trimmed().toUtf8();
+        rowidSql = "SELECT ";
+        for (int i = 0; i < rs->table->rowKeySize(); ++i)
+            rowidSql += rs->table->rowKeySql[i] + " AS " + rowKeyAlias(i) + ", ";
+        rowidSql += sql.mid(m.capturedEnd()).trimmed().toUtf8();
         sqlite3_stmt* probe = nullptr;
         if (sqlite3_prepare_v2(db->db, rowidSql.constData(), int(rowidSql.size()), &probe,
                                nullptr) == SQLITE_OK &&
-            probe && sqlite3_column_count(probe) == n + 1)
+            probe && sqlite3_column_count(probe) == n + rs->table->rowKeySize())
             withRowid = db->prepare(rowidSql);
         sqlite3_finalize(probe);
         keyed = withRowid != nullptr;
@@ -1245,17 +1356,21 @@ std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, con
             types.push_back(rs->table->columns[size_t(tc)].type);
             live += (c ? ", " : "") + rs->table->columns[size_t(tc)].quoted;
         }
-        rs->liveSql = live + " FROM " + rs->table->quoted + " WHERE rowid = ?1";
+        rs->liveSql = live + " FROM " + rs->table->quoted + " WHERE " + rs->table->rowKeyWhere(1);
         StmtReset resetRowid(withRowid);
         bindAll(withRowid, params);
         int rc;
         while ((rc = sqlite3_step(withRowid)) == SQLITE_ROW) {
-            rs->rowids->push_back(sqlite3_column_int64(withRowid, 0));
+            const int k = rs->table->rowKeySize();
+            RowKey key;
+            for (int i = 0; i < k; ++i)
+                key.append(readRaw(withRowid, i));
+            rs->rowids->push_back(std::move(key));
             rs->rowsSeenAt->push_back(db->generation);
             std::vector<Raw> vals;
             vals.reserve(size_t(n));
             for (int c = 0; c < n; ++c)
-                vals.push_back(readRaw(withRowid, c + 1));
+                vals.push_back(readRaw(withRowid, c + k));
             rs->openRows->push_back(std::move(vals));
         }
         db->check(rc);
