@@ -97,7 +97,8 @@ TEST_F(KillTest, EveryFileStepOfEachUtilityLeavesACatalogueThatOpens) {
     const QByteArray current = catalogueWithLabels(30);
     const QByteArray backup = catalogueWithLabels(7);
     lay({{QStringLiteral("Varneth32.mdb"), current}});
-    ASSERT_TRUE(vtest::DamageIndexPage(catalogue.path(), QStringLiteral("Labels__PrimaryKey")));
+    ASSERT_TRUE(
+        vtest::DamageIndexPage(catalogue.path(), QStringLiteral("Works__idxComposerGenre")));
     const QByteArray damaged = bytesOf(catalogue.path());
 
     struct Case {

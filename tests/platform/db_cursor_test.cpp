@@ -234,9 +234,11 @@ TEST_F(DbCursor, AddNewKeepsThePositionAndEditCanStayPendingAcrossTables) {
         fresh.addNew();
         fresh.setField("ComposerName", indexSet ? "Albinoni" : "Zelenka");
         fresh.update();
-        EXPECT_EQ(fresh["ComposerName"].toString(), "Bach");
+        // Without an index a table stored in its key walks in key order, where the row
+        // added in the first turn now stands first.
+        EXPECT_EQ(fresh["ComposerName"].toString(), indexSet ? "Bach" : "Albinoni");
         fresh.moveNext();
-        EXPECT_EQ(fresh["ComposerName"].toString(), indexSet ? "Mozart" : "Verdi");
+        EXPECT_EQ(fresh["ComposerName"].toString(), indexSet ? "Mozart" : "Bach");
     }
     // On an empty table the first row, found later, is the one just added.
     Recordset genres = db.openTable("Genres");

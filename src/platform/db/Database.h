@@ -45,7 +45,8 @@ public:
 
     // Table-type only: the current index by name ("PrimaryKey", "idxComposer", ...).
     // Setting an index makes its first row current (EOF and BOF on an empty table); a table
-    // opened without one walks in the order rows were added.
+    // opened without one walks in the order rows were added, or in key order when the table
+    // is stored in its PrimaryKey (every catalogue table but DBVersion).
     void setIndex(const QString& indexName);
     QString index() const;
     QStringList indexFields() const; // the current index's fields, in order
