@@ -126,7 +126,11 @@ TEST_F(DbRepair, EveryReadableRowIsKeptAndTheLossIsReportedPerTable) {
         Database repaired = Database::open(path);
         Recordset rs = repaired.openTable("Recordings");
         rs.setIndex("PrimaryKey");
-        rs.seek("=", {"Label 3", ids.contains(recordingId(3)) ? recordingId(3) : ids.last()});
+        // A recording the repair kept, sought under its own label.
+        int kept = 0;
+        while (kept < kRecordings && !ids.contains(recordingId(kept)))
+            ++kept;
+        rs.seek("=", {QStringLiteral("Label %1").arg(kept % kLabels), recordingId(kept)});
         ASSERT_FALSE(rs.noMatch());
         EXPECT_EQ(rs["Price"].toCurrency(), Currency::fromCents(1299));
         EXPECT_TRUE(rs["Title"].toString().startsWith("Symphonies and overtures"));
