@@ -1,0 +1,230 @@
+// The structure save writes by a plan made from the records, in one transaction:
+//   1. the rows of removed selections (with their assignments) and of removed movements go;
+//      rows that a split moved under another selection are live and stay;
+//   2. every surviving row whose key changes is parked on its negated stored numbers, which
+//      no live row can hold;
+//   3. each parked row moves to its final key;
+//   4. new selections are added with one assignment per artist of the recording, then new
+//      movement rows.
+// Every step moves a row only into a key no row holds at that moment, whatever mix of
+// removals, insertions, splits and renumbering the commands made. The records take the new
+// numbers as stored only after the commit, so after a rollback they are exactly as before and
+// a retry writes everything again.
+#include <exception>
+#include <map>
+#include <set>
+
+#include "core/CatalogueTables.h"
+#include "core/ErrorBox.h"
+#include "core/SharedState.h"
+#include "platform/Shell.h"
+#include "platform/db/Database.h"
+#include "selections/SelectionState.h"
+#include "selections/SelectionWrites.h"
+
+namespace {
+
+struct ArtistRow {
+    vdb::Value seq, artist, instrument;
+};
+
+bool MovedSelection(const SelectionState& s) {
+    return s.StoredWorkSeq > 0 && s.CurWorkSeq > 0 && s.StoredWorkSeq != s.CurWorkSeq;
+}
+bool MovedMovement(const MovementTimeState& m) {
+    return m.StoredRecMvtSeq > 0 && m.CurRecMvtSeq > 0 &&
+           (m.StoredWorkSeq != m.CurWorkSeq || m.StoredRecMvtSeq != m.CurRecMvtSeq);
+}
+
+// The plan's own check: live selections numbered 1..n once each, and in each of them the
+// live movements numbered 1..m once each, no movement held twice.
+bool PlanHoldsEveryKeyOnce(const std::vector<SelectionState>& selections,
+                           const std::vector<MovementTimeState>& movements) {
+    std::set<int> works;
+    for (const SelectionState& s : selections)
+        if (s.CurWorkSeq > 0 && !works.insert(s.CurWorkSeq).second)
+            return false;
+    if (!works.empty() && (*works.begin() != 1 || *works.rbegin() != int(works.size())))
+        return false;
+    std::map<int, std::set<int>> numbers, held;
+    for (const MovementTimeState& m : movements) {
+        if (m.CurRecMvtSeq <= 0)
+            continue;
+        if (!works.count(m.CurWorkSeq) || !numbers[m.CurWorkSeq].insert(m.CurRecMvtSeq).second ||
+            !held[m.CurWorkSeq].insert(m.MvtSequence).second)
+            return false;
+    }
+    for (const auto& [work, seqs] : numbers)
+        if (*seqs.begin() != 1 || *seqs.rbegin() != int(seqs.size()))
+            return false;
+    return true;
+}
+
+} // namespace
+
+SaveOutcome SelectionsModel::SaveSelectionStructure() {
+    platform::BusyPointer busy;
+    platform::Shell& shell = platform::shell();
+    const bool bothTabs = InfoTabChanged();
+    if (bothTabs) {
+        shell.setBusy(false);
+        const int answer = shell.messageBox(
+            QStringLiteral("There are unsaved changes from both tabs.") + g_sLF +
+                QStringLiteral("The Selection Information changes will be saved after changes ") +
+                g_sLF + QStringLiteral("on the Selections Tab are saved.") + g_sLF + g_sLF +
+                QStringLiteral("Continue?"),
+            vbOKCancel, vbNoIcon, QStringLiteral("Varneth"));
+        shell.setBusy(true);
+        if (answer != vbOK) {
+            shell.beep();
+            shell.setStatusText(QStringLiteral("Changes not saved"));
+            return SaveOutcome::Cancelled;
+        }
+    }
+    if (!PlanHoldsEveryKeyOnce(SelectionStates, MovementTimeStates)) {
+        shell.beep();
+        shell.messageBox(DuplicateMovementKeyText(), vbOKOnly, vbCritical,
+                         QStringLiteral("Error!"));
+        return SaveOutcome::DuplicateKey;
+    }
+
+    const QString& L = RecordingLabel;
+    const QString& I = RecordingID;
+    int written = 0;
+    try {
+        vdb::ScopedTransaction trans(g_db);
+        // 1. Removed selections with their assignments, and removed movements.
+        for (const SelectionState& s : SelectionStates) {
+            if (s.StoredWorkSeq <= 0 || s.CurWorkSeq != 0)
+                continue;
+            ExecuteOneRow(
+                QStringLiteral("DELETE FROM RecordingSelections WHERE Label = ? AND ID = ? "
+                               "AND WorkSequence = ?"),
+                {L, I, s.StoredWorkSeq});
+            g_db.execute(QStringLiteral("DELETE FROM RecordingArtistSelections WHERE Label = ? "
+                                        "AND ID = ? AND WorkSequence = ?"),
+                         {L, I, s.StoredWorkSeq});
+            ++written;
+        }
+        for (const MovementTimeState& m : MovementTimeStates) {
+            if (m.StoredRecMvtSeq <= 0 || m.CurRecMvtSeq != 0)
+                continue;
+            ExecuteOneRow(QStringLiteral("DELETE FROM RecordingMvtTimes WHERE Label = ? AND ID = ? "
+                                         "AND WorkSequence = ? AND RecMvtSeq = ?"),
+                          {L, I, m.StoredWorkSeq, m.StoredRecMvtSeq});
+            ++written;
+        }
+        // 2. Park every row whose key changes; 3. then move each to its final key.
+        const auto moveSelection = [&](int from, int to) {
+            ExecuteOneRow(QStringLiteral("UPDATE RecordingSelections SET WorkSequence = ? WHERE "
+                                         "Label = ? AND ID = ? AND WorkSequence = ?"),
+                          {to, L, I, from});
+            g_db.execute(QStringLiteral("UPDATE RecordingArtistSelections SET WorkSequence = ? "
+                                        "WHERE Label = ? AND ID = ? AND WorkSequence = ?"),
+                         {to, L, I, from});
+        };
+        const auto moveMovement = [&](int fromWork, int fromSeq, int toWork, int toSeq) {
+            ExecuteOneRow(QStringLiteral("UPDATE RecordingMvtTimes SET WorkSequence = ?, "
+                                         "RecMvtSeq = ? WHERE Label = ? AND ID = ? AND "
+                                         "WorkSequence = ? AND RecMvtSeq = ?"),
+                          {toWork, toSeq, L, I, fromWork, fromSeq});
+        };
+        for (const bool park : {true, false}) {
+            for (const SelectionState& s : SelectionStates) {
+                if (!MovedSelection(s))
+                    continue;
+                if (park) {
+                    moveSelection(s.StoredWorkSeq, -s.StoredWorkSeq);
+                } else {
+                    moveSelection(-s.StoredWorkSeq, s.CurWorkSeq);
+                    ++written;
+                }
+            }
+            for (const MovementTimeState& m : MovementTimeStates) {
+                if (!MovedMovement(m))
+                    continue;
+                if (park) {
+                    moveMovement(m.StoredWorkSeq, m.StoredRecMvtSeq, -m.StoredWorkSeq,
+                                 -m.StoredRecMvtSeq);
+                } else {
+                    moveMovement(-m.StoredWorkSeq, -m.StoredRecMvtSeq, m.CurWorkSeq,
+                                 m.CurRecMvtSeq);
+                    ++written;
+                }
+            }
+        }
+        // 4. New selections with their assignments, then new movement rows.
+        std::vector<ArtistRow> artists;
+        bool artistsRead = false;
+        for (const SelectionState& s : SelectionStates) {
+            if (s.StoredWorkSeq != 0 || s.CurWorkSeq <= 0)
+                continue;
+            if (!artistsRead) {
+                vdb::Query q = g_db.prepareQuery(
+                    QStringLiteral("SELECT Seq, ArtistName, Instrument FROM RecordingArtists "
+                                   "WHERE Label = ? AND ID = ? ORDER BY Seq"));
+                q.run({L, I});
+                while (q.next())
+                    artists.push_back({q.value(0), q.value(1), q.value(2)});
+                artistsRead = true;
+            }
+            const int composerRow = outSel1.parent(s.Sel1Row);
+            const QString composer = outSel1.text(composerRow);
+            const QString title = outSel1.text(s.Sel1Row).trimmed();
+            g_db.execute(QStringLiteral("INSERT INTO RecordingSelections (Label, ID, "
+                                        "WorkSequence, Composer, Title, Time, Venue, Location, "
+                                        "YearRecorded) VALUES (?, ?, ?, ?, ?, 0, 0, NULL, 0)"),
+                         {L, I, s.CurWorkSeq, composer, title});
+            for (const ArtistRow& a : artists)
+                g_db.execute(QStringLiteral("INSERT INTO RecordingArtistSelections (Label, ID, "
+                                            "Seq, WorkSequence, ArtistName, Instrument, "
+                                            "Composer, Title) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                             {L, I, a.seq, s.CurWorkSeq, a.artist, a.instrument, composer, title});
+            ++written;
+        }
+        for (const MovementTimeState& m : MovementTimeStates) {
+            if (m.StoredRecMvtSeq != 0 || m.CurRecMvtSeq <= 0)
+                continue;
+            g_db.execute(QStringLiteral("INSERT INTO RecordingMvtTimes (Label, ID, WorkSequence, "
+                                        "RecMvtSeq, MvtSequence, Indent, Time) VALUES (?, ?, ?, "
+                                        "?, ?, ?, 0)"),
+                         {L, I, m.CurWorkSeq, m.CurRecMvtSeq, m.MvtSequence, m.Indent});
+            ++written;
+        }
+        trans.commit();
+    } catch (const std::exception& e) {
+        return ReportFailedSave(e);
+    }
+
+    // Committed: the current numbers are now the stored ones; what was deleted shows nowhere.
+    for (SelectionState& s : SelectionStates) {
+        if (s.CurWorkSeq == 0)
+            s.Sel2Row = s.Sel1Row = kNoRow;
+        s.StoredWorkSeq = s.CurWorkSeq;
+    }
+    for (MovementTimeState& m : MovementTimeStates) {
+        if (m.CurRecMvtSeq == 0) {
+            m.CurWorkSeq = 0;
+            m.Sel2Row = m.Sel1Row = kNoRow;
+        }
+        m.StoredWorkSeq = m.CurWorkSeq;
+        m.StoredRecMvtSeq = m.CurRecMvtSeq;
+    }
+    if (written > 0) {
+        StructureSaved = -1;
+        DialogArgs.Saved = -1;
+    }
+    if (bothTabs) {
+        SaveSelectionInfo();
+        BuildInfoOutline();
+        return written > 0 ? SaveOutcome::Saved : SaveOutcome::NoChanges;
+    }
+    shell.beep();
+    if (written > 0) {
+        shell.setStatusText(QStringLiteral("Changes saved"));
+        BuildInfoOutline();
+        return SaveOutcome::Saved;
+    }
+    shell.setStatusText(QStringLiteral("No changes to save"));
+    return SaveOutcome::NoChanges;
+}

@@ -1,0 +1,591 @@
+// The recording selections model on a real catalogue: the load into outSel1 and the
+// records, the works browser, Select and Remove, the structure and information saves (the
+// unique indexes fail any write at which two rows would share a key), and the sums.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "selections/SelectionState.h"
+#include "support/OpenCatalogueFixture.h"
+
+namespace {
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// A shell that answers every box harmlessly and keeps the texts, for runs whose boxes depend
+// on where an injected failure strikes.
+class KeepingShell : public ScriptedShell {
+public:
+    int messageBox(const QString& text, int buttons, int, const QString&) override {
+        boxes << text;
+        return harmlessAnswer(buttons);
+    }
+    QStringList boxes;
+};
+
+class Selections : public vtest::OpenCatalogueFixture {
+protected:
+    void SetUp() override {
+        OpenCatalogueFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        work("Brahms", "Symphony 4", "Op. 98", "Symphony");
+        for (int s = 1; s <= 4; ++s)
+            movement("Brahms", "Symphony 4", s, 1, QStringLiteral("I").repeated(s), q("Mvt"));
+        work("Brahms", "Serenade", "", vdb::Value());
+        movement("Brahms", "Serenade", 1, 1, q("I"), q("Allegro"));
+        movement("Brahms", "Serenade", 2, 2, q("a"), q(""), q("Trio"));
+        movement("Brahms", "Serenade", 3, 1, q(""), q(""), q("Finale"));
+        work("Brahms", "Lieder", "", "");
+        movement("Brahms", "Lieder", 1, 1, q("No.1\\a"), q("Song"));
+        movement("Brahms", "Lieder", 2, 2, q("x"), q("Verse"));
+        work("Brahms", "Zigeunerlieder", "Op. 103", "Zyklus");
+        work("Dvorak", "Symphony 9", "", "Symphony");
+        movement("Dvorak", "Symphony 9", 1, 1, q("I"), q("Adagio"));
+        movement("Dvorak", "Symphony 9", 2, 1, q("II"), q("Largo"));
+
+        insert(q("Recordings"), {{"Label", "DG"}, {"ID", "410"}, {"TotalTime", 0}});
+        selection(1, "Brahms", "Symphony 4", 754);
+        selection(2, "Dvorak", "Symphony 9", 0);
+        selection(3, "BRAHMS", "Serenade", 0);
+        for (int k = 1; k <= 4; ++k)
+            time(1, k, k, 3, 100 * k);
+        time(2, 1, 1, 3, 0);
+        time(2, 2, 2, 3, 0);
+        for (int a = 0; a < 2; ++a) {
+            insert(q("RecordingArtists"), {{"Label", "DG"},
+                                           {"ID", "410"},
+                                           {"Seq", a},
+                                           {"ArtistName", a ? "Kleiber" : "Wiener"},
+                                           {"Instrument", a ? "Conductor" : "Orchestra"}});
+            for (int w = 1; w <= 3; ++w)
+                assignment(a, w);
+        }
+        DialogArgs = DialogArgsBlock{};
+        DialogArgs.Text1 = q("DG");
+        DialogArgs.Text2 = q("410");
+    }
+
+    void work(const char* c, const char* t, const char* identifier, vdb::Value genre) {
+        insert(q("Works"),
+               {{"Composer", c}, {"Title", t}, {"Identifier", identifier}, {"Genre", genre}});
+    }
+    void movement(const char* c, const char* t, int seq, int level, const QString& des,
+                  const QString& t1, const QString& t2 = QString()) {
+        insert(q("Movements"), {{"Composer", c},
+                                {"WorkTitle", t},
+                                {"Sequence", seq},
+                                {"Level", level},
+                                {"Designator", des},
+                                {"Title1", t1},
+                                {"Title2", t2}});
+    }
+    void selection(int ws, const char* c, const char* t, int seconds) {
+        insert(q("RecordingSelections"), {{"Label", "DG"},
+                                          {"ID", "410"},
+                                          {"WorkSequence", ws},
+                                          {"Composer", c},
+                                          {"Title", t},
+                                          {"Time", seconds}});
+    }
+    void time(int ws, int rec, int mvt, int indent, int seconds) {
+        insert(q("RecordingMvtTimes"), {{"Label", "DG"},
+                                        {"ID", "410"},
+                                        {"WorkSequence", ws},
+                                        {"RecMvtSeq", rec},
+                                        {"MvtSequence", mvt},
+                                        {"Indent", indent},
+                                        {"Time", seconds}});
+    }
+    void assignment(int seq, int ws) {
+        const QStringList sel = query(q("SELECT Composer, Title FROM RecordingSelections WHERE "
+                                        "WorkSequence = ?"),
+                                      {ws});
+        const QStringList ct = sel.value(0).split(u',');
+        insert(q("RecordingArtistSelections"), {{"Label", "DG"},
+                                                {"ID", "410"},
+                                                {"Seq", seq},
+                                                {"WorkSequence", ws},
+                                                {"ArtistName", seq ? "Kleiber" : "Wiener"},
+                                                {"Instrument", seq ? "Conductor" : "Orchestra"},
+                                                {"Composer", ct.value(0)},
+                                                {"Title", ct.value(1)}});
+    }
+
+    // outSel1 as "indent:text" lines.
+    static QStringList rowsOf(const ui::OutlineModel& o) {
+        QStringList out;
+        for (int r = 0; r < o.count(); ++r)
+            out << QStringLiteral("%1:%2").arg(o.indent(r)).arg(o.text(r));
+        return out;
+    }
+    // The stored structure: "ws:Title" and "ws.rec=mvt" lines in key order.
+    QStringList structure() {
+        QStringList out = query(q("SELECT WorkSequence, Title FROM RecordingSelections ORDER BY "
+                                  "WorkSequence"));
+        for (const QString& r :
+             query(q("SELECT WorkSequence || '.' || RecMvtSeq || '=' || MvtSequence FROM "
+                     "RecordingMvtTimes ORDER BY WorkSequence, RecMvtSeq")))
+            out << r;
+        return out;
+    }
+    // After every save: numbers without gaps, and every movement-time and assignment row
+    // naming an existing selection and movement, its copies matching the selection.
+    void expectSound() {
+        const QStringList ws = query(q("SELECT WorkSequence FROM RecordingSelections ORDER BY "
+                                       "WorkSequence"));
+        for (int i = 0; i < ws.size(); ++i)
+            EXPECT_EQ(ws[i].toInt(), i + 1);
+        EXPECT_EQ(query(q("SELECT COUNT(*) FROM RecordingMvtTimes t LEFT JOIN "
+                          "RecordingSelections s USING (Label, ID, WorkSequence) LEFT JOIN "
+                          "Movements m ON m.Composer = s.Composer AND m.WorkTitle = s.Title AND "
+                          "m.Sequence = t.MvtSequence WHERE m.Sequence IS NULL")),
+                  QStringList{q("0")});
+        EXPECT_EQ(query(q("SELECT COUNT(*) FROM (SELECT WorkSequence, COUNT(*) n, "
+                          "MAX(RecMvtSeq) mx FROM RecordingMvtTimes GROUP BY WorkSequence) "
+                          "WHERE n <> mx")),
+                  QStringList{q("0")});
+        EXPECT_EQ(query(q("SELECT COUNT(*) FROM RecordingArtistSelections a LEFT JOIN "
+                          "RecordingSelections s USING (Label, ID, WorkSequence) WHERE "
+                          "s.Title IS NULL OR s.Title <> a.Title OR s.Composer <> a.Composer")),
+                  QStringList{q("0")});
+        EXPECT_EQ(query(q("SELECT COUNT(*) FROM RecordingSelections s WHERE (SELECT COUNT(*) "
+                          "FROM RecordingArtistSelections a WHERE a.WorkSequence = "
+                          "s.WorkSequence) <> 2")),
+                  QStringList{q("0")});
+    }
+
+public:
+    // Chooses the works row whose own text is text (the first one) and selects it.
+    bool choose(SelectionsModel& m, const QString& composer, const QString& text,
+                const QString& genre = q("All")) {
+        if (m.ComposerText != composer || m.GenreText != genre) {
+            m.ComposerText = composer;
+            m.GenreText = genre;
+            m.LoadWorksOutline();
+        }
+        for (int r = 0; r < m.outWorks.count(); ++r)
+            if (m.outWorks.text(r) == text) {
+                m.outWorks.setListIndex(r);
+                return m.InsertSelection();
+            }
+        ADD_FAILURE() << "no works row " << text.toStdString();
+        return false;
+    }
+    int rowOf(const SelectionsModel& m, const QString& text) {
+        for (int r = 0; r < m.outSel1.count(); ++r)
+            if (m.outSel1.text(r) == text)
+                return r;
+        return -1;
+    }
+};
+
+TEST_F(Selections, LoadShowsGroupsRowsAndRecords) {
+    SelectionsModel m;
+    ASSERT_TRUE(m.Open());
+    EXPECT_EQ(rowsOf(m.outSel1),
+              (QStringList{q("1:Brahms"), q("2:Symphony 4"), q("3:I Mvt"), q("3:II Mvt"),
+                           q("3:III Mvt"), q("3:IIII Mvt"), q("1:Dvorak"), q("2:Symphony 9"),
+                           q("3:I Adagio"), q("3:II Largo"), q("1:BRAHMS"), q("2:Serenade")}));
+    EXPECT_EQ(m.outSel2.text(1), q("Symphony 4 (12:34)"));
+    EXPECT_EQ(m.outSel2.text(3), q("II Mvt (3:20)"));
+    EXPECT_EQ(m.outSel2.text(8), q("I Adagio"));
+    ASSERT_EQ(m.SelectionStates.size(), 3u);
+    ASSERT_EQ(m.MovementTimeStates.size(), 6u);
+    EXPECT_EQ(m.SelectionStates[1].Sel1Row, 7);
+    EXPECT_EQ(m.MovementTimeStates[5].Sel1Row, 9);
+    EXPECT_EQ(m.MovementTimeStates[5].CurRecMvtSeq, 2);
+    EXPECT_FALSE(m.StructureChanged());
+    EXPECT_FALSE(m.InfoTabChanged());
+    EXPECT_EQ(m.FirstMovementOfSelection(5), 4);
+    EXPECT_EQ(m.TopOfParentChain(2), 1);
+    EXPECT_EQ(m.TopOfParentChain(3), 3);
+    EXPECT_EQ(SelectionsModel::FindTimeSuffix(q("Suite (1920) (12:34)")), 14);
+    EXPECT_EQ(SelectionsModel::FindTimeSuffix(q("Suite (1920a)")), 0);
+    EXPECT_EQ(SelectionsModel::WithoutTimeSuffix(q("Suite (1920) (1##:##)")), q("Suite (1920)"));
+}
+
+TEST_F(Selections, AMovementTimeNamingAMissingMovementRefusesTheDialog) {
+    time(3, 1, 7, 3, 0);
+    shell.expectExact(OutOfSynchText(), vbOK);
+    SelectionsModel m;
+    EXPECT_FALSE(m.Open());
+    EXPECT_EQ(shell.lastBox().icon, vbCritical);
+}
+
+TEST_F(Selections, MovementTexts) {
+    EXPECT_EQ(SelectionMovementText(q("I"), q("Allegro"), q("x")), q("I Allegro"));
+    EXPECT_EQ(SelectionMovementText(q("I"), q(""), q("x")), q("I"));
+    EXPECT_EQ(SelectionMovementText(q(""), q("Allegro"), q("x")), q("Allegro"));
+    EXPECT_EQ(SelectionMovementText(q(""), q(""), q("Trio")), q("Trio"));
+}
+
+TEST_F(Selections, WorksOutlineListsEveryGenreUnderAll) {
+    SelectionsModel m;
+    m.ComposerText = q("brahms");
+    m.LoadWorksOutline();
+    EXPECT_EQ(rowsOf(m.outWorks),
+              (QStringList{q("1:(No type specified)"), q("2:Serenade"), q("3:I Allegro"), q("4:a"),
+                           q("3:Finale"), q("1:(No type specified)"), q("2:Lieder"),
+                           q("3:No.1\\a Song"), q("4:x Verse"), q("1:Symphony"),
+                           q("2:Symphony 4 \\ Op. 98"), q("3:I Mvt"), q("3:II Mvt"), q("3:III Mvt"),
+                           q("3:IIII Mvt"), q("1:Zyklus"), q("2:Zigeunerlieder \\ Op. 103")}));
+    EXPECT_FALSE(m.outWorks.expanded(0));
+    EXPECT_EQ(m.WorksRowMap.size(), 9u);
+    EXPECT_EQ(m.FindMovementSequence(3), 2);
+    EXPECT_EQ(m.FindMovementSequence(4), 3);
+    EXPECT_EQ(m.FindMovementSequence(14), 4);
+    EXPECT_EQ(m.FindMovementSequence(1), 0);
+
+    // A designator holding a backslash stays one level.
+    m.SplitWorksPath(8);
+    EXPECT_EQ(m.WorksLevels,
+              (QStringList{q("brahms"), q("Lieder"), q("No.1\\a Song"), q("x Verse")}));
+    m.SplitWorksPath(10);
+    EXPECT_EQ(m.WorksLevels, (QStringList{q("brahms"), q("Symphony 4")}));
+    m.SplitWorksPath(9);
+    EXPECT_EQ(m.WorksLevels, (QStringList{q("brahms"), q("Symphony")}));
+    EXPECT_EQ(m.LastPathLevel(10), q("Symphony 4"));
+    m.outWorks.setListIndex(8);
+    EXPECT_EQ(m.FindAncestorMovementSequence(3), 1);
+    m.outWorks.setListIndex(2);
+    EXPECT_EQ(m.FindAncestorMovementSequence(4), 0); // never into another work
+
+    m.GenreText = q("symphony");
+    m.LoadWorksOutline();
+    EXPECT_EQ(m.outWorks.count(), 6);
+    EXPECT_TRUE(m.outWorks.expanded(0));
+    m.ComposerText = q("Nobody");
+    m.LoadWorksOutline();
+    EXPECT_EQ(m.outWorks.count(), 0);
+}
+
+TEST_F(Selections, SelectAtTheEndJoinsTheLastSelectionAndRefusesAMovementItHolds) {
+    SelectionsModel m;
+    ASSERT_TRUE(m.Open());
+    ASSERT_TRUE(choose(m, q("Brahms"), q("a")));
+    EXPECT_EQ(rowsOf(m.outSel1).mid(10), (QStringList{q("1:BRAHMS"), q("2:Serenade"), q("3:a")}));
+    EXPECT_EQ(m.MovementTimeStates.back().CurWorkSeq, 3);
+    EXPECT_EQ(m.MovementTimeStates.back().CurRecMvtSeq, 1);
+    EXPECT_EQ(m.MovementTimeStates.back().MvtSequence, 2);
+    EXPECT_EQ(m.outSel1.listIndex(), -1);
+
+    const QStringList before = rowsOf(m.outSel1);
+    EXPECT_FALSE(choose(m, q("Brahms"), q("a")));
+    EXPECT_EQ(rowsOf(m.outSel1), before);
+    EXPECT_EQ(shell.statusText(), q("Movement already in this selection"));
+    EXPECT_EQ(shell.beeps(), 1);
+    EXPECT_EQ(m.MovementTimeStates.size(), 7u);
+
+    // With the parent movements copied, the chosen sub-movement's parent comes first.
+    m.CopyLevels = true;
+    ASSERT_TRUE(choose(m, q("Brahms"), q("x Verse")));
+    EXPECT_EQ(rowsOf(m.outSel1).mid(13),
+              (QStringList{q("2:Lieder"), q("3:No.1\\a Song"), q("4:x Verse")}));
+}
+
+TEST_F(Selections, SelectAboveAHighlightedWorkAndSplitInsideASelection) {
+    SelectionsModel m;
+    ASSERT_TRUE(m.Open());
+    // A work chosen with Symphony 9 highlighted goes above it, after the Brahms group.
+    m.outSel1.setListIndex(7);
+    ASSERT_TRUE(choose(m, q("Dvorak"), q("Symphony 9")));
+    EXPECT_EQ(rowsOf(m.outSel1).mid(6, 6),
+              (QStringList{q("1:Dvorak"), q("2:Symphony 9"), q("3:I Adagio"), q("3:II Largo"),
+                           q("2:Symphony 9"), q("3:I Adagio")}));
+    EXPECT_EQ(m.outSel1.text(m.outSel1.listIndex()), q("Symphony 9"));
+    // Found again by its levels: the first row from the highlighted one on that has them.
+    EXPECT_EQ(m.outSel1.listIndex(), 7);
+
+    // Another work inside Symphony 4's movements splits it.
+    SelectionsModel n;
+    ASSERT_TRUE(n.Open());
+    n.outSel1.setListIndex(4); // III Mvt
+    ASSERT_TRUE(choose(n, q("Dvorak"), q("Symphony 9")));
+    EXPECT_EQ(rowsOf(n.outSel1).mid(0, 12),
+              (QStringList{q("1:Brahms"), q("2:Symphony 4"), q("3:I Mvt"), q("3:II Mvt"),
+                           q("1:Dvorak"), q("2:Symphony 9"), q("3:I Adagio"), q("3:II Largo"),
+                           q("1:Brahms"), q("2:Symphony 4"), q("3:III Mvt"), q("3:IIII Mvt")}));
+    const MovementTimeState& third = n.MovementTimeStates[2];
+    EXPECT_EQ(third.StoredWorkSeq, 1);
+    EXPECT_EQ(third.CurWorkSeq, 3);
+    EXPECT_EQ(third.CurRecMvtSeq, 1);
+    EXPECT_EQ(n.SelectionStates[1].CurWorkSeq, 4);
+    EXPECT_EQ(n.SelectionStates[2].CurWorkSeq, 5);
+}
+
+TEST_F(Selections, RemoveTakesSubRowsAndJoinsGroupsOfOneComposer) {
+    SelectionsModel m;
+    ASSERT_TRUE(m.Open());
+    m.outSel1.setListIndex(3); // II Mvt
+    m.RemoveSelection();
+    EXPECT_EQ(m.MovementTimeStates[1].CurRecMvtSeq, 0);
+    EXPECT_EQ(m.MovementTimeStates[1].CurWorkSeq, 1);
+    EXPECT_EQ(m.MovementTimeStates[3].CurRecMvtSeq, 3);
+    EXPECT_EQ(m.outSel1.listIndex(), 3);
+    m.outSel1.setListIndex(6); // Symphony 9, the only work of its composer
+    m.RemoveSelection();
+    EXPECT_EQ(rowsOf(m.outSel1), (QStringList{q("1:Brahms"), q("2:Symphony 4"), q("3:I Mvt"),
+                                              q("3:III Mvt"), q("3:IIII Mvt"), q("2:Serenade")}));
+    EXPECT_EQ(m.SelectionStates[1].CurWorkSeq, 0);
+    EXPECT_EQ(m.SelectionStates[2].CurWorkSeq, 2);
+    EXPECT_EQ(m.MovementTimeStates[4].CurWorkSeq, 0);
+    EXPECT_TRUE(m.StructureChanged());
+}
+
+TEST_F(Selections, StructureSavesOfEveryKindLeaveSoundNumbers) {
+    struct Case {
+        const char* name;
+        std::function<void(Selections&, SelectionsModel&)> change;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"remove the middle selection",
+         [](Selections&, SelectionsModel& m) {
+             m.outSel1.setListIndex(7);
+             m.RemoveSelection();
+         },
+         {q("1,Symphony 4"), q("2,Serenade"), q("1.1=1"), q("1.2=2"), q("1.3=3"), q("1.4=4")}},
+        {"a new selection at the top",
+         [](Selections& t, SelectionsModel& m) {
+             m.outSel1.setListIndex(0);
+             t.choose(m, q("Dvorak"), q("II Largo"));
+         },
+         {q("1,Symphony 9"), q("2,Symphony 4"), q("3,Symphony 9"), q("4,Serenade"), q("1.1=2"),
+          q("2.1=1"), q("2.2=2"), q("2.3=3"), q("2.4=4"), q("3.1=1"), q("3.2=2")}},
+        // A selection that moves while a movement of its own goes and another is added.
+        {"moving selection with removed and added movements",
+         [](Selections& t, SelectionsModel& m) {
+             m.outSel1.setListIndex(3);
+             m.RemoveSelection(); // II Mvt of selection 1
+             m.outSel1.setListIndex(0);
+             t.choose(m, q("Brahms"), q("Finale")); // a new selection 1 above
+             m.outSel1.setListIndex(-1);
+             t.choose(m, q("Brahms"), q("I Allegro")); // added to the last selection
+         },
+         {q("1,Serenade"), q("2,Symphony 4"), q("3,Symphony 9"), q("4,Serenade"), q("1.1=3"),
+          q("2.1=1"), q("2.2=3"), q("2.3=4"), q("3.1=1"), q("3.2=2"), q("4.1=1"), q("4.2=2")}},
+        // A split moves rows under a new selection; then the selection they came from goes.
+        {"split then remove the selection split",
+         [](Selections& t, SelectionsModel& m) {
+             m.outSel1.setListIndex(4);
+             t.choose(m, q("Dvorak"), q("Symphony 9"));
+             m.outSel1.setListIndex(1);
+             m.RemoveSelection();
+         },
+         {q("1,Symphony 9"), q("2,Symphony 4"), q("3,Symphony 9"), q("4,Serenade"), q("1.1=1"),
+          q("1.2=2"), q("2.1=3"), q("2.2=4"), q("3.1=1"), q("3.2=2")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectionsModel m;
+        ASSERT_TRUE(m.Open());
+        c.change(*this, m);
+        ASSERT_TRUE(m.StructureChanged());
+        EXPECT_EQ(m.SaveSelectionStructure(), SaveOutcome::Saved);
+        EXPECT_EQ(structure(), c.expected);
+        expectSound();
+        EXPECT_FALSE(m.StructureChanged());
+        EXPECT_EQ(DialogArgs.Saved, -1);
+        EXPECT_EQ(shell.statusText(), q("Changes saved"));
+        // The records now stand for the stored rows: a reload shows the same list.
+        SelectionsModel again;
+        ASSERT_TRUE(again.Open());
+        EXPECT_EQ(rowsOf(again.outSel1), rowsOf(m.outSel1));
+        EXPECT_EQ(m.SaveSelectionStructure(), SaveOutcome::NoChanges);
+        EXPECT_EQ(shell.statusText(), q("No changes to save"));
+        // Back to the catalogue as seeded.
+        for (const char* table :
+             {"Works", "Movements", "Recordings", "RecordingSelections", "RecordingMvtTimes",
+              "RecordingArtists", "RecordingArtistSelections"})
+            db.execute(q("DELETE FROM ") + q(table));
+        SetUp();
+    }
+}
+
+TEST_F(Selections, AFailureAtAnyWriteOfTheStructureSaveChangesNothingAndARetryWritesAll) {
+    SelectionsModel m;
+    ASSERT_TRUE(m.Open());
+    m.outSel1.setListIndex(3);
+    m.RemoveSelection();
+    m.outSel1.setListIndex(0);
+    ASSERT_TRUE(choose(m, q("Brahms"), q("Finale")));
+    m.outSel1.setListIndex(-1);
+    ASSERT_TRUE(choose(m, q("Brahms"), q("I Allegro")));
+    const QStringList before = dump(q("RecordingSelections")) + dump(q("RecordingMvtTimes")) +
+                               dump(q("RecordingArtistSelections"));
+    int n = 1;
+    for (;; ++n) {
+        KeepingShell answering;
+        vdb::failNthWrite(n, vdb::ErrEngine);
+        const SaveOutcome r = m.SaveSelectionStructure();
+        vdb::clearInjectedFaults();
+        if (r == SaveOutcome::Saved)
+            break;
+        ASSERT_EQ(answering.boxes.size(), 1);
+        EXPECT_TRUE(answering.boxes.first().contains(q("Error number 3000")));
+        EXPECT_EQ(answering.beeps(), 1);
+        SCOPED_TRACE(n);
+        ASSERT_EQ(r, SaveOutcome::Failed);
+        EXPECT_FALSE(g_db.inTransaction());
+        EXPECT_EQ(dump(q("RecordingSelections")) + dump(q("RecordingMvtTimes")) +
+                      dump(q("RecordingArtistSelections")),
+                  before);
+        EXPECT_TRUE(m.StructureChanged());
+        EXPECT_EQ(DialogArgs.Saved, 0);
+    }
+    EXPECT_GE(n, 10);
+    expectSound();
+    EXPECT_EQ(structure(),
+              (QStringList{q("1,Serenade"), q("2,Symphony 4"), q("3,Symphony 9"), q("4,Serenade"),
+                           q("1.1=3"), q("2.1=1"), q("2.2=3"), q("2.3=4"), q("3.1=1"), q("3.2=2"),
+                           q("4.1=1"), q("4.2=2")}));
+}
+
+TEST_F(Selections, BothTabsSaveStructureThenInformation) {
+    SelectionsModel m;
+    ASSERT_TRUE(m.Open());
+    m.SelectionStates[2].CurLocation = q("Vienna");
+    m.outSel1.setListIndex(7);
+    m.RemoveSelection();
+    shell.expect(q("There are unsaved changes from both tabs."), vbCancel);
+    EXPECT_EQ(m.SaveSelectionStructure(), SaveOutcome::Cancelled);
+    EXPECT_EQ(shell.statusText(), q("Changes not saved"));
+    EXPECT_EQ(query(q("SELECT COUNT(*) FROM RecordingSelections")), QStringList{q("3")});
+
+    // The information save fails: the structure stays saved and the opener is told.
+    shell.expect(q("There are unsaved changes from both tabs."), vbOK);
+    shell.expect(q("Error number 3000"));
+    // The structure's eight writes, then the information save's first.
+    vdb::failNthWrite(9, vdb::ErrEngine);
+    EXPECT_EQ(m.SaveSelectionStructure(), SaveOutcome::Saved);
+    vdb::clearInjectedFaults();
+    EXPECT_EQ(DialogArgs.Saved, -1);
+    EXPECT_EQ(m.StructureSaved, -1);
+    EXPECT_EQ(structure().mid(0, 2), (QStringList{q("1,Symphony 4"), q("2,Serenade")}));
+    EXPECT_TRUE(m.InfoTabChanged());
+    EXPECT_EQ(m.SaveSelectionInfo(), SaveOutcome::Saved);
+    EXPECT_EQ(query(q("SELECT Location FROM RecordingSelections WHERE WorkSequence = 2")),
+              QStringList{q("Vienna")});
+}
+
+TEST_F(Selections, InformationSaveByStoredKeysSkipsWhatIsNotStoredYet) {
+    SelectionsModel m;
+    ASSERT_TRUE(m.Open());
+    // A new selection above the others; its values wait for the structure save.
+    m.outSel1.setListIndex(0);
+    ASSERT_TRUE(choose(m, q("Dvorak"), q("Symphony 9")));
+    DialogArgs.Accepted = -1;
+    DialogArgs.Text1 = q("Berlin");
+    DialogArgs.Text2 = q("1985");
+    DialogArgs.Text3 = q("Live");
+    m.ApplyRecInfoToAll();
+    m.MovementTimeStates[0].CurTime = 61;
+    m.EditedTotalTime = 3000;
+    const auto writesBefore = query(q("SELECT COUNT(*) FROM RecordingSelections WHERE "
+                                      "Location = 'Berlin'"));
+    EXPECT_EQ(writesBefore, QStringList{q("0")});
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        shell.expect(q("Error number 3000"));
+        vdb::failNthWrite(n, vdb::ErrEngine);
+        EXPECT_EQ(m.SaveSelectionInfo(), SaveOutcome::Failed);
+        vdb::clearInjectedFaults();
+        EXPECT_EQ(query(q("SELECT COUNT(*) FROM RecordingSelections WHERE Location = 'Berlin'")),
+                  QStringList{q("0")});
+    }
+    EXPECT_EQ(m.SaveSelectionInfo(), SaveOutcome::Saved);
+    EXPECT_EQ(query(q("SELECT WorkSequence, Location, YearRecorded, Venue FROM "
+                      "RecordingSelections ORDER BY WorkSequence")),
+              (QStringList{q("1,Berlin,1985,2"), q("2,Berlin,1985,2"), q("3,Berlin,1985,2")}));
+    EXPECT_EQ(query(q("SELECT Time FROM RecordingMvtTimes WHERE WorkSequence = 1 AND "
+                      "RecMvtSeq = 1")),
+              QStringList{q("61")});
+    EXPECT_EQ(query(q("SELECT TotalTime FROM Recordings")), QStringList{q("3000")});
+    EXPECT_EQ(DialogArgs.Seconds, 3000);
+    EXPECT_EQ(DialogArgs.Saved, -1);
+    EXPECT_EQ(m.SaveSelectionInfo(), SaveOutcome::NoChanges);
+    // After the structure save the new selection's values are written too.
+    shell.expect(q("There are unsaved changes from both tabs."), vbOK);
+    EXPECT_EQ(m.SaveSelectionStructure(), SaveOutcome::Saved);
+    EXPECT_FALSE(m.InfoTabChanged());
+    EXPECT_EQ(query(q("SELECT COUNT(*) FROM RecordingSelections WHERE Location = 'Berlin'")),
+              QStringList{q("4")});
+}
+
+TEST_F(Selections, SumsAndTheirLimits) {
+    SelectionsModel m;
+    ASSERT_TRUE(m.Open());
+    m.RunTimeSums(q("0"));
+    EXPECT_EQ(m.SelectionStates[0].CurTime, 1000);
+    EXPECT_EQ(m.outSel2.text(1), q("Symphony 4 (16:40)"));
+    EXPECT_EQ(m.SelectionStates[1].CurTime, 0); // movements without times: kept
+    EXPECT_EQ(m.EditedTotalTime, 1000);
+    EXPECT_TRUE(m.InfoTabChanged());
+
+    // A removal not yet saved still counts; a selection made since the save does not.
+    m.SelectionStates[2].CurTime = 500;
+    m.outSel1.setListIndex(11);
+    m.RemoveSelection();
+    m.outSel1.setListIndex(4);
+    ASSERT_TRUE(choose(m, q("Dvorak"), q("Symphony 9"))); // splits Symphony 4
+    m.MovementTimeStates[2].CurTime = 7;                  // now under a selection not yet stored
+    m.RunTimeSums(q("1"));
+    EXPECT_EQ(m.EditedTotalTime, 1500);
+    m.RunTimeSums(q("2"));
+    EXPECT_EQ(m.outSel2.text(0), q("Brahms"));
+
+    struct Limit {
+        int seconds;
+        const char* status; // "" accepted
+    };
+    for (const Limit& l : {Limit{59999, ""}, Limit{60000, "Selections must be < 1000:00"}}) {
+        SelectionsModel s;
+        ASSERT_TRUE(s.Open());
+        s.MovementTimeStates[0].CurTime = l.seconds - 900;
+        shell.setStatusText(QString());
+        s.RunTimeSums(q("2"));
+        EXPECT_EQ(shell.statusText(), q(l.status));
+        EXPECT_EQ(s.SelectionStates[0].CurTime, *l.status ? 754 : l.seconds);
+    }
+    SelectionsModel t;
+    ASSERT_TRUE(t.Open());
+    t.SelectionStates[0].CurTime = 600000;
+    t.RunTimeSums(q("1"));
+    EXPECT_EQ(shell.statusText(), q("Selection must be < 10000:00"));
+    t.outSel2.setListIndex(0);
+    t.RunTimeSums(q("3"));
+    EXPECT_EQ(shell.statusText(), q("Nothing to sum"));
+    t.outSel2.setListIndex(8);
+    t.RunTimeSums(q("3"));
+    EXPECT_EQ(shell.statusText(), q("No movement times to summarize"));
+    t.outSel2.setListIndex(3);
+    t.RunTimeSums(q("3"));
+    EXPECT_EQ(t.SelectionStates[0].CurTime, 1000);
+    t.RevertInfoEdits();
+    EXPECT_EQ(t.SelectionStates[0].CurTime, 754);
+    EXPECT_EQ(t.outSel2.text(1), q("Symphony 4 (12:34)"));
+    EXPECT_FALSE(t.InfoTabChanged());
+}
+
+TEST_F(Selections, TheCloseQuestion) {
+    SelectionsModel m;
+    ASSERT_TRUE(m.Open());
+    EXPECT_TRUE(m.ConfirmUnsavedChanges()); // nothing changed: no box
+    m.SelectionStates[0].CurYear = 1990;
+    shell.expect(q("Do you want to save changes"), vbCancel);
+    EXPECT_FALSE(m.ConfirmUnsavedChanges());
+    shell.expect(q("Do you want to save changes"), vbYes);
+    EXPECT_TRUE(m.ConfirmUnsavedChanges());
+    EXPECT_EQ(query(q("SELECT YearRecorded FROM RecordingSelections WHERE WorkSequence = 1")),
+              QStringList{q("1990")});
+    m.outSel1.setListIndex(11);
+    m.RemoveSelection();
+    shell.expect(q("Do you want to save changes"), vbNo);
+    EXPECT_TRUE(m.ConfirmUnsavedChanges());
+    EXPECT_EQ(shell.statusText(), q("Changes were not saved"));
+}
+
+} // namespace
