@@ -105,10 +105,11 @@ TableStamp StampNow() {
 // ---- open-item tables -----------------------------------------------------------------
 
 namespace {
+// A counter of its own: a caller looping on g_iLoop around a lookup keeps its place.
 template <class Table, class Holds> int16_t findSlot(const Table& table, Holds holds) {
-    for (g_iLoop = 1; g_iLoop < int16_t(table.size()); ++g_iLoop)
-        if (holds(table[g_iLoop]))
-            return g_iLoop;
+    for (int16_t slot = 1; slot < int16_t(table.size()); ++slot)
+        if (holds(table[slot]))
+            return slot;
     return 0;
 }
 

@@ -13,9 +13,11 @@
 #include <cstdint>
 
 // ---- message buffer and scratch variables ------------------------------------------
-extern QString g_sMsg;  // a box's text is built here line by line, then emptied
-extern QString g_sLF;   // one line feed: the line break of every message
-extern int16_t g_iLoop; // shared loop counter: the shared procedures loop with it
+extern QString g_sMsg; // a box's text is built here line by line, then emptied
+extern QString g_sLF;  // one line feed: the line break of every message
+// Scratch counters of the windows' own loops. No shared procedure loops on them, so a
+// window's loop survives the shared procedures it calls.
+extern int16_t g_iLoop;
 extern int16_t g_iLoop2;
 extern QString g_sTemp;
 extern int16_t g_iAnswer;      // a box's answer (6 Yes, 7 No) or a dialog's result (-1 saved)

@@ -200,9 +200,10 @@ void CloseAllWindows() {
 }
 
 bool IsWindowOpen(const QString& sKey) {
-    for (g_iLoop = 1; g_iLoop <= g_iWindowListCount && g_iLoop < WindowList.size(); ++g_iLoop)
-        if (WindowList[g_iLoop].Closed == 0 &&
-            WindowList[g_iLoop].FormKey.compare(sKey, Qt::CaseInsensitive) == 0)
+    // A counter of its own: an opener looping on g_iLoop around this walk keeps its place.
+    for (int16_t i = 1; i <= g_iWindowListCount && i < WindowList.size(); ++i)
+        if (WindowList[i].Closed == 0 &&
+            WindowList[i].FormKey.compare(sKey, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }

@@ -111,26 +111,27 @@ LabelSave SaveLabelChanges(const QString& savedLabel, const QString& labelText,
         return LabelSave::Blank;
     const QString label = labelText.trimmed();
     const QString recordCo = recordCoText.trimmed();
+    // A clone of the shared handle: the row a window shows through it stays current.
+    vdb::Recordset labels = g_tblLabels.clone();
     try {
         vdb::ScopedTransaction tx(g_db);
-        g_tblLabels.setIndex(QStringLiteral("PrimaryKey"));
-        SeekRowOrFail(g_tblLabels, {savedLabel});
-        g_tblLabels.edit();
-        if (!vdb::textEquals(labelText,
-                             g_tblLabels.field(QStringLiteral("LabelName")).toString())) {
-            g_tblLabels.setField(QStringLiteral("LabelName"), label);
+        labels.setIndex(QStringLiteral("PrimaryKey"));
+        SeekRowOrFail(labels, {savedLabel});
+        labels.edit();
+        if (!vdb::textEquals(labelText, labels.field(QStringLiteral("LabelName")).toString())) {
+            labels.setField(QStringLiteral("LabelName"), label);
             // The recording rows are rewritten while the label row's edit is open; the row
             // itself is written last, so a duplicate name undoes the cascade with it.
             RenameLabelEverywhere(savedLabel, label);
         } else {
-            const vdb::Value stored = g_tblLabels.field(QStringLiteral("RecordCo"));
+            const vdb::Value stored = labels.field(QStringLiteral("RecordCo"));
             if (!stored.isNull() && vdb::textEquals(recordCo, stored.toString())) {
-                g_tblLabels.cancelUpdate();
+                labels.cancelUpdate();
                 return LabelSave::NoChanges; // the transaction rolls back
             }
         }
-        g_tblLabels.setField(QStringLiteral("RecordCo"), recordCo);
-        g_tblLabels.update();
+        labels.setField(QStringLiteral("RecordCo"), recordCo);
+        labels.update();
         tx.commit();
     } catch (const vdb::Error& e) {
         return DuplicateOrRethrow(e);
@@ -156,9 +157,10 @@ int DeleteLabel(const QString& label) {
     int recordings = 0;
     {
         vdb::ScopedTransaction tx(g_db);
-        g_tblLabels.setIndex(QStringLiteral("PrimaryKey"));
-        SeekRowOrFail(g_tblLabels, {label});
-        g_tblLabels.deleteRecord();
+        vdb::Recordset labels = g_tblLabels.clone(); // the shared handle keeps its row
+        labels.setIndex(QStringLiteral("PrimaryKey"));
+        SeekRowOrFail(labels, {label});
+        labels.deleteRecord();
         recordings = DeleteLabelEverywhere(label);
         tx.commit();
     }

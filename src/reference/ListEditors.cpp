@@ -198,6 +198,8 @@ ListSave SaveListEntryEdit(ListKind kind, const QString& savedText, const QStrin
         return ListSave::Blank;
     vdb::Recordset& table = ListTable(kind);
     const QString& keyColumn = ListTraits(kind).keyColumn;
+    // The score rows are walked on a clone: the shared handle keeps the row it was on.
+    vdb::Recordset scores = g_tblGenreStandardScores.clone();
     try {
         if (kind == ListKind::Genres) {
             // The genre row and its standard-score rows change together or not at all.
@@ -206,7 +208,7 @@ ListSave SaveListEntryEdit(ListKind kind, const QString& savedText, const QStrin
                 return ListSave::OldMissing;
             if (!vdb::textEquals(name, table.field(keyColumn).toString()))
                 SetFieldByKey(table, {savedText}, keyColumn, name);
-            RewriteLeadingKey(g_tblGenreStandardScores, savedText, name);
+            RewriteLeadingKey(scores, savedText, name);
             tx.commit();
         } else {
             if (!SeekKey(table, savedText))
@@ -215,7 +217,7 @@ ListSave SaveListEntryEdit(ListKind kind, const QString& savedText, const QStrin
         }
     } catch (const vdb::Error& e) {
         CancelPendingEdit(table);
-        CancelPendingEdit(g_tblGenreStandardScores);
+        CancelPendingEdit(scores);
         if (e.number() == vdb::ErrDuplicateKey)
             return ListSave::Duplicate;
         throw;
@@ -236,7 +238,8 @@ bool DeleteListEntry(ListKind kind, const QString& name) {
         vdb::ScopedTransaction tx(g_db);
         if (!SeekKey(table, name))
             return false;
-        DeleteByLeadingKey(g_tblGenreStandardScores, name);
+        vdb::Recordset scores = g_tblGenreStandardScores.clone(); // the handle keeps its row
+        DeleteByLeadingKey(scores, name);
         DeleteRowByKey(table, {name});
         tx.commit();
     } else {

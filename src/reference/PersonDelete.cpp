@@ -132,7 +132,8 @@ void RenumberRecordingSelections(const QString& label, const QString& id, int16_
 
     // The remaining selections above the first freed number, in order, give the new
     // numbers; the child rows follow their selection through this map.
-    vdb::Recordset& sel = g_tblRecordingSelections;
+    // Clones of the shared handles: the rows the windows show through them stay current.
+    vdb::Recordset sel = g_tblRecordingSelections.clone();
     sel.setIndex(kPrimaryKey);
     const QList<KeyValues> selections =
         CollectRows(sel, SeekOp::Greater, {label, id, int(firstFreed)}, 2, {L, I, WS});
@@ -143,14 +144,14 @@ void RenumberRecordingSelections(const QString& label, const QString& id, int16_
     for (const KeyValues& key : selections)
         renumber.insert(key.at(2).toInt(), next++);
 
-    vdb::Recordset& assign = g_tblRecordingArtistSelections;
+    vdb::Recordset assign = g_tblRecordingArtistSelections.clone();
     assign.setIndex(kPrimaryKey);
     moveThroughMap(assign,
                    CollectRows(assign, SeekOp::GreaterEqual, {label, id}, 2,
                                {L, I, QStringLiteral("Seq"), WS}),
                    3, renumber);
 
-    vdb::Recordset& times = g_tblRecordingMvtTimes;
+    vdb::Recordset times = g_tblRecordingMvtTimes.clone();
     times.setIndex(kPrimaryKey);
     moveThroughMap(times,
                    CollectRows(times, SeekOp::Greater, {label, id, int(firstFreed)}, 2,
@@ -164,7 +165,8 @@ void RenumberRecordingSelections(const QString& label, const QString& id, int16_
 PersonDeleteOutcome DeleteComposer(const QString& name, const PersonDeleteHooks& hooks) {
     return runDelete(TableChangeStamps.Composers, hooks, [&] {
         platform::Shell& sh = platform::shell();
-        vdb::Recordset& composers = g_tblComposers;
+        // A clone: the composer editor's row stays current on the shared handle.
+        vdb::Recordset composers = g_tblComposers.clone();
         composers.setIndex(kPrimaryKey);
         composers.seek(SeekOp::Equal, {name});
         if (composers.noMatch()) {
@@ -219,7 +221,7 @@ PersonDeleteOutcome DeleteArtist(const QString& name, const PersonDeleteHooks& h
         vdb::ScopedTransaction tx(g_db);
         if (hooks.deleting)
             hooks.deleting();
-        vdb::Recordset& artists = g_tblArtists;
+        vdb::Recordset artists = g_tblArtists.clone(); // the shared handle keeps its row
         artists.setIndex(kPrimaryKey);
         artists.seek(SeekOp::Equal, {name});
         if (artists.noMatch()) {

@@ -63,7 +63,8 @@ void RenamePersonEverywhere(PersonKind kind, const QString& oldName, const QStri
 
 void SavePersonRow(PersonKind kind, PersonSaveMode mode, const QString& oldName,
                    const PersonFields& boxes, bool cascade) {
-    vdb::Recordset& table = PersonTable(kind);
+    // A clone of the shared handle: the row another window shows through it stays current.
+    vdb::Recordset table = PersonTable(kind).clone();
     vdb::ScopedTransaction tx(g_db);
     if (mode == PersonSaveMode::Edit) {
         if (!FindPersonRecord(table, oldName))

@@ -7,14 +7,19 @@
 #include <QTest>
 #include <memory>
 
+#include "core/CatalogueTables.h"
 #include "persons_catalogue.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/TextBox.h"
+#include "reference/LabelCascades.h"
+#include "reference/PersonDelete.h"
+#include "reference/PersonRename.h"
 #include "reference/frmArtists.h"
 #include "reference/frmComposers.h"
 #include "support/PasteCases.h"
+#include "support/ScriptedShell.h"
 
 namespace persons_test {
 namespace {
@@ -586,4 +591,41 @@ TEST_F(PersonsEditor, AFailedOrMissingArtistDeleteReturnsTheEditorToBrowseState)
 }
 
 } // namespace
+// A window's row on a shared table handle stays where it was while other windows rename a
+// label, rename a composer and delete a composer: each of those used to seek the shared
+// handle and leave it on the row it had changed.
+TEST_F(PersonsEditor, TheRowAnEditorShowsStaysCurrentThroughCascadesElsewhere) {
+    insert("Labels", {{"LabelName", "DG"}, {"RecordCo", "Universal"}});
+    insert("Labels", {{"LabelName", "EMI"}, {"RecordCo", "Warner"}});
+    insert("Recordings", {{"Label", "EMI"}, {"ID", "7"}, {"Title", "Slavonic Dances"}});
+    LabelNames << "DG"
+               << "EMI";
+    auto* w = open<frmComposers>();
+    show("Barber");
+    ASSERT_EQ(g_tblComposers.field("ComposerName").toString(), "Barber");
+    g_tblLabels.setIndex("PrimaryKey");
+    g_tblLabels.seek(vdb::SeekOp::Equal, {"DG"});
+    ASSERT_FALSE(g_tblLabels.noMatch());
+
+    ASSERT_EQ(SaveLabelChanges("EMI", "EMI Classics", "Warner"), LabelSave::Saved);
+    PersonFields renamed;
+    renamed[pfName] = "Beethoven van";
+    SavePersonRow(PersonKind::Composer, PersonSaveMode::Edit, "Beethoven", renamed, true);
+    {
+        ScriptedShell shell;
+        shell.expect("Continue with Delete?", vbYes);
+        ASSERT_EQ(DeleteComposer("Dvorak"), PersonDeleteOutcome::Deleted);
+    }
+
+    EXPECT_EQ(g_tblComposers.field("ComposerName").toString(), "Barber");
+    EXPECT_EQ(g_tblLabels.field("LabelName").toString(), "DG");
+    EXPECT_EQ(w->nameBox()->text(), "Barber");
+    EXPECT_EQ(w->editorState(), EditorState::Browse);
+    // And what the cascades did is there.
+    EXPECT_EQ(exactly("Labels", "LabelName", "EMI Classics"), 1);
+    EXPECT_EQ(exactly("Recordings", "Label", "EMI Classics"), 1);
+    EXPECT_EQ(column("Composers", "ComposerName"),
+              QStringList({"Bach", "Barber", "Beethoven van"}));
+}
+
 } // namespace persons_test
