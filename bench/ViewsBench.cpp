@@ -199,9 +199,10 @@ std::vector<Run> capture(Catalogue& c, const views::ViewPair& p, const QString& 
     return runs;
 }
 
-// The same statements through plain SQLite, every column of every row read.
-long long replay(sqlite3* db, const std::vector<Run>& runs,
-                 std::map<QString, sqlite3_stmt*>& cache) {
+// The same statements through plain SQLite, every column of every row read. Like the
+// builder, a build prepares each statement once and runs it as often as the builder did.
+long long replay(sqlite3* db, const std::vector<Run>& runs) {
+    std::map<QString, sqlite3_stmt*> cache;
     long long bytes = 0;
     for (const Run& r : runs) {
         sqlite3_stmt*& st = cache[r.sql];
@@ -228,6 +229,8 @@ long long replay(sqlite3* db, const std::vector<Run>& runs,
                 bytes += sqlite3_column_bytes(st, col);
             }
     }
+    for (auto& [sql, stmt] : cache)
+        sqlite3_finalize(stmt);
     return bytes;
 }
 
@@ -322,13 +325,10 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(caseName(c, "sqlite").c_str(),
                                          [&c](benchmark::State& st) {
-                                             std::map<QString, sqlite3_stmt*> cache;
-                                             replay(c.catalogue->raw, c.runs, cache);
+                                             replay(c.catalogue->raw, c.runs);
                                              for (auto _ : st)
                                                  benchmark::DoNotOptimize(
-                                                     replay(c.catalogue->raw, c.runs, cache));
-                                             for (auto& [sql, stmt] : cache)
-                                                 sqlite3_finalize(stmt);
+                                                     replay(c.catalogue->raw, c.runs));
                                          })
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "views/ViewsEngine.h"
 
+#include <new>
+
 #include "views/ViewPairs.h"
 
 namespace views {
@@ -20,8 +22,11 @@ ViewBuildResult ViewsEngine::BuildView(vdb::Database catalogue, const QString& c
     m_map.clear();
     m_countsText.clear();
     m_levels.clear();
-    // Only More goes on from where the last part ended; every other build starts afresh.
-    const ViewResumePoint from = more && m_more ? m_resume : ViewResumePoint();
+    // Only More goes on from where the last part ended, and only in the view that part
+    // belonged to; every other build starts afresh.
+    const bool goOn = more && m_more && vdb::textEquals(category, m_partOf[0]) &&
+                      vdb::textEquals(item, m_partOf[1]) && vdb::textEquals(path, m_partOf[2]);
+    const ViewResumePoint from = goOn ? m_resume : ViewResumePoint();
     m_resume = ViewResumePoint();
     m_more = false;
 
@@ -34,12 +39,20 @@ ViewBuildResult ViewsEngine::BuildView(vdb::Database catalogue, const QString& c
     try {
         vdb::Database db = catalogue.secondConnection(vdb::OpenMode::ReadOnly);
         ViewBuildContext b(db, *pair, item, from, m_outline, m_map);
+        bool full = false;
         try {
             pair->builder(b);
             m_countsText = pair->counts(pair->path, from.carried + b.counts());
         } catch (const ViewsOutlineFull&) {
+            full = true;
+        } catch (const std::bad_alloc&) {
+            // Out of memory while adding rows: the outline is as full as it can be.
+            full = true;
+        }
+        if (full) {
             m_resume = b.cutAtOverflow();
             m_more = true;
+            m_partOf = {pair->category, item, pair->path};
             result.outcome = ViewBuildOutcome::Partial;
         }
     } catch (const vdb::Error& e) {

@@ -51,6 +51,7 @@ private:
     RecordingRowMap m_map;
     QString m_countsText;
     ViewResumePoint m_resume;
+    QStringList m_partOf{QString(), QString(), QString()}; // category, item, path of the part
     bool m_more = false;
 };
 

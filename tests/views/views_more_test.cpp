@@ -159,6 +159,11 @@ TEST_F(ViewsMore, OnlyMoreGoesOn) {
     build("Composer", "Mozart", "Work");
     EXPECT_FALSE(engine.moreOffered());
     EXPECT_EQ(lines(outline), (QStringList{"1:Requiem \\ K. 626", "1:Sonata"}));
+    // More in another view than the partial one starts that view afresh.
+    outline.setCapacity(3);
+    ASSERT_EQ(build("Composer", "Bach", "Work").outcome, ViewBuildOutcome::Partial);
+    build("Composer", "Mozart", "Work", true);
+    EXPECT_EQ(lines(outline), (QStringList{"1:Requiem \\ K. 626", "1:Sonata"}));
     // More with nothing left to show starts afresh as well.
     build("Composer", "Mozart", "Work", true);
     EXPECT_EQ(lines(outline), (QStringList{"1:Requiem \\ K. 626", "1:Sonata"}));
