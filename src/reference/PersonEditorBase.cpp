@@ -1,9 +1,12 @@
 #include "reference/PersonEditorBase.h"
 
+#include "reference/PersonPanel.h"
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <algorithm>
 
 #include "core/CatalogueTables.h"
 #include "core/ChildWindows.h"
@@ -66,43 +69,18 @@ void PersonEditorBase::buildControls() {
                                                             : QStringLiteral("cmbArtistName"));
     m_cmbName->setGeometry(ui::twipsRect(120, 330, 5640, 315));
 
-    auto makeBox = [this](PersonField f, const char* name, QWidget* parent, int x, int y, int w) {
-        auto* t = new ui::TextBox(parent);
-        t->setObjectName(QString::fromLatin1(name));
-        t->setGeometry(ui::twipsRect(x, y, w, 315));
-        m_txt[f] = t;
-        return t;
-    };
-
-    PlaceLabel(this, QStringLiteral("Short Name:"), 120, 760, 1300);
-    txtShortName = makeBox(pfShortName, "txtShortName", this, 1440, 760, 4320);
-
-    // The date parts and the place of birth; the death group holds the date parts only.
-    auto dateRow = [&](QWidget* group, PersonField mo, const char* moName, PersonField day,
-                       const char* dayName, PersonField yr, const char* yrName) {
-        PlaceLabel(group, QStringLiteral("Month: "), 120, 300, 800);
-        makeBox(mo, moName, group, 960, 300, 450);
-        PlaceLabel(group, QStringLiteral("Day: "), 1560, 300, 500);
-        makeBox(day, dayName, group, 2100, 300, 450);
-        PlaceLabel(group, QStringLiteral("Year: "), 2700, 300, 520);
-        makeBox(yr, yrName, group, 3240, 300, 700);
-    };
-    auto* born = new ui::Frame(QStringLiteral("Born"), this);
-    born->setGeometry(ui::twipsRect(120, 1160, 5640, 1440));
-    dateRow(born, pfBornMo, "txtBornMo", pfBornDay, "txtBornDay", pfBornYr, "txtBornYr");
-    PlaceLabel(born, QStringLiteral("City: "), 120, 660, 800);
-    makeBox(pfBornCity, "txtBornCity", born, 960, 660, 2900);
-    PlaceLabel(born, QStringLiteral("State: "), 4000, 660, 600);
-    makeBox(pfBornState, "txtBornState", born, 4620, 660, 500);
-    PlaceLabel(born, QStringLiteral("Country:"), 120, 1020, 800);
-    makeBox(pfBornCountry, "txtBornCountry", born, 960, 1020, 2900);
-
-    auto* died = new ui::Frame(QStringLiteral("Died"), this);
-    died->setGeometry(ui::twipsRect(120, 2660, 5640, 720));
-    dateRow(died, pfDiedMo, "txtDiedMo", pfDiedDay, "txtDiedDay", pfDiedYr, "txtDiedYr");
-
-    PlaceLabel(this, QStringLiteral("Nationality: "), 120, 3480, 1300);
-    txtNationality = makeBox(pfNationality, "txtNationality", this, 1440, 3480, 4320);
+    // The eleven boxes below the name, as the add and edit dialogs show them.
+    m_panel = new PersonPanel(m_cmbName, this);
+    // Its rows take the height their boxes need, however the fonts size them; the record
+    // buttons sit below it and the window grows by what the rows took beyond their twips.
+    const QRect area = ui::twipsRect(60, 700, 5760, 3140);
+    const int extra = std::max(0, m_panel->sizeHint().height() - area.height());
+    m_panel->setGeometry(area.adjusted(0, 0, 0, extra));
+    setFixedSize(ui::twipsToPixels(width, 4650) + QSize(0, extra));
+    for (int f = pfShortName; f < PersonFieldCount; ++f)
+        m_txt[f] = m_panel->box(PersonField(f));
+    txtShortName = m_txt[pfShortName];
+    txtNationality = m_txt[pfNationality];
     txtBornMo = m_txt[pfBornMo];
     txtBornDay = m_txt[pfBornDay];
     txtBornYr = m_txt[pfBornYr];
@@ -114,10 +92,10 @@ void PersonEditorBase::buildControls() {
     txtDiedYr = m_txt[pfDiedYr];
 
     QStyle* st = style();
-    auto makeNav = [this](const char* name, const QIcon& icon, int x) {
+    auto makeNav = [this, extra](const char* name, const QIcon& icon, int x) {
         auto* b = new ui::PictureButton(QString(), icon, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(ui::twipsRect(x, 3960, 600, 480));
+        b->setGeometry(ui::twipsRect(x, 3960, 600, 480).translated(0, extra));
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };

@@ -27,6 +27,8 @@ namespace vdb {
 class Recordset;
 }
 
+class PersonPanel;
+
 class PersonEditorBase : public ui::MdiForm {
     Q_OBJECT
 public:
@@ -135,6 +137,7 @@ private:
     PersonKind m_kind;
     const PersonTraits& m_traits;
     ui::ComboBox* m_cmbName = nullptr;
+    PersonPanel* m_panel = nullptr;
     std::array<ui::TextBox*, PersonFieldCount> m_txt{};
 
     EditorState m_iState = EditorState::Browse;

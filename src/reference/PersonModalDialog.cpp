@@ -1,5 +1,7 @@
 #include "reference/PersonModalDialog.h"
 
+#include "reference/PersonPanel.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -116,68 +118,36 @@ PersonModalDialog::PersonModalDialog(PersonKind kind, QWidget* parent)
     f.setBold(true);
     setFont(f);
 
-    fraBorn = new ui::Frame(QStringLiteral("Born"), this);
-    fraDied = new ui::Frame(QStringLiteral("Died"), this);
     txtName = new ui::TextBox(this);
-    txtShortName = new ui::TextBox(this);
-    txtBornMo = new ui::TextBox(fraBorn);
-    txtBornDay = new ui::TextBox(fraBorn);
-    txtBornYr = new ui::TextBox(fraBorn);
-    txtBornCity = new ui::TextBox(fraBorn);
-    txtBornState = new ui::TextBox(fraBorn);
-    txtBornCountry = new ui::TextBox(fraBorn);
-    txtDiedMo = new ui::TextBox(fraDied);
-    txtDiedDay = new ui::TextBox(fraDied);
-    txtDiedYr = new ui::TextBox(fraDied);
-    txtNationality = new ui::TextBox(this);
+    // The eleven boxes below the name, as the editors show them.
+    auto* panel = new PersonPanel(txtName, this);
+    fraBorn = panel->fraBorn;
+    fraDied = panel->fraDied;
+    txtShortName = panel->box(pfShortName);
+    txtBornMo = panel->box(pfBornMo);
+    txtBornDay = panel->box(pfBornDay);
+    txtBornYr = panel->box(pfBornYr);
+    txtBornCity = panel->box(pfBornCity);
+    txtBornState = panel->box(pfBornState);
+    txtBornCountry = panel->box(pfBornCountry);
+    txtDiedMo = panel->box(pfDiedMo);
+    txtDiedDay = panel->box(pfDiedDay);
+    txtDiedYr = panel->box(pfDiedYr);
+    txtNationality = panel->box(pfNationality);
     btnSave = new ui::CommandButton(QStringLiteral("&Save"), this);
     btnCancel = new ui::CommandButton(QStringLiteral("&Cancel"), this);
 
     m_boxes = {txtName,    txtShortName, txtBornCity, txtBornState, txtBornCountry, txtBornMo,
                txtBornDay, txtBornYr,    txtDiedMo,   txtDiedDay,   txtDiedYr,      txtNationality};
-    static const char* const names[PersonFieldCount] = {
-        "",          "txtShortName",  "txtBornCity", "txtBornState", "txtBornCountry",
-        "txtBornMo", "txtBornDay",    "txtBornYr",   "txtDiedMo",    "txtDiedDay",
-        "txtDiedYr", "txtNationality"};
     txtName->setObjectName(t.nameBoxName);
-    for (int i = pfShortName; i < PersonFieldCount; ++i)
-        m_boxes[i]->setObjectName(QLatin1String(names[i]));
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     for (int i = 0; i < PersonFieldCount; ++i)
         wireBox(PersonField(i));
 
-    auto label = [this](const QString& caption, QWidget* parentWidget) {
-        return new ui::Label(caption, parentWidget ? parentWidget : this);
-    };
-    // The first row of a date frame: month, day and year, each behind its label.
-    auto dateRow = [&label](QWidget* frame, QWidget* mo, QWidget* day, QWidget* yr) {
-        auto* grid = new QGridLayout(frame);
-        grid->addWidget(label(QStringLiteral("Month: "), frame), 0, 0);
-        grid->addWidget(mo, 0, 1);
-        grid->addWidget(label(QStringLiteral("Day: "), frame), 0, 2);
-        grid->addWidget(day, 0, 3);
-        grid->addWidget(label(QStringLiteral("Year: "), frame), 0, 4);
-        grid->addWidget(yr, 0, 5);
-        return grid;
-    };
-    QGridLayout* born = dateRow(fraBorn, txtBornMo, txtBornDay, txtBornYr);
-    born->addWidget(label(QStringLiteral("City: "), fraBorn), 1, 0);
-    born->addWidget(txtBornCity, 1, 1, 1, 3);
-    born->addWidget(label(QStringLiteral("State: "), fraBorn), 1, 4);
-    born->addWidget(txtBornState, 1, 5);
-    born->addWidget(label(QStringLiteral("Country:"), fraBorn), 2, 0);
-    born->addWidget(txtBornCountry, 2, 1, 1, 5);
-    dateRow(fraDied, txtDiedMo, txtDiedDay, txtDiedYr);
-
     auto* top = new QGridLayout;
-    top->addWidget(label(t.nameLabel, nullptr), 0, 0);
+    top->addWidget(new ui::Label(t.nameLabel, this), 0, 0);
     top->addWidget(txtName, 0, 1);
-    top->addWidget(label(QStringLiteral("Short Name:"), nullptr), 1, 0);
-    top->addWidget(txtShortName, 1, 1);
-    auto* nationality = new QHBoxLayout;
-    nationality->addWidget(label(QStringLiteral("Nationality: "), nullptr));
-    nationality->addWidget(txtNationality, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnSave);
@@ -185,9 +155,7 @@ PersonModalDialog::PersonModalDialog(PersonKind kind, QWidget* parent)
     buttons->addStretch();
     auto* all = new QVBoxLayout(this);
     all->addLayout(top);
-    all->addWidget(fraBorn);
-    all->addWidget(fraDied);
-    all->addLayout(nationality);
+    all->addWidget(panel);
     all->addLayout(buttons);
 
     connect(btnSave, &QAbstractButton::clicked, this, &PersonModalDialog::SaveDialogPerson);
