@@ -142,6 +142,28 @@ TEST_F(DbRepair, EveryReadableRowIsKeptAndTheLossIsReportedPerTable) {
     }
 }
 
+// A failed sector garbles part of a page and leaves its header: the rows of the readable part
+// are kept, and the page's own count of rows tells exactly how many were lost.
+TEST_F(DbRepair, APartlyDamagedPageKeepsItsReadableRowsAndCountsTheRest) {
+    const QList<vtest::PageInfo> pages = vtest::PagesOf(path, "Recordings");
+    QList<vtest::PageInfo> leaves;
+    for (const vtest::PageInfo& p : pages)
+        if (p.type == "leaf")
+            leaves << p;
+    ASSERT_GT(leaves.size(), 2);
+    const vtest::PageInfo victim = leaves[leaves.size() / 2];
+    ASSERT_TRUE(vtest::GarblePageEnd(path, victim.page));
+
+    const RepairReport report = repairDatabase(path, CatalogueSchemaDdl());
+    const long kept = long(recordingIds(path).size());
+    EXPECT_LT(kept, kRecordings);
+    EXPECT_GT(kept, kRecordings - victim.cells); // the readable half of the page is kept
+    ASSERT_EQ(report.losses.size(), 1);
+    EXPECT_EQ(report.losses[0].table, "Recordings");
+    EXPECT_EQ(report.losses[0].kept, kept);
+    EXPECT_EQ(report.losses[0].lost, kRecordings - kept);
+}
+
 // The first page holds the file's header and the start of its schema: with it lost, the
 // rest of the schema, or else the shape of the rows, still tells which pages hold which table.
 TEST_F(DbRepair, TheFirstPageLostStillKeepsEveryRow) {

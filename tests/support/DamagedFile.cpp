@@ -46,13 +46,15 @@ QString textAt(sqlite3_stmt* st, int col) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)));
 }
 
-bool overwritePage(const QString& path, qint64 page, char fill) {
+// Overwrites a page from the given fraction of it on (0 for the whole page).
+bool overwritePage(const QString& path, qint64 page, char fill, int fromHalf = 0) {
     const qint64 pageSize = Look(path).number("PRAGMA page_size");
     QFile f(path);
     if (pageSize <= 0 || page < 1 || !f.open(QIODevice::ReadWrite) || f.size() < page * pageSize)
         return false;
-    return f.seek((page - 1) * pageSize) && f.write(QByteArray(int(pageSize), fill)) == pageSize &&
-           f.flush();
+    const qint64 from = fromHalf ? pageSize / 2 : 0;
+    const QByteArray bytes(int(pageSize - from), fill);
+    return f.seek((page - 1) * pageSize + from) && f.write(bytes) == bytes.size() && f.flush();
 }
 
 } // namespace
@@ -102,6 +104,10 @@ bool IsClustered(const QString& path, const QString& table) {
 
 bool ZeroPage(const QString& path, int page) {
     return overwritePage(path, page, '\0');
+}
+
+bool GarblePageEnd(const QString& path, int page) {
+    return overwritePage(path, page, char(0xa5), 1);
 }
 
 } // namespace vtest

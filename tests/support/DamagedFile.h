@@ -31,5 +31,8 @@ QList<PageInfo> PagesOf(const QString& path, const QString& tableOrIndex);
 bool IsClustered(const QString& path, const QString& table);
 // Overwrites one page of the closed database with zeros.
 bool ZeroPage(const QString& path, int page);
+// Overwrites the second half of one page with garbage, as a failed disk sector does,
+// leaving the page's header and the first half of its cells readable.
+bool GarblePageEnd(const QString& path, int page);
 
 } // namespace vtest

@@ -183,6 +183,8 @@ struct Salvage {
     bool clustered = false; // stored on its key, without rowids
     bool damaged = false;   // a page of its tree could not be read
     bool identitiesKnown = false;
+    int lostCells = 0;                    // rows of readable pages that could not be read
+    int lostPages = 0;                    // pages not readable at all: their rows cannot be counted
     std::vector<std::vector<Value>> rows; // in declaration order
     QSet<QByteArray> kept, indexed;       // identities
 };
@@ -207,6 +209,7 @@ public:
         };
         const bool schemaWhole = m_reader.walk(1, schemaRow);
         m_reader.markFreePages();
+        chargeLosses(nullptr);
         if (!schemaWhole) {
             // The schema's first page lost: its other pages still name every table's pages.
             for (int n = 2; n <= m_reader.pageCount(); ++n) {
@@ -224,6 +227,7 @@ public:
                     continue;
                 m_reader.walk(n, schemaRow);
             }
+            chargeLosses(nullptr);
         }
         for (qsizetype t = 0; t < m_tables.size(); ++t) {
             const TargetTable& table = m_tables[t];
@@ -232,7 +236,9 @@ public:
                 return r.type == u"table" && r.name.compare(table.name, Qt::CaseInsensitive) == 0;
             });
             if (entry == schema.end()) {
+                // Its schema entry lost with a damaged page: its rows cannot be counted.
                 found.damaged = !schemaWhole;
+                found.lostPages = found.damaged ? 1 : 0;
                 continue;
             }
             const detail::PageKind root = m_reader.kind(entry->root);
@@ -241,16 +247,28 @@ public:
             const QList<int> order = table.layout(found.clustered);
             found.damaged = !m_reader.walk(
                 entry->root, [&](const detail::StoredRecord& r) { take(table, found, r, order); });
+            chargeLosses(&found);
             for (const SchemaRow& ix : std::as_const(schema)) {
                 if (ix.type != u"index" || ix.table.compare(table.name, Qt::CaseInsensitive) != 0)
                     continue;
                 readIndex(table, found, ix.name, ix.root);
             }
+            chargeLosses(nullptr); // a damaged index loses no row
         }
         takeOrphans();
     }
 
     const Salvage& found(qsizetype t) const { return m_found[size_t(t)]; }
+
+    // The losses of the reads since the last call, for the table they were made for.
+    void chargeLosses(Salvage* to) {
+        int cells = 0, pages = 0;
+        m_reader.takeLosses(cells, pages);
+        if (to) {
+            to->lostCells += cells;
+            to->lostPages += pages;
+        }
+    }
 
 private:
     // A record of the table's own tree, in the given layout, into the row and its identity.
@@ -315,6 +333,7 @@ private:
                 kind != detail::PageKind::IndexInterior)
                 continue;
             std::vector<detail::StoredRecord> records;
+            chargeLosses(nullptr);
             m_reader.pageRecords(n, records);
             if (records.empty())
                 continue;
@@ -340,6 +359,7 @@ private:
                 continue;
             const qsizetype t = candidates.front();
             Salvage& found = m_found[size_t(t)];
+            chargeLosses(&found);
             found.clustered = clustered;
             const QList<int> order = m_tables[t].layout(clustered);
             for (const detail::StoredRecord& r : records)
@@ -418,8 +438,10 @@ void rebuild(const uchar* source, qint64 size, const QString& target, const QStr
             for (const QByteArray& id : found.indexed)
                 if (!found.kept.contains(id))
                     ++lost;
-        } else if (found.damaged) {
+        } else if (found.lostPages > 0) {
             lost = -1;
+        } else {
+            lost += found.lostCells;
         }
         if (lost != 0)
             report.losses.append({tables[t].name, inserted, lost});

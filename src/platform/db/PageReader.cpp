@@ -235,6 +235,7 @@ bool PageReader::pageRecords(int n, std::vector<StoredRecord>& out) {
         const int off = be16(cellArray + 2 * i);
         if (off < headerOffset(n) + 8 || off >= m_usable) {
             whole = false;
+            ++m_lostCells;
             continue;
         }
         const uchar* c = p + off + (interior ? 4 : 0);
@@ -242,6 +243,7 @@ bool PageReader::pageRecords(int n, std::vector<StoredRecord>& out) {
         int used = readVarint(c, end, payloadSize);
         if (!used) {
             whole = false;
+            ++m_lostCells;
             continue;
         }
         c += used;
@@ -258,6 +260,7 @@ bool PageReader::pageRecords(int n, std::vector<StoredRecord>& out) {
         if (!readPayload(n, c, payloadSize, k == PageKind::TableLeaf, payload) ||
             !decodeRecord(payload, rec.values)) {
             whole = false;
+            ++m_lostCells;
             continue;
         }
         out.push_back(std::move(rec));
@@ -270,8 +273,10 @@ bool PageReader::walkPage(int n, int depth, const std::function<void(const Store
         return false;
     m_seen.insert(n);
     const PageKind k = kind(n);
-    if (k == PageKind::Unreadable)
+    if (k == PageKind::Unreadable) {
+        ++m_lostPages;
         return false;
+    }
     if (k == PageKind::TableLeaf || k == PageKind::IndexLeaf) {
         std::vector<StoredRecord> records;
         const bool whole = pageRecords(n, records);
@@ -293,6 +298,7 @@ bool PageReader::walkPage(int n, int depth, const std::function<void(const Store
         const int off = be16(h + 12 + 2 * i);
         if (off < headerOffset(n) + 12 || off + 4 > m_usable) {
             whole = false;
+            ++m_lostPages; // the child it pointed to is not known
             continue;
         }
         const int child = int(be32(p + off));

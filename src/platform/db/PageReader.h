@@ -39,6 +39,14 @@ public:
     // Marks the free pages of the file as seen: they hold deleted rows, never to come back.
     void markFreePages();
     bool seen(int page) const { return m_seen.contains(page); }
+    // What the reads since the last call could not read: cells of pages whose header was
+    // still readable (a number that is known), and pages not readable at all (whose rows
+    // cannot be counted).
+    void takeLosses(int& cells, int& pages) {
+        cells = m_lostCells;
+        pages = m_lostPages;
+        m_lostCells = m_lostPages = 0;
+    }
 
 private:
     const uchar* page(int n) const;
@@ -54,6 +62,8 @@ private:
     int m_usable = 0;
     int m_pageCount = 0;
     QSet<int> m_seen;
+    int m_lostCells = 0;
+    int m_lostPages = 0;
 };
 
 } // namespace vdb::detail
