@@ -1,6 +1,7 @@
 // The program: the main frame, the windows it can open, start-up and the event loop.
 #include <QApplication>
 
+#include "compositions/CompositionWindows.h"
 #include "core/ChildWindows.h"
 #include "core/DatabaseUtilities.h"
 #include "core/GuardedApplication.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
 
     // Each subsystem registers the windows of its rows in WindowKeys.
     RegisterReferenceWindows();
+    RegisterCompositionWindows();
 
     VrelMainForm mainForm;
     mainForm.setMenuCommand(QStringLiteral("mnuFileBackupDB"), BackupDatabaseCommand);

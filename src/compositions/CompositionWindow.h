@@ -1,0 +1,220 @@
+#pragma once
+// What the two composition windows share: the three-tab layout (the work with its score
+// grid, the movement outline, the notes), the per-tab button flags, the header boxes' entry
+// rules, the movement editor on its outline, the score grid and the close questions. The
+// Compositions window (frmTabWorks) and the single-composition window (frmTabWorksSingle)
+// differ in the boxes of the work key, the browse and new states (the single window is
+// always editing) and their life cycle; those parts are theirs.
+
+#include <QString>
+#include <cstdint>
+
+#include "compositions/MovementOutline.h"
+#include "compositions/MovementSave.h"
+#include "core/ComboSearch.h"
+#include "core/SharedState.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/IndexTab.h"
+#include "platform/ui/MdiForm.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/PictureButton.h"
+#include "platform/ui/TextBox.h"
+
+// The buttons of each tab that a state switches; true is on.
+struct WorkTabFlagSet {
+    bool New = false, Edit = false, Save = false, Delete = false, Cancel = false, Print = false,
+         Score = false;
+};
+struct MvtTabFlagSet {
+    bool Edit = false, Save = false, Cancel = false, Next = false, Insert = false, Delete = false;
+};
+struct NoteTabFlagSet {
+    bool New = false, Edit = false, Save = false, Delete = false, Cancel = false, Print = false;
+};
+
+// The year boxes' range check on leaving: blank, or a whole number from 100 to the current
+// year. Answers the message for a year outside it, "" when the text is accepted.
+QString YearRangeMessage(const QString& boxName, const QString& text);
+// The key rule of a year box (KeyPress): digits only, at most four.
+enum class YearKey { Accept, NotANumber, TooLong };
+YearKey JudgeYearKey(int keyAscii, int textLength, int selLength);
+
+class CompositionWindow : public ui::MdiForm {
+    Q_OBJECT
+public:
+    CompositionWindow(WorkWindowKind kind, QWidget* parent);
+    ~CompositionWindow() override;
+
+    WorkWindowKind kind() const { return m_kind; }
+    bool isSingle() const { return m_kind == WorkWindowKind::Single; }
+
+    // The public methods of both windows (iValue: -1 apply the flags, 0 all off).
+    void EnableButtons();
+    void EnableWorkTab(int16_t iValue);
+    void EnableMvtTab(int16_t iValue);
+    void EnableNotesTab(int16_t iValue);
+
+    int16_t workState() const { return m_iWorkState; }
+    int16_t mvtEdit() const { return m_iMvtEdit; }
+    QString shownComposer() const { return m_sComposer; }
+    QString shownTitle() const { return m_sTitle; }
+    MovementOutline& movements() { return m_mvts; }
+    bool scoreReplaced() const { return m_ScoreReplaced != 0; }
+
+    // The score grid: 0 empty, 1 the genre box's standard score, 2 the work's own rows.
+    void LoadScoreGrid(int16_t mode);
+
+    // Work tab
+    ui::IndexTab* tabWork;
+    ui::Frame* Frame3D1;
+    ui::Frame* Frame3D3;
+    ui::TextBox* txtSubTitle;
+    ui::TextBox* txtIdentifier;
+    ui::ComboBox* cmbKeys;
+    ui::ComboBox* cmbGenres;
+    ui::TextBox* txtYrStart;
+    ui::TextBox* txtYrEnd;
+    ui::TextBox* txtYrPublished;
+    ui::DataGrid* grdScore;
+    ui::CommandButton* btnSave;
+    ui::CommandButton* btnCancel;
+    ui::CommandButton* btnClose;
+    ui::CommandButton* btnPrint;
+    ui::CommandButton* btnCustomScore;
+    // Movements tab
+    ui::Frame* Frame3D4;
+    ui::Frame* Frame3D2;
+    ui::TextBox* txtMvtComposer;
+    ui::TextBox* txtMvtTitle;
+    ui::TextBox* txtMvtDesignator;
+    ui::TextBox* txtMvtTitle1;
+    ui::TextBox* txtMvtTitle2;
+    ui::Outline* outMovements;
+    ui::CommandButton* btnMvtEdit = nullptr; // the Compositions window only
+    ui::CommandButton* btnMvtSave;
+    ui::CommandButton* btnMvtCancel;
+    ui::CommandButton* btnMvtClose;
+    ui::PictureButton* btnMvtLeft;
+    ui::PictureButton* btnMvtRight;
+    ui::CommandButton* btnMvtNext;
+    ui::CommandButton* btnMvtInsert;
+    ui::CommandButton* btnMvtDelete;
+    // Notes tab (its editing comes with the work notes)
+    ui::Frame* Frame3D5;
+    ui::TextBox* txtNotesComposer;
+    ui::TextBox* txtNotesWork;
+    ui::ComboBox* cmbNoteTitles;
+    ui::TextBox* txtNotes;
+    ui::CommandButton* btnNotesNew;
+    ui::CommandButton* btnNotesEdit;
+    ui::CommandButton* btnNotesSave;
+    ui::CommandButton* btnNotesDelete;
+    ui::CommandButton* btnNotesCancel;
+    ui::CommandButton* btnNotesClose;
+    ui::CommandButton* btnNotesPrint;
+    ui::PictureButton* btnNotesFirst;
+    ui::PictureButton* btnNotesPrev;
+    ui::PictureButton* btnNotesNext;
+    ui::PictureButton* btnNotesLast;
+
+    WorkTabFlagSet WorkTabFlags;
+    MvtTabFlagSet MvtTabFlags;
+    NoteTabFlagSet NoteTabFlags;
+
+protected:
+    // The work key's boxes of each window.
+    virtual QString composerText() const = 0;
+    virtual QString titleText() const = 0;
+    virtual void setComposerText(const QString& text) = 0;
+    virtual void setTitleText(const QString& text) = 0;
+    virtual void enableWorkKeyButtons(int16_t iValue) = 0; // New, Edit, Delete of the tab
+
+    void buildLayout(QWidget* composerBox, QWidget* titleBox);
+    void connectCommonHandlers();
+    void formKeyDown(int& keyCode, int shift);
+    void formMouseMove(int button, int shift, int x, int y) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+    void SetWorkCaption();
+    void ClearWorkFields();
+    void FillKeyCombo();
+    void ShowWork();
+    void sizeWindow();
+    void ShowStoredHeader();
+
+    // The movement editor.
+    void LoadMovements();
+    void showMvtParts(const MovementParts& parts);
+    void btnMvtEdit_Click();
+    void EndMovementEdit();
+    void mvtBoxKeyPress(ui::TextBox* box, const QString& field, int& keyAscii);
+    void mvtNext();
+    void mvtInsert();
+    void mvtDelete();
+    void mvtLeft();
+    void mvtRight();
+    void mvtCancel();
+    void mvtSave();
+    void outMovements_Click();
+    MovementSaveFlags& mvtFlags();
+    bool saveMovementsUnder(const QString& composer, const QString& title, int16_t bCheck);
+    bool ConfirmSaveMovements(int16_t bAsk);
+
+    // The notes tab's steps, which report nothing pending until the work notes are built.
+    bool ConfirmSaveNote(int16_t bAsk);
+    void EndNoteEdit();
+    void LoadNoteTitles();
+
+    // The header's rules (both windows).
+    void headerTextKeyPress(ui::TextBox* box, const QString& field, int& keyAscii);
+    void yearKeyPress(ui::TextBox* box, int& keyAscii);
+    bool yearLostFocus(ui::TextBox* box, const QString& boxName);
+    void keyComboKeyPress(int& keyAscii);
+    bool refuseInBrowse(int& keyAscii);
+    void genreKeyPress(int& keyAscii);
+    // A key that would make the text longer than the column's defined size is refused with
+    // a beep (keyAscii := 0); answers whether it fits.
+    bool fitsColumn(int& keyAscii, const vdb::Recordset& table, const QString& field,
+                    qsizetype textLength, qsizetype selLength);
+    // Esc, Backspace, the refused characters and the column's size of a name combo over a
+    // Works column; true when the key is a character left to complete.
+    bool comboNameKey(ui::ComboBox& box, ComboTypeAhead& typeAhead, const QString& onFocus,
+                      const QString& field, int& keyAscii);
+
+    void clearStatus();
+    void beep();
+    void status(const QString& text);
+    void setFilling(const std::function<void()>& write);
+
+    WorkWindowKind m_kind;
+    MovementOutline m_mvts;
+    MovementSaveFlags m_mvtSaveFlags;
+
+    int16_t m_iWorkState = 0;
+    int16_t m_iMvtEdit = 0;
+    int16_t m_iNoteState = 0;
+    QString m_sComposer;
+    QString m_sTitle;
+    QString m_sGenre;
+    TableStamp m_dLastRefresh;
+    int16_t m_bLoading = 0;
+    int16_t m_bFilling = 0;
+    int16_t m_bSaveFailed = 0;
+    int16_t m_bAskNote = 0;
+    int16_t m_bQuietSave = 0;
+    int16_t m_bMvtDiscarded = 0;
+    int16_t m_ScoreReplaced = 0;
+    int m_designHeightTwips = 5325;
+    class QVBoxLayout* m_workButtons = nullptr; // the work tab's button column
+
+    // The text each box had when it got the focus (Esc restores it).
+    QString m_sOnFocus;
+    QString m_sMvtDesignatorOnFocus, m_sMvtTitle1OnFocus, m_sMvtTitle2OnFocus;
+    QString m_sKeyOnFocus;
+    QString m_sGenreOnFocus;
+    ComboTypeAhead m_keyTypeAhead;
+    ComboTypeAhead m_genreTypeAhead;
+};

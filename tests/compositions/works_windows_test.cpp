@@ -1,0 +1,399 @@
+// The composition windows on a real catalogue: the Compositions window's states and flags,
+// choosing a composer and stepping through its works, the open-works entries each window
+// holds, the header and movement boxes' key rules, the close questions, and the single
+// windows opened for the Views browser with their slots.
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+#include "compositions/CompositionWindow.h"
+#include "compositions/frmTabWorks.h"
+#include "compositions/frmTabWorksSingle.h"
+#include "core/WindowKeys.h"
+#include "core/Years.h"
+#include "support/OpenCatalogueFixture.h"
+
+namespace {
+
+const QString kBrahms = QStringLiteral("Brahms");
+const QString kSym3 = QStringLiteral("Symphony 3");
+const QString kSym4 = QStringLiteral("Symphony 4");
+const QString kRequiem = QStringLiteral("A German Requiem");
+
+class WorksWindows : public vtest::OpenCatalogueFixture {
+protected:
+    void SetUp() override {
+        OpenCatalogueFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        InitSharedState();
+        FillKeyList();
+        for (const char* c : {"Brahms", "Bruckner", "Schubert"}) {
+            insert(QStringLiteral("Composers"), {{"ComposerName", c}});
+            AppendName(QString::fromUtf8(c), ComposerNames);
+        }
+        insert(QStringLiteral("Genres"), {{"Genre", "Symphony"}});
+        AppendName(QStringLiteral("Symphony"), GenreNames);
+        work(kBrahms, kSym3, 1883);
+        work(kBrahms, kSym4, 1884);
+        work(kBrahms, kRequiem, 1865);
+        work(QStringLiteral("Schubert"), QStringLiteral("Octet"), 1824);
+        const char* titles[] = {"Allegro non troppo", "Andante moderato", "Allegro giocoso"};
+        for (int s = 1; s <= 3; ++s)
+            insert(QStringLiteral("Movements"), {{"Composer", kBrahms},
+                                                 {"WorkTitle", kSym4},
+                                                 {"Sequence", s},
+                                                 {"Level", 1},
+                                                 {"Designator", QString::number(s)},
+                                                 {"Title1", titles[s - 1]},
+                                                 {"Title2", vdb::Value()}});
+    }
+
+    void TearDown() override {
+        // No close questions: the next test starts its shared state afresh.
+        QList<QPointer<ui::MdiForm>> forms;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<ui::MdiForm*>(w))
+                forms << f;
+        qDeleteAll(forms);
+        OpenCatalogueFixture::TearDown();
+    }
+
+    void work(const QString& c, const QString& t, int start) {
+        insert(QStringLiteral("Works"), {{"Composer", c},
+                                         {"Title", t},
+                                         {"Genre", "Symphony"},
+                                         {"Key", "E minor"},
+                                         {"ComposeStart", start}});
+    }
+
+    frmTabWorks* openTabbed() {
+        auto* f = new frmTabWorks;
+        f->show();
+        f->load();
+        return f;
+    }
+
+    // Picks the composer from the list, as a click in the drop-down does.
+    void pickComposer(frmTabWorks* f, const QString& name) {
+        f->cmbComposers->setListIndex(f->cmbComposers->findText(name));
+    }
+
+    static void typeInto(QWidget* box, const QString& text) {
+        box->setFocus();
+        QTest::keyClicks(box, text);
+    }
+};
+
+// What load, a chosen composer, a shown work, Edit and New leave enabled on the work tab.
+TEST_F(WorksWindows, WorkTabFlagsFollowTheStates) {
+    frmTabWorks* f = openTabbed();
+    EXPECT_EQ(WindowList[g_iWindowListCount].FormKey, QStringLiteral("frmTabWorks"));
+    EXPECT_EQ(f->caption(), QStringLiteral("Compositions"));
+    struct Expect {
+        const char* step;
+        bool New, Edit, Save, Delete, Cancel, arrows;
+    };
+    auto check = [&](const Expect& e) {
+        SCOPED_TRACE(e.step);
+        EXPECT_EQ(f->btnNew->isEnabled(), e.New);
+        EXPECT_EQ(f->btnEdit->isEnabled(), e.Edit);
+        EXPECT_EQ(f->btnSave->isEnabled(), e.Save);
+        EXPECT_EQ(f->btnDelete->isEnabled(), e.Delete);
+        EXPECT_EQ(f->btnCancel->isEnabled(), e.Cancel);
+        EXPECT_EQ(f->btnFirst->isEnabled(), e.arrows);
+        EXPECT_TRUE(f->btnClose->isEnabled());
+    };
+    check({"load", true, false, false, false, false, false});
+    pickComposer(f, kBrahms);
+    check({"composer", true, false, false, false, false, true});
+    EXPECT_EQ(f->cmbTitles->count(), 3);
+    f->btnFirst->click();
+    check({"work shown", true, true, false, true, false, true});
+    EXPECT_EQ(f->cmbTitles->text(), kRequiem);
+    EXPECT_EQ(f->caption(), kBrahms + QStringLiteral(" \\ ") + kRequiem);
+    f->btnEdit->click();
+    check({"edit", false, false, true, false, true, false});
+    EXPECT_EQ(f->workState(), 1);
+    EXPECT_EQ(f->mvtEdit(), 1);
+    f->btnCancel->click();
+    check({"cancelled", true, true, false, true, false, true});
+    EXPECT_EQ(shell.statusText(), QStringLiteral("All changes cancelled"));
+    f->btnNew->click();
+    check({"new", false, false, true, false, true, false});
+    EXPECT_EQ(f->cmbComposers->text(), kBrahms);
+    EXPECT_TRUE(f->cmbTitles->text().isEmpty());
+    EXPECT_FALSE(IsWorkOpen(kBrahms, kRequiem)); // New lets the shown work go
+    f->btnCancel->click();                       // back to the work shown before New
+    EXPECT_EQ(f->cmbTitles->text(), kRequiem);
+    EXPECT_TRUE(IsWorkOpen(kBrahms, kRequiem));
+    // The tab switch applies the tab's flags and turns the others off.
+    f->tabWork->setTab(1);
+    EXPECT_FALSE(f->btnNew->isEnabled());
+    EXPECT_TRUE(f->btnMvtClose->isEnabled());
+    EXPECT_TRUE(f->btnMvtEdit->isEnabled());
+    EXPECT_EQ(f->tabWork->helpContextId(), 1083);
+    f->EnableWorkTab(1); // neither -1 nor 0: nothing changes
+    EXPECT_FALSE(f->btnNew->isEnabled());
+    f->EnableWorkTab(0);
+    EXPECT_FALSE(f->btnClose->isEnabled());
+}
+
+// The arrows step through the sorted titles; each opens its work, shows it on every tab and
+// moves the window's open-works entry with it.
+TEST_F(WorksWindows, ArrowsStepThroughTheComposersWorks) {
+    frmTabWorks* f = openTabbed();
+    pickComposer(f, kBrahms);
+    const int before = shell.beeps();
+    f->btnPrev->click(); // nothing chosen and no text: no position
+    EXPECT_EQ(shell.beeps(), before + 1);
+    f->btnNext->click(); // no position: the first entry
+    EXPECT_EQ(f->cmbTitles->text(), kRequiem);
+    f->btnNext->click();
+    EXPECT_EQ(f->cmbTitles->text(), kSym3);
+    EXPECT_FALSE(IsWorkOpen(kBrahms, kRequiem));
+    EXPECT_TRUE(IsWorkOpen(kBrahms, kSym3));
+    EXPECT_EQ(f->txtYrStart->text(), QStringLiteral("1883"));
+    EXPECT_EQ(f->cmbKeys->text(), QStringLiteral("E minor"));
+    EXPECT_EQ(f->cmbGenres->text(), QStringLiteral("Symphony"));
+    f->btnLast->click();
+    EXPECT_EQ(f->cmbTitles->text(), kSym4);
+    EXPECT_EQ(f->txtMvtTitle->text(), kSym4);
+    EXPECT_EQ(f->movements().outMovements.count(), 3);
+    EXPECT_EQ(f->movements().outMovements.text(1), QStringLiteral("2  Andante moderato"));
+    EXPECT_EQ(f->outMovements->count(), 3); // the control shows the rows
+    const int atEnd = shell.beeps();
+    f->btnNext->click();
+    EXPECT_EQ(shell.beeps(), atEnd + 1);
+    EXPECT_EQ(f->cmbTitles->text(), kSym4);
+    f->btnPrev->click();
+    EXPECT_EQ(f->cmbTitles->text(), kSym3);
+    // Another composer in browse state lets the work go.
+    pickComposer(f, QStringLiteral("Schubert"));
+    EXPECT_FALSE(IsWorkOpen(kBrahms, kSym3));
+    EXPECT_EQ(f->cmbTitles->count(), 1);
+}
+
+// Browsing, a letter no name starts with is refused; the others complete the name.
+TEST_F(WorksWindows, ComposerTypeAheadInBrowseState) {
+    frmTabWorks* f = openTabbed();
+    typeInto(f->cmbComposers, QStringLiteral("x"));
+    EXPECT_TRUE(f->cmbComposers->text().isEmpty());
+    EXPECT_GE(shell.beeps(), 1);
+    typeInto(f->cmbComposers, QStringLiteral("Br"));
+    EXPECT_EQ(f->cmbComposers->text(), kBrahms);
+    EXPECT_EQ(f->cmbComposers->selText(), QStringLiteral("ahms"));
+    typeInto(f->cmbComposers, QStringLiteral("u"));
+    EXPECT_EQ(f->cmbComposers->text(), QStringLiteral("Bruckner"));
+    QTest::keyClicks(f->cmbComposers, QStringLiteral("\""));
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Invalid character"));
+}
+
+// A window that was refused a work holds no entry, so it never frees the entry of the
+// window that shows it.
+TEST_F(WorksWindows, RefusedOpenHoldsAndReleasesNothing) {
+    ASSERT_TRUE(ClaimOpenWork(kBrahms, kSym4)); // another window shows it
+    frmTabWorks* f = openTabbed();
+    pickComposer(f, kBrahms);
+    shell.expect(QStringLiteral("Selected Composition is open in another form."));
+    f->btnLast->click();
+    EXPECT_EQ(shell.lastBox().title, QStringLiteral("Cannot Open Work"));
+    EXPECT_FALSE(f->holdsWork());
+    f->unload();
+    EXPECT_TRUE(IsWorkOpen(kBrahms, kSym4));
+}
+
+TEST(WorkYears, RangeUpToTheCurrentYear) {
+    ScriptedShell sh;
+    sh.setNow(QDateTime(QDate(2031, 6, 1), QTime(12, 0)));
+    const QString name = QStringLiteral("Compose Start Year");
+    const QString message = name + QStringLiteral(" must be between 100 and 2031");
+    const struct {
+        const char* text;
+        bool accepted;
+    } cases[] = {{"", true},     {"  ", true},  {"100", true},   {"0100", true}, {"2031", true},
+                 {"1999", true}, {"99", false}, {"2032", false}, {"0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(YearRangeMessage(name, QString::fromUtf8(c.text)),
+                  c.accepted ? QString() : message);
+    }
+    EXPECT_EQ(CurrentYear(), 2031);
+    EXPECT_EQ(JudgeYearKey('5', 3, 0), YearKey::Accept);
+    EXPECT_EQ(JudgeYearKey('5', 4, 0), YearKey::TooLong);
+    EXPECT_EQ(JudgeYearKey('5', 4, 1), YearKey::Accept); // over a selected digit
+    EXPECT_EQ(JudgeYearKey('a', 0, 0), YearKey::NotANumber);
+}
+
+// Header boxes: browse state refuses typing and pastes; in edit state a year takes digits
+// only and its range is checked on leaving.
+TEST_F(WorksWindows, HeaderBoxesKeyAndPasteRules) {
+    frmTabWorks* f = openTabbed();
+    pickComposer(f, kBrahms);
+    f->btnFirst->click();
+    typeInto(f->txtSubTitle, QStringLiteral("x"));
+    EXPECT_TRUE(f->txtSubTitle->text().isEmpty());
+    EXPECT_FALSE(f->txtYrStart->pasteText(QStringLiteral("1")));
+    f->btnEdit->click();
+    f->txtYrStart->setText(QString());
+    typeInto(f->txtYrStart, QStringLiteral("18a"));
+    EXPECT_EQ(f->txtYrStart->text(), QStringLiteral("18"));
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Must type in a number"));
+    EXPECT_FALSE(f->txtYrStart->pasteText(QStringLiteral("7x")));
+    EXPECT_TRUE(f->txtYrStart->pasteText(QStringLiteral("65")));
+    EXPECT_EQ(f->txtYrStart->text(), QStringLiteral("1865"));
+    typeInto(f->txtYrStart, QStringLiteral("9")); // a fifth digit
+    EXPECT_EQ(f->txtYrStart->text(), QStringLiteral("1865"));
+    typeInto(f->txtSubTitle, QStringLiteral("a\\b|c\"d"));
+    EXPECT_EQ(f->txtSubTitle->text(), QStringLiteral("abcd"));
+    EXPECT_FALSE(f->txtSubTitle->pasteText(QStringLiteral("x|y")));
+    EXPECT_FALSE(f->txtIdentifier->pasteText(QStringLiteral("Op. \"98\"")));
+    EXPECT_TRUE(f->txtIdentifier->pasteText(QStringLiteral("Op. 98")));
+}
+
+// The movement boxes' filters differ between the windows; paste follows the same rules.
+TEST_F(WorksWindows, MovementBoxFiltersOfEachWindow) {
+    frmTabWorks* f = openTabbed();
+    pickComposer(f, kBrahms);
+    f->btnLast->click();
+    f->tabWork->setTab(1);
+    typeInto(f->txtMvtDesignator, QStringLiteral("x")); // not editing: refused
+    EXPECT_TRUE(f->txtMvtDesignator->text().isEmpty());
+    f->btnMvtEdit->click();
+    EXPECT_EQ(f->txtMvtDesignator->text(), QStringLiteral("1"));
+    f->txtMvtDesignator->selectAllText();
+    typeInto(f->txtMvtDesignator, QStringLiteral("I|\"\\"));
+    EXPECT_EQ(f->txtMvtDesignator->text(), QStringLiteral("I\"\\"));
+    EXPECT_FALSE(f->txtMvtDesignator->pasteText(QStringLiteral("a|b")));
+    typeInto(f->txtMvtTitle1, QStringLiteral("\""));
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Invalid character"));
+    EXPECT_FALSE(f->txtMvtTitle2->pasteText(QStringLiteral("a\\b")));
+    EXPECT_EQ(f->movements().outMovements.text(0), QStringLiteral("I\"\\  Allegro non troppo"));
+
+    frmTabWorksSingle* s = OpenCompositionWindow(kBrahms, kSym3);
+    ASSERT_NE(s, nullptr);
+    s->tabWork->setTab(1);
+    typeInto(s->txtMvtDesignator, QStringLiteral("I|\"\\"));
+    EXPECT_EQ(s->txtMvtDesignator->text(), QStringLiteral("I"));
+    EXPECT_FALSE(s->txtMvtDesignator->pasteText(QStringLiteral("\"")));
+}
+
+// Ctrl+L and Ctrl+R move the line only on the Movements tab, and only while the arrow is on.
+TEST_F(WorksWindows, CtrlLAndCtrlROnTheMovementsTab) {
+    frmTabWorks* f = openTabbed();
+    pickComposer(f, kBrahms);
+    f->btnLast->click();
+    f->btnEdit->click();
+    ui::OutlineModel& rows = f->movements().outMovements;
+    f->tabWork->setTab(0);
+    rows.setListIndex(1);
+    QTest::keyClick(f->txtSubTitle, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(rows.indent(1), 1);
+    f->tabWork->setTab(1);
+    rows.setListIndex(1);
+    QTest::keyClick(f->txtMvtTitle1, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(rows.indent(1), 2);
+    EXPECT_EQ(f->txtMvtTitle1->text().contains(QChar(18)), false);
+    QTest::keyClick(f->txtMvtTitle1, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(rows.indent(1), 1);
+    f->btnMvtCancel->click();
+    f->btnCancel->click(); // back to browse: the arrows are off, the keys do nothing
+    EXPECT_FALSE(f->btnMvtRight->isEnabled());
+    rows.setListIndex(1);
+    QTest::keyClick(f->outMovements, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(rows.indent(1), 1);
+}
+
+// The close questions: nothing pending asks nothing; changed movements ask; Cancel and a
+// refusal keep the window, and during an exit the refusal is noted.
+TEST_F(WorksWindows, CloseQuestions) {
+    frmTabWorks* f = openTabbed();
+    pickComposer(f, kBrahms);
+    f->btnLast->click();
+    EXPECT_TRUE(f->ConfirmCloseWork());
+    EXPECT_TRUE(shell.boxes().isEmpty());
+    f->btnEdit->click();
+    EXPECT_TRUE(f->ConfirmCloseWork()); // nothing changed yet
+    EXPECT_TRUE(shell.boxes().isEmpty());
+    f->tabWork->setTab(1);
+    f->txtMvtTitle1->setText(QStringLiteral("Allegro"));
+    shell.expect(QStringLiteral("Do you want to save changes to Symphony 4?"), vbCancel);
+    g_iExiting = -1;
+    EXPECT_FALSE(f->unload());
+    EXPECT_EQ(g_iExitRefused, -1);
+    g_iExiting = 0;
+    g_iExitRefused = 0;
+    shell.expect(QStringLiteral("Do you want to save changes to Symphony 4?"), vbNo);
+    EXPECT_TRUE(f->unload());
+    EXPECT_FALSE(IsWorkOpen(kBrahms, kSym4));
+    EXPECT_EQ(column(QStringLiteral("Movements"), QStringLiteral("Title1")).count("Allegro"), 0);
+    EXPECT_EQ(WindowList[g_iWindowListCount].Closed, -1);
+}
+
+// The single windows: each takes the first free slot and registers under it; a fifth is
+// refused, as is a work that is open already; closing frees slot, entry and count.
+TEST_F(WorksWindows, SingleWindowsTakeAndFreeTheirSlots) {
+    insert(QStringLiteral("Works"), {{"Composer", "Bruckner"}, {"Title", "Symphony 7"}});
+    frmTabWorksSingle* w1 = OpenCompositionWindow(kBrahms, kSym3);
+    frmTabWorksSingle* w2 = OpenCompositionWindow(kBrahms, kSym4);
+    frmTabWorksSingle* w3 = OpenCompositionWindow(kBrahms, kRequiem);
+    ASSERT_TRUE(w1 && w2 && w3);
+    EXPECT_EQ(w3->slot(), 3);
+    EXPECT_EQ(WindowList[g_iWindowListCount].FormKey, QStringLiteral("frmTabWorksSingle3"));
+    EXPECT_NE(WindowKeyFor(QStringLiteral("frmTabWorksSingle3")), nullptr);
+    EXPECT_EQ(w3->caption(), kBrahms + QStringLiteral(" \\ ") + kRequiem);
+    EXPECT_EQ(w3->workState(), 1);
+    EXPECT_TRUE(w3->btnSave->isEnabled());
+
+    shell.expect(QStringLiteral("There is already a window open for this work."));
+    EXPECT_EQ(OpenCompositionWindow(kBrahms, kSym3), nullptr);
+    EXPECT_EQ(shell.lastBox().title, QStringLiteral("Open Failed"));
+    shell.expect(QStringLiteral("Work with this Composer/Title not found."));
+    EXPECT_EQ(OpenCompositionWindow(kBrahms, QStringLiteral("Symphony 9")), nullptr);
+
+    ASSERT_NE(OpenCompositionWindow(QStringLiteral("Schubert"), QStringLiteral("Octet")), nullptr);
+    EXPECT_EQ(g_iWorkWindowCount, 4);
+    shell.expect(QStringLiteral("Can only open 4 Compositions from the Views Form at a time. "));
+    EXPECT_EQ(OpenCompositionWindow(QStringLiteral("Bruckner"), QStringLiteral("Symphony 7")),
+              nullptr);
+    EXPECT_FALSE(IsWorkOpen(QStringLiteral("Bruckner"), QStringLiteral("Symphony 7")));
+    EXPECT_EQ(g_iWorkWindowCount, 4);
+
+    EXPECT_TRUE(w3->unload());
+    EXPECT_EQ(WorkWindowSlots[3], 0);
+    EXPECT_EQ(g_iWorkWindowCount, 3);
+    EXPECT_FALSE(IsWorkOpen(kBrahms, kRequiem));
+    frmTabWorksSingle* again =
+        OpenCompositionWindow(QStringLiteral("Bruckner"), QStringLiteral("Symphony 7"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->slot(), 3);
+}
+
+// The single window's composer box takes no key; a title changed only in letter case is
+// no change.
+TEST_F(WorksWindows, SingleWindowBoxes) {
+    frmTabWorksSingle* s = OpenCompositionWindow(kBrahms, kSym4);
+    ASSERT_NE(s, nullptr);
+    const int before = shell.beeps();
+    typeInto(s->txtComposer, QStringLiteral("ab"));
+    EXPECT_EQ(s->txtComposer->text(), kBrahms);
+    EXPECT_EQ(shell.beeps(), before + 2);
+    EXPECT_FALSE(s->txtComposer->pasteText(QStringLiteral("x")));
+    EXPECT_EQ(s->movements().outMovements.count(), 3);
+    EXPECT_EQ(s->txtMvtDesignator->text(), QStringLiteral("1"));
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    s->txtTitle->setFocus();
+    s->txtTitle->setText(QStringLiteral("SYMPHONY 4"));
+    s->tabWork->setTab(1);
+    s->txtMvtTitle1->setFocus();
+    EXPECT_TRUE(s->MvtTabFlags.Save); // a change of letter case alone: no rename pending
+    s->txtTitle->setFocus();
+    s->txtTitle->setText(QStringLiteral("  Symphony No. 4 "));
+    s->tabWork->setTab(1);
+    s->txtMvtTitle1->setFocus();
+    EXPECT_EQ(s->txtTitle->text(), QStringLiteral("Symphony No. 4"));
+    EXPECT_FALSE(s->MvtTabFlags.Save);
+}
+
+} // namespace
