@@ -275,28 +275,6 @@ QString WorkDuplicateKeyText(WorkWindowKind kind) {
            g_sLF + QStringLiteral("Change Title or cancel.");
 }
 
-bool GenreExists(const QString& genre) {
-    g_tblGenres.setIndex(kPrimaryKey);
-    g_tblGenres.seek(vdb::SeekOp::Equal, {genre});
-    return !g_tblGenres.noMatch();
-}
-
 QString GenreAddQuestion(const QString& genre) {
     return QStringLiteral("No matching Genre. Add ") + genre + QStringLiteral(" to Genres Table?");
-}
-
-void AddGenre(const QString& genre) {
-    if (genre.isEmpty() || HoldsRefusedCharacter(genre))
-        throw vdb::Error(vdb::ErrInvalidArgument, QStringLiteral("Invalid character"));
-    g_tblGenres.addNew();
-    g_tblGenres.setField(QStringLiteral("Genre"), genre);
-    try {
-        g_tblGenres.update();
-    } catch (...) {
-        if (g_tblGenres.editMode() != vdb::EditMode::None)
-            g_tblGenres.cancelUpdate();
-        throw;
-    }
-    AppendName(genre, GenreNames);
-    TableChangeStamps.Genres = StampNow();
 }

@@ -15,6 +15,7 @@
 
 #include "compositions/MovementOutline.h"
 #include "platform/db/Database.h"
+#include "reference/ListEditors.h"
 
 // A work's stored key as the window holds it (m_sComposer, m_sTitle).
 struct WorkKey {
@@ -126,10 +127,7 @@ WorkSaveResult SaveWorkHeader(const WorkSaveInput& input);
 // The duplicate-key box of each window: two lines, stop icon, titled "Error!".
 QString WorkDuplicateKeyText(WorkWindowKind kind);
 
-// The genre check's first look: true when Genres holds the genre (letter case ignored).
-bool GenreExists(const QString& genre);
-// The question when it does not (Yes/No, question icon, titled "Varneth").
+// The genre check's first look is GenreExists and its Yes AddGenre, the genre editor's own
+// (reference/ListEditors.h). The question when Genres lacks the genre (Yes/No, question icon,
+// titled "Varneth"):
 QString GenreAddQuestion(const QString& genre);
-// The Yes: adds the Genres row, appends the genre to GenreNames and sets
-// TableChangeStamps.Genres. Throws the engine's error; nothing is then added.
-void AddGenre(const QString& genre);

@@ -1,6 +1,9 @@
 #include "reference/ListEditors.h"
 
+#include <algorithm>
+
 #include "core/CatalogueTables.h"
+#include "core/NameKeys.h"
 #include "reference/KeyedRows.h"
 #include "reference/LabelCascades.h"
 
@@ -400,6 +403,11 @@ bool InstrumentExists(const QString& instrument) {
 }
 
 void AddGenre(const QString& genre) {
+    // No row may hold a name the genre boxes would refuse, however the name came.
+    const bool refused = std::any_of(kNameRefusedCharacters.begin(), kNameRefusedCharacters.end(),
+                                     [&genre](QChar c) { return genre.contains(c); });
+    if (genre.isEmpty() || refused)
+        throw vdb::Error(vdb::ErrInvalidArgument, QStringLiteral("Invalid character"));
     AddKeyRow(g_tblGenres, QStringLiteral("Genre"), genre);
     AppendName(genre, GenreNames);
     TableChangeStamps.Genres = StampNow();
