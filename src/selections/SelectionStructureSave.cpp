@@ -28,6 +28,38 @@ struct ArtistRow {
     vdb::Value seq, artist, instrument;
 };
 
+// The stored movement rows of one selection, when they share one fate: target 0 when they
+// all go, else the selection they all move to keeping their RecMvtSeq.
+struct MovementGroup {
+    int rows = 0;
+    int target = -1;
+};
+
+std::map<int, MovementGroup> GroupMovements(const std::vector<MovementTimeState>& movements) {
+    std::map<int, MovementGroup> groups;
+    std::set<int> mixed;
+    for (const MovementTimeState& m : movements) {
+        if (m.StoredRecMvtSeq <= 0)
+            continue;
+        int target = -1;
+        if (m.CurRecMvtSeq == 0)
+            target = 0;
+        else if (m.CurRecMvtSeq == m.StoredRecMvtSeq && m.CurWorkSeq != m.StoredWorkSeq)
+            target = m.CurWorkSeq;
+        MovementGroup& g = groups[m.StoredWorkSeq];
+        if (g.rows == 0)
+            g.target = target;
+        else if (g.target != target)
+            g.target = -1;
+        ++g.rows;
+        if (target < 0)
+            mixed.insert(m.StoredWorkSeq);
+    }
+    for (auto it = groups.begin(); it != groups.end();)
+        it = (it->second.target < 0 || mixed.count(it->first)) ? groups.erase(it) : ++it;
+    return groups;
+}
+
 bool MovedSelection(const SelectionState& s) {
     return s.StoredWorkSeq > 0 && s.CurWorkSeq > 0 && s.StoredWorkSeq != s.CurWorkSeq;
 }
@@ -106,12 +138,30 @@ SaveOutcome SelectionsModel::SaveSelectionStructure() {
                          {L, I, s.StoredWorkSeq});
             ++written;
         }
+        // The movement rows of one stored selection that all go, or all move on together to
+        // one selection keeping their numbers (the usual case), are written as one set; any
+        // other mix row by row.
+        const std::map<int, MovementGroup> groups = GroupMovements(MovementTimeStates);
+        const auto whole = [&](int stored, int target) {
+            const auto g = groups.find(stored);
+            return g != groups.end() && g->second.target == target;
+        };
+        const auto setRows = [&](const QString& sql, const QList<vdb::Value>& params, int rows) {
+            if (g_db.execute(sql, params) != rows)
+                throw vdb::Error(vdb::ErrNoCurrentRecord, QStringLiteral("No current record."));
+        };
+        for (const auto& [stored, g] : groups)
+            if (g.target == 0)
+                setRows(QStringLiteral("DELETE FROM RecordingMvtTimes WHERE Label = ? AND ID = ? "
+                                       "AND WorkSequence = ?"),
+                        {L, I, stored}, g.rows);
         for (const MovementTimeState& m : MovementTimeStates) {
             if (m.StoredRecMvtSeq <= 0 || m.CurRecMvtSeq != 0)
                 continue;
-            ExecuteOneRow(QStringLiteral("DELETE FROM RecordingMvtTimes WHERE Label = ? AND ID = ? "
-                                         "AND WorkSequence = ? AND RecMvtSeq = ?"),
-                          {L, I, m.StoredWorkSeq, m.StoredRecMvtSeq});
+            if (!whole(m.StoredWorkSeq, 0))
+                ExecuteOneRow(QStringLiteral("DELETE FROM RecordingMvtTimes WHERE Label = ? AND "
+                                             "ID = ? AND WorkSequence = ? AND RecMvtSeq = ?"),
+                              {L, I, m.StoredWorkSeq, m.StoredRecMvtSeq});
             ++written;
         }
         // 2. Park every row whose key changes; 3. then move each to its final key.
@@ -140,8 +190,13 @@ SaveOutcome SelectionsModel::SaveSelectionStructure() {
                     ++written;
                 }
             }
+            for (const auto& [stored, g] : groups)
+                if (g.target > 0)
+                    setRows(QStringLiteral("UPDATE RecordingMvtTimes SET WorkSequence = ? WHERE "
+                                           "Label = ? AND ID = ? AND WorkSequence = ?"),
+                            {park ? -stored : g.target, L, I, park ? stored : -stored}, g.rows);
             for (const MovementTimeState& m : MovementTimeStates) {
-                if (!MovedMovement(m))
+                if (!MovedMovement(m) || whole(m.StoredWorkSeq, m.CurWorkSeq))
                     continue;
                 if (park) {
                     moveMovement(m.StoredWorkSeq, m.StoredRecMvtSeq, -m.StoredWorkSeq,
@@ -152,6 +207,10 @@ SaveOutcome SelectionsModel::SaveSelectionStructure() {
                     ++written;
                 }
             }
+            if (!park)
+                for (const MovementTimeState& m : MovementTimeStates)
+                    if (MovedMovement(m) && whole(m.StoredWorkSeq, m.CurWorkSeq))
+                        ++written;
         }
         // 4. New selections with their assignments, then new movement rows.
         std::vector<ArtistRow> artists;

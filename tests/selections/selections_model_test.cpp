@@ -157,6 +157,15 @@ protected:
                   QStringList{q("0")});
     }
 
+    // Back to the catalogue as seeded, for the next case of a table.
+    void reseed() {
+        for (const char* table :
+             {"Works", "Movements", "Recordings", "RecordingSelections", "RecordingMvtTimes",
+              "RecordingArtists", "RecordingArtistSelections"})
+            db.execute(q("DELETE FROM ") + q(table));
+        SetUp();
+    }
+
 public:
     // Chooses the works row whose own text is text (the first one) and selects it.
     bool choose(SelectionsModel& m, const QString& composer, const QString& text,
@@ -316,6 +325,101 @@ TEST_F(Selections, SelectAboveAHighlightedWorkAndSplitInsideASelection) {
     EXPECT_EQ(n.SelectionStates[2].CurWorkSeq, 5);
 }
 
+TEST_F(Selections, WhereSelectPutsTheRows) {
+    struct Case {
+        const char* name;
+        int highlight;
+        const char* composer;
+        const char* row;
+        int from; // the rows compared, from this one on
+        QStringList rows;
+    };
+    const std::vector<Case> cases = {
+        {"a genre row adds its works, not itself",
+         -1,
+         "Dvorak",
+         "Symphony",
+         10,
+         {q("1:BRAHMS"), q("2:Serenade"), q("1:Dvorak"), q("2:Symphony 9"), q("3:I Adagio"),
+          q("3:II Largo")}},
+        {"another composer above the first group",
+         0,
+         "Dvorak",
+         "Symphony 9",
+         0,
+         {q("1:Dvorak"), q("2:Symphony 9"), q("3:I Adagio"), q("3:II Largo"), q("1:Brahms"),
+          q("2:Symphony 4")}},
+        {"the same composer right under its row",
+         0,
+         "Brahms",
+         "Finale",
+         0,
+         {q("1:Brahms"), q("2:Serenade"), q("3:Finale"), q("2:Symphony 4"), q("3:I Mvt")}},
+        {"a movement the highlighted work holds is refused", 1, "Brahms", "IIII Mvt", 0, {}},
+        {"a sub-movement without its parents stands at indent 3",
+         -1,
+         "Brahms",
+         "x Verse",
+         10,
+         {q("1:BRAHMS"), q("2:Serenade"), q("2:Lieder"), q("3:x Verse")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectionsModel m;
+        ASSERT_TRUE(m.Open());
+        m.outSel1.setListIndex(c.highlight);
+        const bool refused = c.rows.isEmpty();
+        ASSERT_EQ(choose(m, q(c.composer), q(c.row)), !refused);
+        if (refused) {
+            // Symphony 4 holds that movement already: nothing changes.
+            EXPECT_EQ(shell.statusText(), q("Movement already in this selection"));
+            continue;
+        }
+        EXPECT_EQ(rowsOf(m.outSel1).mid(c.from, c.rows.size()), c.rows);
+        // The numbers follow the rows.
+        int16_t work = 0;
+        for (int r = 0; r < m.outSel1.count(); ++r) {
+            if (m.outSel1.indent(r) != 2)
+                continue;
+            ++work;
+            for (const SelectionState& s : m.SelectionStates) {
+                if (s.Sel1Row == r) {
+                    EXPECT_EQ(s.CurWorkSeq, work);
+                }
+            }
+        }
+        EXPECT_EQ(m.SaveSelectionStructure(), SaveOutcome::Saved);
+        expectSound();
+        for (const char* table :
+             {"Works", "Movements", "Recordings", "RecordingSelections", "RecordingMvtTimes",
+              "RecordingArtists", "RecordingArtistSelections"})
+            db.execute(q("DELETE FROM ") + q(table));
+        SetUp();
+    }
+}
+
+TEST_F(Selections, ADuplicateKeyAtTheSaveGetsItsBoxAndChangesNothing) {
+    SelectionsModel m;
+    ASSERT_TRUE(m.Open());
+    m.outSel1.setListIndex(7);
+    m.RemoveSelection();
+    const QStringList before = structure();
+    shell.expectExact(DuplicateMovementKeyText(), vbOK);
+    vdb::failNthWrite(3, vdb::ErrDuplicateKey);
+    EXPECT_EQ(m.SaveSelectionStructure(), SaveOutcome::DuplicateKey);
+    vdb::clearInjectedFaults();
+    EXPECT_EQ(shell.lastBox().title, q("Error!"));
+    EXPECT_EQ(shell.lastBox().icon, vbCritical);
+    EXPECT_EQ(structure(), before);
+    EXPECT_EQ(DialogArgs.Saved, 0);
+    EXPECT_EQ(m.SaveSelectionStructure(), SaveOutcome::Saved);
+    expectSound();
+    // What was deleted shows nowhere any more.
+    EXPECT_EQ(m.SelectionStates[1].Sel2Row, kNoRow);
+    EXPECT_EQ(m.MovementTimeStates[4].Sel2Row, kNoRow);
+    EXPECT_EQ(m.outSel2.count(), m.outSel1.count());
+}
+
 TEST_F(Selections, RemoveTakesSubRowsAndJoinsGroupsOfOneComposer) {
     SelectionsModel m;
     ASSERT_TRUE(m.Open());
@@ -455,13 +559,14 @@ TEST_F(Selections, BothTabsSaveStructureThenInformation) {
     EXPECT_EQ(shell.statusText(), q("Changes not saved"));
     EXPECT_EQ(query(q("SELECT COUNT(*) FROM RecordingSelections")), QStringList{q("3")});
 
-    // The information save fails: the structure stays saved and the opener is told.
+    // The information save fails (the recording's row is gone, so its total cannot be
+    // written): the structure stays saved and the opener is told.
+    m.EditedTotalTime = 99;
+    db.execute(q("DELETE FROM Recordings"));
     shell.expect(q("There are unsaved changes from both tabs."), vbOK);
-    shell.expect(q("Error number 3000"));
-    // The structure's eight writes, then the information save's first.
-    vdb::failNthWrite(9, vdb::ErrEngine);
+    shell.expect(q("Error number 3021"));
     EXPECT_EQ(m.SaveSelectionStructure(), SaveOutcome::Saved);
-    vdb::clearInjectedFaults();
+    insert(q("Recordings"), {{"Label", "DG"}, {"ID", "410"}, {"TotalTime", 0}});
     EXPECT_EQ(DialogArgs.Saved, -1);
     EXPECT_EQ(m.StructureSaved, -1);
     EXPECT_EQ(structure().mid(0, 2), (QStringList{q("1,Symphony 4"), q("2,Serenade")}));
