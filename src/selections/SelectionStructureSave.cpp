@@ -1,15 +1,18 @@
 // The structure save writes by a plan made from the records, in one transaction:
 //   1. the rows of removed selections (with their assignments) and of removed movements go;
 //      rows that a split moved under another selection are live and stay;
-//   2. every surviving row whose key changes is parked on its negated stored numbers, which
-//      no live row can hold;
-//   3. each parked row moves to its final key;
+//   2. movement rows whose key changes apart from their selection's row are parked on their
+//      negated stored numbers, which no live row can hold;
+//   3. each moving selection goes with its assignments (and the movement rows that travel
+//      with it) straight to its number once no row holds that, a ring broken by parking one;
+//      then the parked movement rows go to their final keys;
 //   4. new selections are added with one assignment per artist of the recording, then new
 //      movement rows.
 // Every step moves a row only into a key no row holds at that moment, whatever mix of
 // removals, insertions, splits and renumbering the commands made. The records take the new
 // numbers as stored only after the commit, so after a rollback they are exactly as before and
 // a retry writes everything again.
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <set>
@@ -23,6 +26,32 @@
 #include "selections/SelectionWrites.h"
 
 namespace {
+
+// "?, ?, ?" for n values.
+QString Marks(qsizetype n) {
+    QString marks = QStringLiteral("?, ").repeated(n);
+    marks.chop(2);
+    return marks;
+}
+
+// A write that must change exactly rows rows.
+void ExecuteRows(const QString& sql, const QList<vdb::Value>& params, int rows) {
+    if (g_db.execute(sql, params) != rows)
+        throw vdb::Error(vdb::ErrNoCurrentRecord, QStringLiteral("No current record."));
+}
+
+// Adds the rows whose values follow one another in values, columns at a time, a hundred rows
+// to a statement.
+void InsertRows(const QString& head, const QString& row, int columns,
+                const QList<vdb::Value>& values) {
+    constexpr qsizetype kRowsPerStatement = 100;
+    for (qsizetype at = 0; at < values.size(); at += kRowsPerStatement * columns) {
+        const qsizetype n = std::min(kRowsPerStatement, (values.size() - at) / columns);
+        QString sql = head + (row + QStringLiteral(", ")).repeated(n);
+        sql.chop(2);
+        g_db.execute(sql, values.mid(at, n * columns));
+    }
+}
 
 struct ArtistRow {
     vdb::Value seq, artist, instrument;
@@ -125,36 +154,44 @@ SaveOutcome SelectionsModel::SaveSelectionStructure() {
     int written = 0;
     try {
         vdb::ScopedTransaction trans(g_db);
-        // 1. Removed selections with their assignments, and removed movements.
-        for (const SelectionState& s : SelectionStates) {
-            if (s.StoredWorkSeq <= 0 || s.CurWorkSeq != 0)
-                continue;
-            ExecuteOneRow(
-                QStringLiteral("DELETE FROM RecordingSelections WHERE Label = ? AND ID = ? "
-                               "AND WorkSequence = ?"),
-                {L, I, s.StoredWorkSeq});
-            g_db.execute(QStringLiteral("DELETE FROM RecordingArtistSelections WHERE Label = ? "
-                                        "AND ID = ? AND WorkSequence = ?"),
-                         {L, I, s.StoredWorkSeq});
-            ++written;
-        }
         // The movement rows of one stored selection that all go, or all move on together to
-        // one selection keeping their numbers (the usual case), are written as one set; any
-        // other mix row by row.
+        // one selection keeping their numbers (the usual case), are written as one set with
+        // their selection; any other mix row by row.
         const std::map<int, MovementGroup> groups = GroupMovements(MovementTimeStates);
         const auto whole = [&](int stored, int target) {
             const auto g = groups.find(stored);
             return g != groups.end() && g->second.target == target;
         };
-        const auto setRows = [&](const QString& sql, const QList<vdb::Value>& params, int rows) {
-            if (g_db.execute(sql, params) != rows)
-                throw vdb::Error(vdb::ErrNoCurrentRecord, QStringLiteral("No current record."));
-        };
+        const QList<vdb::Value> recording{L, I};
+
+        // 1. Removed selections with their assignments, and removed movements.
+        QList<vdb::Value> gone;
+        for (const SelectionState& s : SelectionStates)
+            if (s.StoredWorkSeq > 0 && s.CurWorkSeq == 0)
+                gone << s.StoredWorkSeq;
+        QList<vdb::Value> goneMovements;
+        int goneMovementRows = 0;
         for (const auto& [stored, g] : groups)
-            if (g.target == 0)
-                setRows(QStringLiteral("DELETE FROM RecordingMvtTimes WHERE Label = ? AND ID = ? "
-                                       "AND WorkSequence = ?"),
-                        {L, I, stored}, g.rows);
+            if (g.target == 0) {
+                goneMovements << stored;
+                goneMovementRows += g.rows;
+            }
+        if (!gone.isEmpty()) {
+            ExecuteRows(QStringLiteral("DELETE FROM RecordingSelections WHERE Label = ? AND ID = "
+                                       "? AND WorkSequence IN (") +
+                            Marks(gone.size()) + u')',
+                        recording + gone, int(gone.size()));
+            g_db.execute(QStringLiteral("DELETE FROM RecordingArtistSelections WHERE Label = ? "
+                                        "AND ID = ? AND WorkSequence IN (") +
+                             Marks(gone.size()) + u')',
+                         recording + gone);
+            written += int(gone.size());
+        }
+        if (!goneMovements.isEmpty())
+            ExecuteRows(QStringLiteral("DELETE FROM RecordingMvtTimes WHERE Label = ? AND ID = ? "
+                                       "AND WorkSequence IN (") +
+                            Marks(goneMovements.size()) + u')',
+                        recording + goneMovements, goneMovementRows);
         for (const MovementTimeState& m : MovementTimeStates) {
             if (m.StoredRecMvtSeq <= 0 || m.CurRecMvtSeq != 0)
                 continue;
@@ -164,57 +201,94 @@ SaveOutcome SelectionsModel::SaveSelectionStructure() {
                               {L, I, m.StoredWorkSeq, m.StoredRecMvtSeq});
             ++written;
         }
-        // 2. Park every row whose key changes; 3. then move each to its final key.
-        const auto moveSelection = [&](int from, int to) {
-            ExecuteOneRow(QStringLiteral("UPDATE RecordingSelections SET WorkSequence = ? WHERE "
-                                         "Label = ? AND ID = ? AND WorkSequence = ?"),
-                          {to, L, I, from});
-            g_db.execute(QStringLiteral("UPDATE RecordingArtistSelections SET WorkSequence = ? "
-                                        "WHERE Label = ? AND ID = ? AND WorkSequence = ?"),
-                         {to, L, I, from});
+
+        // 2. Movement rows that do not travel with their own selection's row are parked on
+        // their negated numbers, which are distinct and which no live row holds.
+        std::set<int> staying; // numbers that unmoved movement rows keep holding
+        for (const MovementTimeState& m : MovementTimeStates)
+            if (m.StoredRecMvtSeq > 0 && m.CurRecMvtSeq > 0 && !MovedMovement(m))
+                staying.insert(m.StoredWorkSeq);
+        const auto travels = [&](const SelectionState& sel) {
+            return whole(sel.StoredWorkSeq, sel.CurWorkSeq) && !staying.count(sel.CurWorkSeq);
         };
+        std::set<int> travelling;
+        for (const SelectionState& sel : SelectionStates)
+            if (MovedSelection(sel) && travels(sel))
+                travelling.insert(sel.StoredWorkSeq);
         const auto moveMovement = [&](int fromWork, int fromSeq, int toWork, int toSeq) {
             ExecuteOneRow(QStringLiteral("UPDATE RecordingMvtTimes SET WorkSequence = ?, "
                                          "RecMvtSeq = ? WHERE Label = ? AND ID = ? AND "
                                          "WorkSequence = ? AND RecMvtSeq = ?"),
                           {toWork, toSeq, L, I, fromWork, fromSeq});
         };
-        for (const bool park : {true, false}) {
-            for (const SelectionState& s : SelectionStates) {
-                if (!MovedSelection(s))
-                    continue;
-                if (park) {
-                    moveSelection(s.StoredWorkSeq, -s.StoredWorkSeq);
-                } else {
-                    moveSelection(-s.StoredWorkSeq, s.CurWorkSeq);
-                    ++written;
-                }
+        const auto moveGroup = [&](int from, int to, int rows) {
+            ExecuteRows(QStringLiteral("UPDATE RecordingMvtTimes SET WorkSequence = ? WHERE "
+                                       "Label = ? AND ID = ? AND WorkSequence = ?"),
+                        {to, L, I, from}, rows);
+        };
+        for (const auto& [stored, g] : groups)
+            if (g.target > 0 && !travelling.count(stored))
+                moveGroup(stored, -stored, g.rows);
+        for (const MovementTimeState& m : MovementTimeStates)
+            if (MovedMovement(m) && !whole(m.StoredWorkSeq, m.CurWorkSeq))
+                moveMovement(m.StoredWorkSeq, m.StoredRecMvtSeq, -m.StoredWorkSeq,
+                             -m.StoredRecMvtSeq);
+
+        // 3. Each moving selection goes, with its assignments and the movement rows that
+        // travel with it, straight into its number as soon as no row holds that; a ring of
+        // selections waiting on one another is broken by parking one of them on its negated
+        // number first.
+        std::set<int> held;
+        for (const SelectionState& sel : SelectionStates)
+            if (sel.StoredWorkSeq > 0 && sel.CurWorkSeq > 0)
+                held.insert(sel.StoredWorkSeq);
+        std::vector<std::pair<const SelectionState*, int>> pending; // with where it is now
+        for (const SelectionState& sel : SelectionStates)
+            if (MovedSelection(sel))
+                pending.push_back({&sel, sel.StoredWorkSeq});
+        const auto moveSelection = [&](const SelectionState& sel, int from, int to) {
+            ExecuteOneRow(QStringLiteral("UPDATE RecordingSelections SET WorkSequence = ? WHERE "
+                                         "Label = ? AND ID = ? AND WorkSequence = ?"),
+                          {to, L, I, from});
+            g_db.execute(QStringLiteral("UPDATE RecordingArtistSelections SET WorkSequence = ? "
+                                        "WHERE Label = ? AND ID = ? AND WorkSequence = ?"),
+                         {to, L, I, from});
+            if (travelling.count(sel.StoredWorkSeq))
+                moveGroup(from, to, groups.at(sel.StoredWorkSeq).rows);
+            held.erase(from);
+            held.insert(to);
+        };
+        while (!pending.empty()) {
+            auto ready = std::find_if(pending.begin(), pending.end(), [&](const auto& p) {
+                return !held.count(p.first->CurWorkSeq);
+            });
+            if (ready == pending.end()) {
+                auto& [sel, at] = pending.front();
+                moveSelection(*sel, at, -sel->StoredWorkSeq);
+                at = -sel->StoredWorkSeq;
+                continue;
             }
-            for (const auto& [stored, g] : groups)
-                if (g.target > 0)
-                    setRows(QStringLiteral("UPDATE RecordingMvtTimes SET WorkSequence = ? WHERE "
-                                           "Label = ? AND ID = ? AND WorkSequence = ?"),
-                            {park ? -stored : g.target, L, I, park ? stored : -stored}, g.rows);
-            for (const MovementTimeState& m : MovementTimeStates) {
-                if (!MovedMovement(m) || whole(m.StoredWorkSeq, m.CurWorkSeq))
-                    continue;
-                if (park) {
-                    moveMovement(m.StoredWorkSeq, m.StoredRecMvtSeq, -m.StoredWorkSeq,
-                                 -m.StoredRecMvtSeq);
-                } else {
-                    moveMovement(-m.StoredWorkSeq, -m.StoredRecMvtSeq, m.CurWorkSeq,
-                                 m.CurRecMvtSeq);
-                    ++written;
-                }
-            }
-            if (!park)
-                for (const MovementTimeState& m : MovementTimeStates)
-                    if (MovedMovement(m) && whole(m.StoredWorkSeq, m.CurWorkSeq))
-                        ++written;
+            moveSelection(*ready->first, ready->second, ready->first->CurWorkSeq);
+            pending.erase(ready);
+            ++written;
         }
+
+        // The parked movement rows to their final keys: no row that stays holds one.
+        for (const auto& [stored, g] : groups)
+            if (g.target > 0 && !travelling.count(stored))
+                moveGroup(-stored, g.target, g.rows);
+        for (const MovementTimeState& m : MovementTimeStates) {
+            if (!MovedMovement(m))
+                continue;
+            if (!whole(m.StoredWorkSeq, m.CurWorkSeq))
+                moveMovement(-m.StoredWorkSeq, -m.StoredRecMvtSeq, m.CurWorkSeq, m.CurRecMvtSeq);
+            ++written;
+        }
+
         // 4. New selections with their assignments, then new movement rows.
         std::vector<ArtistRow> artists;
         bool artistsRead = false;
+        QList<vdb::Value> newSelections, newAssignments, newMovements;
         for (const SelectionState& s : SelectionStates) {
             if (s.StoredWorkSeq != 0 || s.CurWorkSeq <= 0)
                 continue;
@@ -227,29 +301,29 @@ SaveOutcome SelectionsModel::SaveSelectionStructure() {
                     artists.push_back({q.value(0), q.value(1), q.value(2)});
                 artistsRead = true;
             }
-            const int composerRow = outSel1.parent(s.Sel1Row);
-            const QString composer = outSel1.text(composerRow);
+            const QString composer = outSel1.text(outSel1.parent(s.Sel1Row));
             const QString title = outSel1.text(s.Sel1Row).trimmed();
-            g_db.execute(QStringLiteral("INSERT INTO RecordingSelections (Label, ID, "
-                                        "WorkSequence, Composer, Title, Time, Venue, Location, "
-                                        "YearRecorded) VALUES (?, ?, ?, ?, ?, 0, 0, NULL, 0)"),
-                         {L, I, s.CurWorkSeq, composer, title});
+            newSelections << L << I << s.CurWorkSeq << composer << title;
             for (const ArtistRow& a : artists)
-                g_db.execute(QStringLiteral("INSERT INTO RecordingArtistSelections (Label, ID, "
-                                            "Seq, WorkSequence, ArtistName, Instrument, "
-                                            "Composer, Title) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                             {L, I, a.seq, s.CurWorkSeq, a.artist, a.instrument, composer, title});
+                newAssignments << L << I << a.seq << s.CurWorkSeq << a.artist << a.instrument
+                               << composer << title;
             ++written;
         }
         for (const MovementTimeState& m : MovementTimeStates) {
             if (m.StoredRecMvtSeq != 0 || m.CurRecMvtSeq <= 0)
                 continue;
-            g_db.execute(QStringLiteral("INSERT INTO RecordingMvtTimes (Label, ID, WorkSequence, "
-                                        "RecMvtSeq, MvtSequence, Indent, Time) VALUES (?, ?, ?, "
-                                        "?, ?, ?, 0)"),
-                         {L, I, m.CurWorkSeq, m.CurRecMvtSeq, m.MvtSequence, m.Indent});
+            newMovements << L << I << m.CurWorkSeq << m.CurRecMvtSeq << m.MvtSequence << m.Indent;
             ++written;
         }
+        InsertRows(QStringLiteral("INSERT INTO RecordingSelections (Label, ID, WorkSequence, "
+                                  "Composer, Title, Time, Venue, Location, YearRecorded) VALUES "),
+                   QStringLiteral("(?, ?, ?, ?, ?, 0, 0, NULL, 0)"), 5, newSelections);
+        InsertRows(QStringLiteral("INSERT INTO RecordingArtistSelections (Label, ID, Seq, "
+                                  "WorkSequence, ArtistName, Instrument, Composer, Title) VALUES "),
+                   QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"), 8, newAssignments);
+        InsertRows(QStringLiteral("INSERT INTO RecordingMvtTimes (Label, ID, WorkSequence, "
+                                  "RecMvtSeq, MvtSequence, Indent, Time) VALUES "),
+                   QStringLiteral("(?, ?, ?, ?, ?, ?, 0)"), 6, newMovements);
         trans.commit();
     } catch (const std::exception& e) {
         return ReportFailedSave(e);

@@ -390,11 +390,7 @@ TEST_F(Selections, WhereSelectPutsTheRows) {
         }
         EXPECT_EQ(m.SaveSelectionStructure(), SaveOutcome::Saved);
         expectSound();
-        for (const char* table :
-             {"Works", "Movements", "Recordings", "RecordingSelections", "RecordingMvtTimes",
-              "RecordingArtists", "RecordingArtistSelections"})
-            db.execute(q("DELETE FROM ") + q(table));
-        SetUp();
+        reseed();
     }
 }
 
@@ -500,12 +496,7 @@ TEST_F(Selections, StructureSavesOfEveryKindLeaveSoundNumbers) {
         EXPECT_EQ(rowsOf(again.outSel1), rowsOf(m.outSel1));
         EXPECT_EQ(m.SaveSelectionStructure(), SaveOutcome::NoChanges);
         EXPECT_EQ(shell.statusText(), q("No changes to save"));
-        // Back to the catalogue as seeded.
-        for (const char* table :
-             {"Works", "Movements", "Recordings", "RecordingSelections", "RecordingMvtTimes",
-              "RecordingArtists", "RecordingArtistSelections"})
-            db.execute(q("DELETE FROM ") + q(table));
-        SetUp();
+        reseed();
     }
 }
 
