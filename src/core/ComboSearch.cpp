@@ -49,7 +49,7 @@ struct Searcher {
 
 } // namespace
 
-int16_t FindInSortedEntries(int count, const EntryAt& entryAt, const QString& text, int16_t mode) {
+int32_t FindInSortedEntries(int count, const EntryAt& entryAt, const QString& text, int16_t mode) {
     const Searcher s{count, entryAt, text, mode == SEARCH_PREFIX};
     int hi = count - 1;
     int lo = 0;
@@ -72,7 +72,7 @@ int16_t FindInSortedEntries(int count, const EntryAt& entryAt, const QString& te
     if (probe > hi)
         return -1;
     if (!s.prefix)
-        return int16_t(probe);
+        return int32_t(probe);
 
     // The probe matched; the first match in list order lies between lo and the probe.
     hi = probe;
@@ -85,38 +85,38 @@ int16_t FindInSortedEntries(int count, const EntryAt& entryAt, const QString& te
     }
     for (probe = lo; probe < hi && !s.matches(probe); ++probe) {
     }
-    return int16_t(probe);
+    return int32_t(probe);
 }
 
-int16_t FindInSortedList(const QStringList& entries, const QString& text, int16_t mode) {
+int32_t FindInSortedList(const QStringList& entries, const QString& text, int16_t mode) {
     return FindInSortedEntries(
         int(entries.size()), [&](int i) { return entries[i]; }, text, mode);
 }
 
-int16_t FindInEntries(int count, const EntryAt& entryAt, const QString& text, int16_t mode) {
+int32_t FindInEntries(int count, const EntryAt& entryAt, const QString& text, int16_t mode) {
     const Searcher s{count, entryAt, text, mode == SEARCH_PREFIX};
     for (int i = 0; i < count; ++i)
         if (s.matches(i))
-            return int16_t(i);
+            return int32_t(i);
     return -1;
 }
 
-int16_t FindInList(const QStringList& entries, const QString& text, int16_t mode) {
+int32_t FindInList(const QStringList& entries, const QString& text, int16_t mode) {
     return FindInEntries(
         int(entries.size()), [&](int i) { return entries[i]; }, text, mode);
 }
 
-int16_t FindInSortedCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode) {
+int32_t FindInSortedCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode) {
     return FindInSortedEntries(
         cmb.count(), [&](int i) { return cmb.itemText(i); }, text, mode);
 }
 
-int16_t FindInSortedCombo(const ui::ListBox& lst, const QString& text, int16_t mode) {
+int32_t FindInSortedCombo(const ui::ListBox& lst, const QString& text, int16_t mode) {
     return FindInSortedEntries(
         lst.count(), [&](int i) { return lst.itemText(i); }, text, mode);
 }
 
-int16_t FindInCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode) {
+int32_t FindInCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode) {
     return FindInEntries(
         cmb.count(), [&](int i) { return cmb.itemText(i); }, text, mode);
 }

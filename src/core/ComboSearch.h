@@ -24,16 +24,16 @@ using EntryAt = std::function<QString(int)>;
 
 // Bisection over a sorted list, a plain scan once at most five entries remain. Prefix
 // mode answers the first entry in list order that begins with the text. -1 when none.
-int16_t FindInSortedEntries(int count, const EntryAt& entryAt, const QString& text, int16_t mode);
-int16_t FindInSortedList(const QStringList& entries, const QString& text, int16_t mode);
+int32_t FindInSortedEntries(int count, const EntryAt& entryAt, const QString& text, int16_t mode);
+int32_t FindInSortedList(const QStringList& entries, const QString& text, int16_t mode);
 // A plain scan from entry 0 (for unsorted lists): the first match, or -1.
-int16_t FindInEntries(int count, const EntryAt& entryAt, const QString& text, int16_t mode);
-int16_t FindInList(const QStringList& entries, const QString& text, int16_t mode);
+int32_t FindInEntries(int count, const EntryAt& entryAt, const QString& text, int16_t mode);
+int32_t FindInList(const QStringList& entries, const QString& text, int16_t mode);
 
 // The same over the entries of a combo box or a list box.
-int16_t FindInSortedCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode);
-int16_t FindInSortedCombo(const ui::ListBox& lst, const QString& text, int16_t mode);
-int16_t FindInCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode);
+int32_t FindInSortedCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode);
+int32_t FindInSortedCombo(const ui::ListBox& lst, const QString& text, int16_t mode);
+int32_t FindInCombo(const ui::ComboBox& cmb, const QString& text, int16_t mode);
 
 // The text the box would hold once the typed character replaced its selection. The
 // selection start moves after the character, the length to 0. The caller keeps the text in

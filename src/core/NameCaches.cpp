@@ -133,16 +133,12 @@ void FillComboFromNames(ui::ComboBox& cmb, const NameCache& cache) {
     const bool listOnly = cmb.style() == ui::ComboBox::DropDownList;
     if (!listOnly)
         cmb.setText(kept);
-    for (const QString& name : cache)
-        if (!name.isEmpty())
-            cmb.addItem(name);
+    cmb.addItems(NamesForFill(cache));
     if (listOnly)
         cmb.setText(kept);
 }
 
 void FillListFromNames(ui::ListBox& lst, const NameCache& cache) {
     lst.clear();
-    for (const QString& name : cache)
-        if (!name.isEmpty())
-            lst.addItem(name);
+    lst.addItems(NamesForFill(cache));
 }

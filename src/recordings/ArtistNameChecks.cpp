@@ -1,5 +1,7 @@
 #include "recordings/ArtistNameChecks.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "core/ChildWindows.h"
@@ -40,8 +42,10 @@ QString AddThroughDialog(ui::ComboBox& cmb) {
 
 bool EnsureArtist(ui::ComboBox& cmb, const QString& name) {
     try {
-        g_iAnswer = FindInSortedCombo(cmb, name, SEARCH_EXACT);
-        if (g_iAnswer >= 0)
+        // The place is 32-bit: a box of artists outgrows the 16-bit scratch answer.
+        const int32_t at = FindInSortedCombo(cmb, name, SEARCH_EXACT);
+        g_iAnswer = int16_t(std::min<int32_t>(at, INT16_MAX));
+        if (at >= 0)
             return true;
         if (!AskToAdd(QStringLiteral("No matching Artists. Add ") + name +
                       QStringLiteral(" to Artists Table?")))
@@ -72,8 +76,9 @@ bool EnsureArtist(ui::ComboBox& cmb, const QString& name) {
 }
 
 bool EnsureInstrument(ui::ComboBox& cmb, const QString& name) {
-    g_iAnswer = FindInSortedCombo(cmb, name, SEARCH_EXACT);
-    if (g_iAnswer >= 0)
+    const int32_t at = FindInSortedCombo(cmb, name, SEARCH_EXACT);
+    g_iAnswer = int16_t(std::min<int32_t>(at, INT16_MAX));
+    if (at >= 0)
         return true;
     if (!AskToAdd(QStringLiteral("No matching Instrument. Add ") + name +
                   QStringLiteral(" to Instruments Table?")))

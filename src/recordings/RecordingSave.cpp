@@ -25,7 +25,7 @@ HeaderRefusal refusal(int check, const QString& text, Box box, RefusalShown show
 bool listed(const QStringList& entries, const QString& text, bool sorted) {
     if (text.isEmpty())
         return true;
-    const int16_t at = sorted ? FindInSortedList(entries, text, SEARCH_EXACT)
+    const int32_t at = sorted ? FindInSortedList(entries, text, SEARCH_EXACT)
                               : FindInList(entries, text, SEARCH_EXACT);
     return at >= 0;
 }

@@ -84,6 +84,25 @@ TEST_F(NameBoxes, AddAndRemoveKeepBoxAndCacheInStep) {
     EXPECT_EQ(ArtistNames, QStringList{""});
 }
 
+// A sorted box answered its places in 16 bits: past entry 32,767 a search answered a
+// negative number, so removing a name there silently missed it.
+TEST_F(NameBoxes, AFortyThousandNameBoxFindsAndRemovesItsLastName) {
+    for (int i = 0; i < 40000; ++i)
+        ComposerNames.append(QStringLiteral("Composer %1").arg(i, 5, 10, QChar(u'0')));
+    ui::ComboBox cmb(nullptr, ui::ComboBox::DropDownCombo, true);
+    FillComboFromNames(cmb, ComposerNames);
+    ASSERT_EQ(cmb.count(), 40000);
+    const QString last = ComposerNames.last();
+    EXPECT_EQ(FindInSortedCombo(cmb, last, SEARCH_EXACT), 39999);
+    EXPECT_EQ(FindInSortedCombo(cmb, QStringLiteral("composer 0399"), SEARCH_PREFIX), 3990);
+    EXPECT_EQ(FindInSortedCombo(cmb, QStringLiteral("COMPOSER 35000"), SEARCH_EXACT), 35000);
+    RemoveComposerName(cmb, last);
+    EXPECT_EQ(cmb.count(), 39999);
+    EXPECT_EQ(FindInSortedCombo(cmb, last, SEARCH_EXACT), -1);
+    EXPECT_EQ(NamesForFill(ComposerNames).size(), 39999);
+    EXPECT_TRUE(ComposerNames.last().isEmpty());
+}
+
 TEST_F(NameBoxes, RemoveTakesTheChosenEntryFirst) {
     // Two entries equal without regard to case: the chosen one goes.
     ui::ComboBox cmb(nullptr, ui::ComboBox::DropDownList, false);

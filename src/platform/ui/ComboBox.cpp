@@ -1,5 +1,7 @@
 #include "platform/ui/ComboBox.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "platform/db/Value.h"
 #include "platform/ui/EditKeys.h"
@@ -149,6 +152,33 @@ int ComboBox::sortedPlace(const QString& text) const {
 void ComboBox::chooseQuietly(int index) {
     Quiet q(m_ownEdit);
     QComboBox::setCurrentIndex(index);
+    m_lastIndex = QComboBox::currentIndex();
+}
+
+QStringList InCatalogueOrder(QStringList texts) {
+    auto before = [](const QString& a, const QString& b) { return vdb::compareText(a, b) < 0; };
+    if (!std::is_sorted(texts.begin(), texts.end(), before))
+        std::stable_sort(texts.begin(), texts.end(), before);
+    return texts;
+}
+
+void ComboBox::addItems(const QStringList& texts) {
+    if (texts.isEmpty())
+        return;
+    if (QComboBox::count() > 0) {
+        for (const QString& t : texts)
+            addItem(t);
+        return;
+    }
+    Quiet q(m_ownEdit);
+    const QString shown = this->text();
+    QComboBox::addItems(m_sorted ? InCatalogueOrder(texts) : texts);
+    // As with addItem: an addition never chooses an entry.
+    if (QComboBox::currentIndex() != -1) {
+        QComboBox::setCurrentIndex(-1);
+        if (m_edit && m_edit->text() != shown)
+            m_edit->setText(shown);
+    }
     m_lastIndex = QComboBox::currentIndex();
 }
 

@@ -17,6 +17,10 @@
 
 namespace ui {
 
+// The texts in catalogue text order (vdb::compareText), equal texts keeping their order; a
+// list already in that order, as the name caches load, costs one pass.
+QStringList InCatalogueOrder(QStringList texts);
+
 class ComboLineEdit;
 
 class ComboBox : public QComboBox, private detail::EditSurface {
@@ -33,6 +37,9 @@ public:
     // Entries. addItem answers the index the entry went to (its sorted place, or the end;
     // index -1 means the end of an unsorted box).
     int addItem(const QString& text, int index = -1);
+    // Appends many entries at once, into their sorted places in a sorted box: an empty box
+    // takes a list already in catalogue order in one pass, without a search per entry.
+    void addItems(const QStringList& texts);
     void removeItem(int index);
     void clear(); // the entries and the text part
     int count() const { return QComboBox::count(); }

@@ -1,5 +1,7 @@
 #include "platform/ui/ListBox.h"
 
+#include "platform/ui/ComboBox.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -40,6 +42,19 @@ int ListBox::addItem(const QString& text, int index) {
     it->setData(Qt::UserRole, 0);
     insertItem(at, it);
     return at;
+}
+
+void ListBox::addItems(const QStringList& texts) {
+    if (QListWidget::count() > 0) {
+        for (const QString& t : texts)
+            addItem(t);
+        return;
+    }
+    for (const QString& t : m_sorted ? InCatalogueOrder(texts) : texts) {
+        auto* it = new QListWidgetItem(t);
+        it->setData(Qt::UserRole, 0);
+        QListWidget::addItem(it);
+    }
 }
 
 void ListBox::removeItem(int index) {

@@ -21,6 +21,8 @@ public:
     Selection selectionStyle() const { return m_selection; }
 
     int addItem(const QString& text, int index = -1); // answers where it went
+    // Appends many entries at once; see ComboBox::addItems.
+    void addItems(const QStringList& texts);
     void removeItem(int index);
     void clear();
     int count() const { return QListWidget::count(); }
