@@ -301,18 +301,27 @@ void fillArtists(Fill& f) {
                f.g.counts.artists, f.g.counts.artistNotes);
 }
 
-// The works of every composer: the first three composers carry the heavy counts, the rest
-// share the remainder in turn.
+// The works of every composer: the first composers carry the heavy counts (the heavy one,
+// then the copies of the two delete sizes), the rest share the remainder in turn.
+std::vector<int> heavyComposerWorks(const Scale& s) {
+    std::vector<int> heavy = {s.heavyComposerWorks};
+    for (int i = 0; i < s.deleteComposerCopies; ++i)
+        heavy.push_back(s.deleteComposerWorks);
+    for (int i = 0; i < s.deleteComposerCopies; ++i)
+        heavy.push_back(s.smallDeleteComposerWorks);
+    return heavy;
+}
+
 void planWorks(Fill& f) {
     const int c = f.s.composers;
+    const std::vector<int> heavy = heavyComposerWorks(f.s);
+    const int h = int(heavy.size());
     std::vector<int> perComposer(size_t(c), 0);
-    const int heavy[] = {f.s.heavyComposerWorks, f.s.deleteComposerWorks,
-                         f.s.smallDeleteComposerWorks};
     int planned = 0;
-    for (int i = 0; i < 3 && i < c; ++i)
-        planned += perComposer[size_t(i)] = heavy[i];
-    for (int w = planned, i = 0; w < f.s.works && c > 3; ++w, ++i)
-        ++perComposer[size_t(3 + i % (c - 3))];
+    for (int i = 0; i < h && i < c; ++i)
+        planned += perComposer[size_t(i)] = heavy[size_t(i)];
+    for (int w = planned, i = 0; w < f.s.works && c > h; ++w, ++i)
+        ++perComposer[size_t(h + i % (c - h))];
     for (int i = 0; i < c; ++i)
         for (int n = 0; n < perComposer[size_t(i)]; ++n)
             f.works.push_back({i, n});
@@ -385,10 +394,11 @@ void fillRecordings(Fill& f) {
     const Scale& s = f.s;
     if (f.works.empty() || f.labelNames.empty() || f.artistNames.empty())
         return;
-    const size_t heavyWork = f.s.composers > 3
-                                 ? size_t(f.s.heavyComposerWorks + f.s.deleteComposerWorks +
-                                          f.s.smallDeleteComposerWorks)
-                                 : 0;
+    // The heavy work is the first of the first ordinary composer.
+    size_t heavyWork = 0;
+    if (f.s.composers > int(heavyComposerWorks(s).size()))
+        for (int n : heavyComposerWorks(s))
+            heavyWork += size_t(n);
     const size_t heavyWorkAt = std::min(heavyWork, f.works.size() - 1);
     f.g.heavyWorkComposer = f.composerNames[size_t(f.works[heavyWorkAt].composer)];
     f.g.heavyWorkTitle = WorkTitle(f.works[heavyWorkAt].number, s);
@@ -543,7 +553,7 @@ Scale Scale::scaled(double factor) const {
           &s.smallDeleteComposerWorks, &s.heavyWorkRecordings, &s.heavyArtistRecordings})
         times(*n);
     s.labels = std::max(s.labels, 3);
-    s.composers = std::max(s.composers, 4);
+    s.composers = std::max(s.composers, 2 + 2 * s.deleteComposerCopies);
     return s;
 }
 
@@ -616,8 +626,15 @@ Generated FillCatalogue(const QString& path, const Scale& scale) {
         g.heavyLabel = f.labelNames.empty() ? QString() : f.labelNames[0];
         g.smallLabel = f.labelNames.size() > 1 ? f.labelNames[1] : QString();
         g.heavyComposer = f.composerNames.empty() ? QString() : f.composerNames[0];
-        g.deleteComposer = f.composerNames.size() > 1 ? f.composerNames[1] : QString();
-        g.smallDeleteComposer = f.composerNames.size() > 2 ? f.composerNames[2] : QString();
+        const int copies = scale.deleteComposerCopies;
+        for (int i = 0; i < copies; ++i) {
+            if (size_t(1 + i) < f.composerNames.size())
+                g.deleteComposers << f.composerNames[size_t(1 + i)];
+            if (size_t(1 + copies + i) < f.composerNames.size())
+                g.smallDeleteComposers << f.composerNames[size_t(1 + copies + i)];
+        }
+        g.deleteComposer = g.deleteComposers.value(0);
+        g.smallDeleteComposer = g.smallDeleteComposers.value(0);
         g.heavyArtist = f.artistNames.empty() ? QString() : f.artistNames[0];
         sqlite3_close_v2(db);
         db = nullptr;

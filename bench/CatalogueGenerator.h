@@ -14,6 +14,7 @@
 // function that owns the table.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 struct sqlite3;
@@ -44,6 +45,7 @@ struct Scale {
     int heavyComposerWorks = 2000;
     int deleteComposerWorks = 400;      // the composer a delete benchmark removes
     int smallDeleteComposerWorks = 100; // a quarter of it
+    int deleteComposerCopies = 1;       // composers of each of those two sizes
     int heavyWorkRecordings = 500;      // one work on this many recordings
     int heavyArtistRecordings = 2000;
 
@@ -75,6 +77,7 @@ struct Generated {
     QString heavyComposer;  // heavyComposerWorks works
     QString deleteComposer; // deleteComposerWorks works
     QString smallDeleteComposer;
+    QStringList deleteComposers, smallDeleteComposers; // every copy of each, first one first
     QString heavyWorkComposer; // with heavyWorkTitle, on heavyWorkRecordings recordings
     QString heavyWorkTitle;
     QString heavyArtist; // on heavyArtistRecordings recordings

@@ -1,6 +1,7 @@
 // The database layer against plain SQLite on the same catalogue file, in one run:
-// a PrimaryKey walk of 100,000 recordings, 10,000 random Seek "=", and 10,000
-// AddNew+Update in one transaction. Ends by printing the layer-to-SQLite time ratios.
+// a PrimaryKey walk of 100,000 recordings (and plain SQLite's key-order read against the
+// same rows read in storage order), 10,000 random Seek "=", and 10,000 AddNew+Update in one
+// transaction. Ends by printing the layer-to-SQLite ratios of medians of interleaved runs.
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Interleaved.h"
 #include "core/CatalogueSchema.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
@@ -138,13 +140,10 @@ void BM_Walk_Layer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecordings);
 }
 
-void BM_Walk_Raw(benchmark::State& state) {
+// Plain SQLite reading Label, ID, Title and TotalTime of every recording with sql.
+void walkPlain(benchmark::State& state, const char* sql) {
     sqlite3_stmt* st = nullptr;
-    check(sqlite3_prepare_v2(g_fx->raw,
-                             "SELECT Label, ID, Title, TotalTime FROM Recordings "
-                             "ORDER BY Label, ID",
-                             -1, &st, nullptr),
-          g_fx->raw);
+    check(sqlite3_prepare_v2(g_fx->raw, sql, -1, &st, nullptr), g_fx->raw);
     for (auto _ : state) {
         long n = 0;
         qint64 total = 0;
@@ -168,6 +167,16 @@ void BM_Walk_Raw(benchmark::State& state) {
     }
     sqlite3_finalize(st);
     state.SetItemsProcessed(state.iterations() * kRecordings);
+}
+
+void BM_Walk_Raw(benchmark::State& state) {
+    walkPlain(state, "SELECT Label, ID, Title, TotalTime FROM Recordings ORDER BY Label, ID");
+}
+
+// The same rows read in the order they are stored, with no index asked for: what the walk
+// on the key would cost if it read the table's pages one after another.
+void BM_Walk_Storage(benchmark::State& state) {
+    walkPlain(state, "SELECT Label, ID, Title, TotalTime FROM Recordings NOT INDEXED");
 }
 
 // ---- Seek "=" ---------------------------------------------------------------------------
@@ -265,51 +274,24 @@ void BM_AddNew_Raw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kInserts);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // Ratios come from the medians of the repetitions: the machine may be busy.
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median")
-                continue;
-            std::string name = r.run_name.function_name;
-            times[name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
-
-BENCHMARK(BM_Walk_Layer)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Walk_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Seek_Layer)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Seek_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_AddNew_Layer)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_AddNew_Raw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     setUp();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* what, const char* layer, const char* raw, double bound) {
-        auto a = reporter.times.find(layer);
-        auto b = reporter.times.find(raw);
-        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
-            return;
-        const double r = a->second / b->second;
-        std::printf("ratio %-16s layer/sqlite = %.2f%s\n", what, r,
-                    bound > 0 ? (r <= bound ? "  (within target)" : "  (OVER target)") : "");
-    };
-    ratio("walk", "BM_Walk_Layer", "BM_Walk_Raw", 1.5);
-    ratio("seek", "BM_Seek_Layer", "BM_Seek_Raw", 2.0);
-    ratio("addnew+update", "BM_AddNew_Layer", "BM_AddNew_Raw", 0);
+    // Layer and plain SQLite alternate, repetition by repetition.
+    bench::Interleaved runs(5);
+    runs.add("walk", BM_Walk_Layer, BM_Walk_Raw);
+    runs.add("walk plain/storage", BM_Walk_Raw, BM_Walk_Storage);
+    runs.add("seek", BM_Seek_Layer, BM_Seek_Raw);
+    runs.add("addnew+update", BM_AddNew_Layer, BM_AddNew_Raw);
+    runs.run();
+    std::printf("\nmedians of 5 interleaved repetitions\n");
+    runs.ratio("walk", 1.5);
+    runs.ratio("walk plain/storage", 1.5); // plain SQLite in key order over storage order
+    runs.ratio("seek", 2.0);
+    runs.ratio("addnew+update", 0);
     g_fx->db.close();
     sqlite3_close_v2(g_fx->raw);
     delete g_fx;

@@ -220,7 +220,9 @@ TEST_F(DbFile, DamagedPagesRaiseTheCorruptErrorWhereTheyAreMetAndRepairKeepsEver
                 return e.number();
             }
         };
-        EXPECT_EQ(errorOf([&] { opened.checkTables({c.table}); }), ErrNotADatabase);
+        // The check reads the table's own pages; an index page is met by the reads below.
+        EXPECT_EQ(errorOf([&] { opened.checkTables({c.table}); }),
+                  c.indexPage ? 0 : ErrNotADatabase);
         EXPECT_EQ(errorOf([&] { opened.checkTables({"Labels", "DBVersion"}); }), 0);
         Recordset rs = opened.openTable(c.table);
         EXPECT_EQ(errorOf([&] {

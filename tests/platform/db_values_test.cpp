@@ -4,7 +4,9 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include "platform/db/Collation.h"
 #include "support/CatalogueFixture.h"
 
 using namespace vdb;
@@ -368,3 +370,53 @@ TEST(DbCurrency, ParseAndFormat) {
 }
 
 } // namespace
+
+// The file's collation once built two strings for every comparison of keys with an accent,
+// so renaming an accented label of 10,000 recordings ran for minutes; it now passes over the
+// bytes two keys share. Its answers must stay those of compareText, shared accents or not.
+TEST(CatalogueCollation, AgreesWithCompareTextWhateverTheKeysShare) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    vdb::registerCatalogueCollation(db);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT CASE WHEN ?1 = ?2 COLLATE CATALOGUE THEN 0 WHEN ?1 < ?2 "
+                                 "COLLATE CATALOGUE THEN -1 ELSE 1 END",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    const QStringList words = {QStringLiteral("Aúróra Classics"),
+                               QStringLiteral("Aúróra Classics Renamed"),
+                               QStringLiteral("AÚRÓRA classics"),
+                               QStringLiteral("Aùròra Classics"),
+                               QStringLiteral("Aurora Classics"),
+                               QStringLiteral("Dvořák"),
+                               QStringLiteral("Dvorak"),
+                               QStringLiteral("Dvořák B"),
+                               QStringLiteral("Dvořák a"),
+                               QStringLiteral("Café"),
+                               QStringLiteral("Cafe\u0301"),
+                               QStringLiteral("Cafè"),
+                               QStringLiteral("Ab"),
+                               QStringLiteral("Áa"),
+                               QStringLiteral("Aúróra"),
+                               QStringLiteral("Aúrórb"),
+                               QStringLiteral(""),
+                               QStringLiteral("Straße"),
+                               QStringLiteral("Strasse"),
+                               QStringLiteral("Ströms 2")};
+    for (const QString& x : words)
+        for (const QString& y : words) {
+            const QByteArray a = x.toUtf8(), b = y.toUtf8();
+            sqlite3_bind_text(st, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+            const int c = vdb::compareText(x, y);
+            EXPECT_EQ(sqlite3_column_int(st, 0), c < 0   ? -1
+                                                 : c > 0 ? 1
+                                                         : 0)
+                << x.toStdString() << " / " << y.toStdString();
+            sqlite3_reset(st);
+        }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}

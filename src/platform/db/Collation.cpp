@@ -12,8 +12,26 @@ inline unsigned char lowerByte(unsigned char c) {
 }
 
 int collate(void*, int lenA, const void* a, int lenB, const void* b) {
-    const auto* pa = static_cast<const unsigned char*>(a);
-    const auto* pb = static_cast<const unsigned char*>(b);
+    auto* pa = static_cast<const unsigned char*>(a);
+    auto* pb = static_cast<const unsigned char*>(b);
+    // The bytes both keys share compare equal whatever they hold, so they are passed over
+    // up to the last plain ASCII character among them (after it no accent can reach back):
+    // the keys of one accented label or composer, hundreds of thousands of them in a large
+    // catalogue, then compare without building strings.
+    {
+        const int shorter = lenA < lenB ? lenA : lenB;
+        int same = 0;
+        while (same < shorter && pa[same] == pb[same])
+            ++same;
+        while (same > 0 && (pa[same - 1] & 0x80))
+            --same;
+        pa += same;
+        pb += same;
+        lenA -= same;
+        lenB -= same;
+        a = pa;
+        b = pb;
+    }
     // Nearly every name is plain ASCII: compare bytes case-blind without building strings.
     const int n = lenA < lenB ? lenA : lenB;
     for (int i = 0; i < n; ++i) {

@@ -725,14 +725,15 @@ void Database::checkTables(const QStringList& tableNames) const {
     if (!d)
         raise(ErrObjectNotSet);
     d->ensureOpen();
+    // Counting the rows of the table's own tree visits every one of its pages, and a page
+    // that is not a sound tree page fails the count; it costs what one read of the table
+    // costs, where an integrity check would compare every row with every index.
     for (const QString& name : tableNames) {
         QByteArray answer;
-        const QByteArray sql = "PRAGMA quick_check(" + quoteIdent(name) + ")";
+        const QByteArray sql = "SELECT count(*) FROM " + quoteIdent(name) + " NOT INDEXED";
         const int rc = firstAnswer(d->db, sql.constData(), answer);
         if (rc != SQLITE_ROW)
             d->fail(rc);
-        if (answer != "ok")
-            raise(ErrNotADatabase, name + QStringLiteral(": ") + QString::fromUtf8(answer));
     }
 }
 

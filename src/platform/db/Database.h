@@ -156,9 +156,9 @@ public:
     // Makes a new empty database file (the catalogue tool only). Throws if it exists.
     static Database create(const QString& path);
 
-    // Reads every page of the tables and of their indexes, writing nothing; throws
-    // ErrNotADatabase (3049) at the first damage. For the few tables a caller is about to
-    // read in full, so damage there is found before any of it is used.
+    // Reads every page of each table's own tree, writing nothing; throws ErrNotADatabase
+    // (3049) at the first damaged one. For the few tables a caller is about to read in full,
+    // so damage there is found before any of it is used.
     void checkTables(const QStringList& tableNames) const;
 
     bool isOpen() const;
