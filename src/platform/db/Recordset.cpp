@@ -435,8 +435,12 @@ public:
             for (const QByteArray& k : std::as_const(table->rowKeySql))
                 wantedList += (wantedList.isEmpty() ? "" : ", ") + k;
             wantedCount = table->rowKeySize();
+            // The row key of a table stored in its key is its key fields: they are fetched
+            // once, as the row key, and read from there.
+            for (int k = 0; k < int(table->rowKeyColumns.size()); ++k)
+                (*fetchedAt)[size_t(table->rowKeyColumns[size_t(k)])] = k;
             for (size_t c = 0; c < table->columns.size(); ++c) {
-                if (!wanted[c])
+                if (!wanted[c] || (*fetchedAt)[c] >= 0)
                     continue;
                 wantedList += ", " + table->columns[c].quoted;
                 (*fetchedAt)[c] = wantedCount++;
