@@ -4,6 +4,7 @@
 //     at a tenth of it (the cost per name loaded must not grow with the catalogue);
 //   - renaming the label of 10,000 recordings and of a quarter as many;
 //   - deleting a composer of 400 works and one of a quarter as many;
+//   - compacting the tenth-size catalogue into a new file;
 //   - filling a sorted name box with 20,000 names, plain and one in four accented.
 // Each pair runs its repetitions alternately (layer, plain, layer, plain, ...), so a drift in
 // the machine's speed falls on both sides; the ratios printed at the end are of medians.
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -289,6 +292,25 @@ void deleteBench(benchmark::State& state, bool layer, bool small) {
     }
 }
 
+// ---- Compaction ------------------------------------------------------------------------
+
+// The layer's compaction of the (closed) catalogue into a new file, against plain SQLite's
+// copy of the same file into a compact form; each copy is removed again.
+void compactBench(benchmark::State& state, bool layer) {
+    const QString target = QDir(g_fx->dir.path()).filePath(QStringLiteral("compact.new"));
+    for (auto _ : state) {
+        QFile::remove(target);
+        if (layer) {
+            vdb::compactDatabase(g_fx->tenth.path, target);
+        } else {
+            sqlite3* raw = rawOpen(g_fx->tenth.path);
+            run(raw, "VACUUM INTO ?1", {target});
+            sqlite3_close_v2(raw);
+        }
+    }
+    QFile::remove(target);
+}
+
 // ---- Sorted name box -------------------------------------------------------------------
 
 void boxBench(benchmark::State& state, bool layer, const QStringList* names) {
@@ -363,6 +385,8 @@ int main(int argc, char** argv) {
         "delete 400 works", [&](benchmark::State& s, bool l) { deleteBench(s, l, false); }, 1);
     pair(
         "delete 100 works", [&](benchmark::State& s, bool l) { deleteBench(s, l, true); }, 1);
+    pair(
+        "compact 5k", [&](benchmark::State& s, bool l) { compactBench(s, l); }, 1);
     pair("box 20k plain", [&](benchmark::State& s, bool l) { boxBench(s, l, &fx.plainNames); });
     pair("box 20k accented",
          [&](benchmark::State& s, bool l) { boxBench(s, l, &fx.accentedNames); });
@@ -375,6 +399,7 @@ int main(int argc, char** argv) {
     runs.ratio("rename 2.5k rec", 1.3);
     runs.ratio("delete 400 works", 1.3);
     runs.ratio("delete 100 works", 1.3);
+    runs.ratio("compact 5k", 1.2);
     runs.ratio("box 20k plain", 2.0);
     runs.ratio("box 20k accented", 2.0);
     auto perName = [&](const Catalogue& c, const std::string& name) {
