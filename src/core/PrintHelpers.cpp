@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ErrorBox.h"
 #include "platform/Printer.h"
 #include "platform/db/Value.h"
 #include "platform/ui/ComboBox.h"
@@ -147,6 +148,36 @@ void printNoteDocument(platform::Printer& p, const QString& heading, const QStri
 }
 
 } // namespace
+
+PrinterLook PrinterLook::of(const platform::Printer& p) {
+    return PrinterLook{p.fontName(), p.fontSize(), p.fontBold(), p.fontUnderline(),
+                       p.orientation()};
+}
+
+void PrinterLook::restore(platform::Printer& p) const {
+    p.setFontName(fontName);
+    p.setFontSize(fontSize);
+    p.setFontBold(bold);
+    p.setFontUnderline(underline);
+    if (p.orientation() != orientation)
+        p.setOrientation(orientation);
+}
+
+bool RunGuardedPrintout(platform::Printer& p, const std::function<void()>& printout,
+                        const QString& errorContext) {
+    const PrinterLook before = PrinterLook::of(p);
+    try {
+        printout();
+        return true;
+    } catch (const std::exception& e) {
+        // Drop the document before the box: a half-printed job left open would take the
+        // next printout's pages into it.
+        p.abort();
+        before.restore(p);
+        ShowErrorBox(e, errorContext);
+        return false;
+    }
+}
 
 void PrintNotes(platform::Printer& p, const QString& heading, const QString& noteTitle,
                 const QString& notes) {

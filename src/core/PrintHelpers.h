@@ -3,10 +3,10 @@
 // page. They print on platform::printer() unless given a printer.
 
 #include <QString>
+#include <functional>
 
-namespace platform {
-class Printer;
-}
+#include "platform/Printer.h"
+
 namespace ui {
 class ComboBox;
 class TextBox;
@@ -34,3 +34,23 @@ void PrintNotes(const QString& heading, const ui::ComboBox& cmbTitle, const ui::
 // The page rules of the notes page, for the printouts that share them.
 double PageEndThreshold(double pageHeightTwips); // 0.89 above 13000 twips, else 0.85
 int NotesLineWidth(double pageWidthTwips);       // characters per body line
+
+// The printer's font and page orientation as a printout found them, to put back.
+struct PrinterLook {
+    QString fontName;
+    double fontSize = 0;
+    bool bold = false;
+    bool underline = false;
+    platform::PrintOrientation orientation = platform::PrintOrientation::Portrait;
+
+    static PrinterLook of(const platform::Printer& p);
+    void restore(platform::Printer& p) const;
+};
+
+// Runs one printout. When it fails part way, the unfinished document is dropped (with
+// the half-written PDF file, when printing to one) so that nothing half-printed reaches
+// the next job, the printer gets back the font and orientation it had before, and the
+// standard error box tells why (under the context line, when one is given). Answers true
+// when the printout completed.
+bool RunGuardedPrintout(platform::Printer& p, const std::function<void()>& printout,
+                        const QString& errorContext = QString());

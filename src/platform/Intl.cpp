@@ -10,6 +10,14 @@ namespace {
 Intl* g_installedIntl = nullptr;
 } // namespace
 
+QString Intl::groupSeparator() const {
+    return decimalSeparator() == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
+}
+
+QString SystemIntl::groupSeparator() const {
+    return QLocale::system().groupSeparator();
+}
+
 QString SystemIntl::decimalSeparator() const {
     return QLocale::system().decimalPoint();
 }

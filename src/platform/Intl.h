@@ -11,6 +11,8 @@ public:
     virtual ~Intl();
     virtual QString decimalSeparator() const = 0;
     virtual QString timeSeparator() const = 0;
+    // The thousands separator; by default "." where the decimal separator is ",", else ",".
+    virtual QString groupSeparator() const;
 };
 
 // From QLocale::system().
@@ -18,6 +20,7 @@ class SystemIntl : public Intl {
 public:
     QString decimalSeparator() const override;
     QString timeSeparator() const override;
+    QString groupSeparator() const override;
 };
 
 // Fixed texts, for tests and for a locale chosen by hand.

@@ -80,6 +80,10 @@ struct QtPrinter::Impl {
         painter->drawText(QPointF(x * k, y * k + fm.ascent()), text);
     }
 
+    double columnX(int column) const {
+        return std::max(0, column - 1) * metrics().averageCharWidth() / devicePerTwip();
+    }
+
     double lineHeight() const { return metrics().lineSpacing() / devicePerTwip(); }
 
     void newLine() {
@@ -196,9 +200,18 @@ void QtPrinter::printText(const QString& text) {
 }
 
 void QtPrinter::printAtColumn(int column, const QString& text) {
-    d->x = std::max(0, column - 1) * d->metrics().averageCharWidth() / d->devicePerTwip();
+    d->x = d->columnX(column);
     d->draw(text);
     d->newLine();
+}
+
+void QtPrinter::printField(int column, const QString& text) {
+    const double x = d->columnX(column);
+    if (d->x > x)
+        d->newLine();
+    d->x = x;
+    d->draw(text);
+    d->x += textWidth(text);
 }
 
 int QtPrinter::page() const {

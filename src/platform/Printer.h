@@ -48,6 +48,10 @@ public:
     // Prints text from a column (columns of the font's average character width, column 1
     // at the left edge), then goes to the next line.
     virtual void printAtColumn(int column, const QString& text) = 0;
+    // Prints text from a column and leaves the line open after it, so the next field of
+    // the line follows; printLine() ends the line. A column the line has already passed
+    // is taken on the next line, so a long field never overprints the one after it.
+    virtual void printField(int column, const QString& text) = 0;
 
     virtual int page() const = 0; // the current page, from 1
     virtual void newPage() = 0;
@@ -84,6 +88,7 @@ public:
     void printLine(const QString& text) override;
     void printText(const QString& text) override;
     void printAtColumn(int column, const QString& text) override;
+    void printField(int column, const QString& text) override;
     int page() const override;
     void newPage() override;
     void endDoc() override;

@@ -1,5 +1,7 @@
 #include "support/RecordingPrinter.h"
 
+#include "platform/db/Value.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -50,7 +52,13 @@ double RecordingPrinter::textHeight(const QString& text) const {
     return (text.count(u'\n') + 1) * lineHeightOf(m_fontSize);
 }
 
+void RecordingPrinter::failHere() const {
+    if (m_failPage > 0 && m_page == m_failPage)
+        throw vdb::Error(482, QStringLiteral("Printer error"));
+}
+
 void RecordingPrinter::record(const QString& text) {
+    failHere();
     m_items.append(
         Item{m_document, m_page, m_x, m_y, m_fontName, m_fontSize, m_bold, m_underline, text});
 }
@@ -76,10 +84,20 @@ void RecordingPrinter::printAtColumn(int column, const QString& text) {
     nextLine();
 }
 
+void RecordingPrinter::printField(int column, const QString& text) {
+    const double x = std::max(0, column - 1) * charWidth(m_fontSize, m_bold);
+    if (m_x > x)
+        nextLine();
+    m_x = x;
+    record(text);
+    m_x += textWidth(text);
+}
+
 void RecordingPrinter::newPage() {
     ++m_page;
     m_x = 0;
     m_y = 0;
+    failHere();
 }
 
 void RecordingPrinter::endDoc() {

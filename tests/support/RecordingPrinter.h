@@ -37,6 +37,11 @@ public:
     int documentsEnded() const { return m_ended; }
     int documentsAborted() const { return m_aborted; }
     void setFontNames(const QStringList& names) { m_fontNames = names; }
+    // From now on, the first output on this page (or starting it) throws the printer
+    // error, as a printer that fails part way through a job; 0 clears it.
+    void failOnPage(int page) { m_failPage = page; }
+    // The column a text at x in this size starts (1 at the left edge).
+    static int columnOf(double x, double size) { return int(x / charWidth(size, false) + 1.5); }
 
     QStringList fontNames() const override { return m_fontNames; }
     QString fontName() const override { return m_fontName; }
@@ -60,6 +65,7 @@ public:
     void printLine(const QString& text) override;
     void printText(const QString& text) override;
     void printAtColumn(int column, const QString& text) override;
+    void printField(int column, const QString& text) override;
     int page() const override { return m_page; }
     void newPage() override;
     void endDoc() override;
@@ -69,6 +75,7 @@ private:
     void record(const QString& text);
     void nextLine();
     void startNextDocument(); // after an ended or aborted one: page 1, top left
+    void failHere() const;
 
     QStringList m_fontNames{QStringLiteral("Arial"), QStringLiteral("Courier New"),
                             QStringLiteral("Times New Roman")};
@@ -85,5 +92,6 @@ private:
     int m_document = 0;
     int m_ended = 0;
     int m_aborted = 0;
+    int m_failPage = 0;
     QList<Item> m_items;
 };
