@@ -433,21 +433,22 @@ bool ListEditorForm::ConfirmSaveListEntry() {
         m_traits.closeTitle);
 }
 
-StateButtons ListEditorForm::stateButtons() const {
-    return StateButtons{btnNew, btnEdit, btnSave, btnCancel, btnDelete, btnClose};
+void SetEditAreaButtons(const StateButtons& buttons, EditorState state, ButtonIs editInNew) {
+    using B = ButtonIs;
+    SetStateButtons(
+        buttons,
+        {
+            {EditorState::Browse, B::On, B::Off, B::Off, B::Off, B::Off, DefaultButton::New},
+            {EditorState::Edit, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::Save},
+            {EditorState::New, B::Off, editInNew, B::On, B::On, B::Off, DefaultButton::Save},
+        },
+        state);
 }
 
 // New leaves Edit as the selection had it.
 void ListEditorForm::setState(EditorState state) {
-    using B = ButtonIs;
-    SetStateButtons(
-        stateButtons(),
-        {
-            {EditorState::Browse, B::On, B::Off, B::Off, B::Off, B::Off, DefaultButton::New},
-            {EditorState::Edit, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::Save},
-            {EditorState::New, B::Off, B::Kept, B::On, B::On, B::Off, DefaultButton::Save},
-        },
-        state);
+    SetEditAreaButtons(StateButtons{btnNew, btnEdit, btnSave, btnCancel, btnDelete, btnClose},
+                       state, ButtonIs::Kept);
     m_iEditorState = state;
 }
 

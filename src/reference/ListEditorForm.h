@@ -36,6 +36,11 @@ ui::CommandButton* MakeEditorButton(QWidget* form, const QString& caption, const
 void FilterNameKey(ui::TextBox& box, int& keyAscii, int definedSize,
                    const std::function<void()>& cancel);
 
+// The buttons of the reference editors with an edit area (the list editors and the labels
+// editor) in a state: New while browsing, Save (the default) and Cancel while editing.
+// editInNew is what New does to Edit.
+void SetEditAreaButtons(const StateButtons& buttons, EditorState state, ButtonIs editInNew);
+
 class ListEditorForm : public ui::MdiForm {
     Q_OBJECT
 public:
@@ -83,7 +88,6 @@ private:
 
     ListKind m_kind;
     const ListEditorTraits& m_traits;
-    StateButtons stateButtons() const;
     void setState(EditorState state);
 
     EditorState m_iEditorState = EditorState::Browse;

@@ -156,20 +156,9 @@ void frmLabels::SetLabelIdleState() {
     setState(EditorState::Browse);
 }
 
-StateButtons frmLabels::stateButtons() const {
-    return StateButtons{btnNew, btnEdit, btnSave, btnCancel, btnDelete, btnClose};
-}
-
 void frmLabels::setState(EditorState state) {
-    using B = ButtonIs;
-    SetStateButtons(
-        stateButtons(),
-        {
-            {EditorState::Browse, B::On, B::Off, B::Off, B::Off, B::Off, DefaultButton::New},
-            {EditorState::Edit, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::Save},
-            {EditorState::New, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::Save},
-        },
-        state);
+    SetEditAreaButtons(StateButtons{btnNew, btnEdit, btnSave, btnCancel, btnDelete, btnClose},
+                       state, ButtonIs::Off);
     m_iEditorState = state;
 }
 

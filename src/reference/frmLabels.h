@@ -53,7 +53,6 @@ private:
     void onSave();
     void onCancel();
     void onBoxKeyPress(ui::TextBox* box, const QString& field, int& keyAscii);
-    StateButtons stateButtons() const;
     void setState(EditorState state);
     void setEditingState(EditorState state);
     void setColumnWidths();
