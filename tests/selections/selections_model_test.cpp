@@ -500,6 +500,25 @@ TEST_F(Selections, StructureSavesOfEveryKindLeaveSoundNumbers) {
     }
 }
 
+// Select and Remove keep the selections' order, but the save does not rely on it: two
+// selections that swap numbers wait on each other, and one is parked to let the other in.
+TEST_F(Selections, SelectionsThatSwapNumbersAreSavedThroughAParkedNumber) {
+    SelectionsModel m;
+    ASSERT_TRUE(m.Open());
+    m.SelectionStates[0].CurWorkSeq = 2;
+    m.SelectionStates[1].CurWorkSeq = 1;
+    for (MovementTimeState& t : m.MovementTimeStates)
+        t.CurWorkSeq = t.StoredWorkSeq == 1 ? 2 : t.StoredWorkSeq == 2 ? 1 : t.CurWorkSeq;
+    EXPECT_EQ(m.SaveSelectionStructure(), SaveOutcome::Saved);
+    EXPECT_EQ(structure(),
+              (QStringList{q("1,Symphony 9"), q("2,Symphony 4"), q("3,Serenade"), q("1.1=1"),
+                           q("1.2=2"), q("2.1=1"), q("2.2=2"), q("2.3=3"), q("2.4=4")}));
+    EXPECT_EQ(query(q("SELECT Time FROM RecordingMvtTimes WHERE WorkSequence = 2 ORDER BY "
+                      "RecMvtSeq")),
+              (QStringList{q("100"), q("200"), q("300"), q("400")}));
+    expectSound();
+}
+
 TEST_F(Selections, AFailureAtAnyWriteOfTheStructureSaveChangesNothingAndARetryWritesAll) {
     SelectionsModel m;
     ASSERT_TRUE(m.Open());
