@@ -89,7 +89,10 @@ void ExtendForViews(const QString& path, double factor) {
         instrument = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
     }
-    run("UPDATE RecordingArtists SET Instrument = ?1 WHERE rowid % 3 = 0", {instrument}, {});
+    // The tables are stored in key order without a rowid: a third of the rows, picked by key.
+    run("UPDATE RecordingArtists SET Instrument = ?1 "
+        "WHERE (unicode(substr(ID, -1)) + Seq) % 3 = 0",
+        {instrument}, {});
     run("UPDATE RecordingArtistSelections SET Instrument = ?1 WHERE EXISTS (SELECT 1 FROM "
         "RecordingArtists a WHERE a.Label = RecordingArtistSelections.Label AND a.ID = "
         "RecordingArtistSelections.ID AND a.Seq = RecordingArtistSelections.Seq AND "

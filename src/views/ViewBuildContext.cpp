@@ -42,38 +42,42 @@ void ViewBuildContext::startGroup(const QList<vdb::Value>& position) {
     m_rowInGroup = 0;
 }
 
-void ViewBuildContext::add(const QString& text, int indent, const ViewRowKeys& keys, int slot) {
-    Pending row;
-    row.present = true;
-    row.text = text;
-    row.indent = indent;
-    row.keys = keys;
+void ViewBuildContext::add(const QString& text, int indent, ViewRowKeys keys, int slot) {
     if (m_rowInGroup < m_skip) {
+        Pending row;
+        row.present = true;
+        row.text = text;
+        row.indent = indent;
+        row.keys = std::move(keys);
         remember(std::move(row));
         ++m_rowInGroup;
         return;
     }
-    place(row, slot, true);
+    placeAncestors(indent);
+    place(text, indent, std::move(keys), nullptr, RecordingEntry::Alone, slot, true);
 }
 
 void ViewBuildContext::addRecording(const QString& text, int indent, const RecordingRef& recording,
                                     RecordingEntry entry, int slot) {
-    Pending row;
-    row.present = true;
-    row.text = text;
-    row.indent = indent;
-    row.keys.kind = ViewRowKind::Recording;
-    row.keys.label = recording.label;
-    row.keys.id = recording.id;
-    row.title = recording.title;
-    row.entry = entry;
-    row.recording = true;
+    ViewRowKeys keys;
+    keys.kind = ViewRowKind::Recording;
+    keys.label = recording.label;
+    keys.id = recording.id;
     if (m_rowInGroup < m_skip) {
+        Pending row;
+        row.present = true;
+        row.text = text;
+        row.indent = indent;
+        row.keys = std::move(keys);
+        row.title = recording.title;
+        row.entry = entry;
+        row.recording = true;
         remember(std::move(row));
         ++m_rowInGroup;
         return;
     }
-    place(row, slot, true);
+    placeAncestors(indent);
+    place(text, indent, std::move(keys), &recording.title, entry, slot, true);
 }
 
 void ViewBuildContext::remember(Pending row) {
@@ -87,28 +91,35 @@ void ViewBuildContext::remember(Pending row) {
     m_passed[at] = std::move(row);
 }
 
-void ViewBuildContext::place(const Pending& row, int slot, bool counted) {
-    if (counted && !m_passed.empty()) {
-        // The first row not shown before: its ancestors come again first, uncounted.
-        std::vector<Pending> ancestors;
-        ancestors.swap(m_passed);
-        for (const Pending& a : ancestors)
-            if (a.present && a.indent < row.indent)
-                place(a, -1, false);
-    }
+void ViewBuildContext::placeAncestors(int indent) {
+    if (m_passed.empty())
+        return;
+    // The first row not shown before: its ancestors come again first, uncounted.
+    std::vector<Pending> ancestors;
+    ancestors.swap(m_passed);
+    for (Pending& a : ancestors)
+        if (a.present && a.indent < indent)
+            place(a.text, a.indent, std::move(a.keys), a.recording ? &a.title : nullptr, a.entry,
+                  -1, false);
+}
+
+void ViewBuildContext::place(const QString& text, int indent, ViewRowKeys&& keys,
+                             const QString* title, RecordingEntry entry, int slot, bool counted) {
     const ViewCounts before = m_counts;
-    const int at = m_outline.addRow(row.text, row.indent, row.keys);
-    if (row.indent == 1)
+    // The map takes the recording's Label and ID before the keys move into the outline.
+    const QString label = title ? keys.label : QString();
+    const QString id = title ? keys.id : QString();
+    const int at = m_outline.addRow(text, indent, std::move(keys));
+    if (indent == 1)
         m_groups.push_back({m_groupPosition, before});
-    if (row.recording) {
-        if (row.entry == RecordingEntry::Alone) {
+    if (title) {
+        if (entry == RecordingEntry::Alone) {
             if (m_spanOpen)
                 m_map.CloseLastEntry(at - 1);
             m_spanOpen = false;
-            m_map.RegisterRecordingRow(row.keys.label, row.keys.id, row.title, at);
+            m_map.RegisterRecordingRow(label, id, *title, at);
         } else {
-            m_map.BeginRecordingSpan(row.keys.label, row.keys.id, row.title, at,
-                                     row.entry == RecordingEntry::SpanMerge);
+            m_map.BeginRecordingSpan(label, id, *title, at, entry == RecordingEntry::SpanMerge);
             m_spanOpen = true;
         }
     }

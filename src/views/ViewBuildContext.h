@@ -74,7 +74,7 @@ public:
     // The position of the group whose top-level row is added next.
     void startGroup(const QList<vdb::Value>& position);
     // Adds a row, counted in slot (none when slot < 0). Throws ViewsOutlineFull.
-    void add(const QString& text, int indent, const ViewRowKeys& keys, int slot = -1);
+    void add(const QString& text, int indent, ViewRowKeys keys, int slot = -1);
     void addRecording(const QString& text, int indent, const RecordingRef& recording,
                       RecordingEntry entry, int slot);
     // The rows of a recording's subtree are done: its map entry ends at the last row added.
@@ -101,7 +101,12 @@ private:
         ViewCounts countsBefore{};
     };
 
-    void place(const Pending& row, int slot, bool counted);
+    // A row of the outline; title is the recording's for a recording row, null otherwise.
+    // Rows are placed straight from the builder's texts: only the rows passed over when a
+    // part resumes are kept as Pending.
+    void place(const QString& text, int indent, ViewRowKeys&& keys, const QString* title,
+               RecordingEntry entry, int slot, bool counted);
+    void placeAncestors(int indent);
     void remember(Pending row);
 
     vdb::Database m_db;

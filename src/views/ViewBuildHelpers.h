@@ -9,11 +9,6 @@
 
 namespace views {
 
-// The catalogue's comparison, after the common case of the very same text.
-inline bool SameText(const QString& a, const QString& b) {
-    return a == b || vdb::textEquals(a, b);
-}
-
 inline ViewRowKeys ComposerKeys(const QString& composer) {
     ViewRowKeys k;
     k.kind = ViewRowKind::Composer;

@@ -55,7 +55,8 @@ void artistBranch(ViewBuildContext& b) {
              "FROM RecordingArtistSelections x "
              "JOIN Recordings r ON r.Label = x.Label AND r.ID = x.ID "
              "LEFT JOIN Works w ON w.Composer = x.Composer AND w.Title = x.Title "
-             "WHERE x.ArtistName = ?1 ORDER BY x.Composer, x.Title, x.Label, x.ID, x.Seq, x.WorkSequence",
+             "WHERE x.ArtistName = ?1 ORDER BY x.Composer, x.Title, x.Label, x.ID, x.Seq, "
+             "x.WorkSequence",
              "SELECT x.Composer, x.Title, x.Label, x.ID, w.Identifier, r.Label, r.ID, r.Title "
              "FROM RecordingArtistSelections x "
              "JOIN Recordings r ON r.Label = x.Label AND r.ID = x.ID "
@@ -108,14 +109,15 @@ void genreBranch(ViewBuildContext& b) {
 }
 
 void instrumentBranch(ViewBuildContext& b) {
-    vdb::Query& q = walk(b,
-                         "SELECT s.Composer, s.WorkTitle, w.Identifier FROM WorkScore s "
-                         "LEFT JOIN Works w ON w.Composer = s.Composer AND w.Title = s.WorkTitle "
-                         "WHERE s.Instrument = ?1 ORDER BY s.Composer, s.WorkTitle, s.Instrument, s.Role",
-                         "SELECT s.Composer, s.WorkTitle, w.Identifier FROM WorkScore s "
-                         "LEFT JOIN Works w ON w.Composer = s.Composer AND w.Title = s.WorkTitle "
-                         "WHERE s.Instrument = ?1 AND s.Composer >= ?2 "
-                         "ORDER BY s.Composer, s.WorkTitle, s.Instrument, s.Role");
+    vdb::Query& q =
+        walk(b,
+             "SELECT s.Composer, s.WorkTitle, w.Identifier FROM WorkScore s "
+             "LEFT JOIN Works w ON w.Composer = s.Composer AND w.Title = s.WorkTitle "
+             "WHERE s.Instrument = ?1 ORDER BY s.Composer, s.WorkTitle, s.Instrument, s.Role",
+             "SELECT s.Composer, s.WorkTitle, w.Identifier FROM WorkScore s "
+             "LEFT JOIN Works w ON w.Composer = s.Composer AND w.Title = s.WorkTitle "
+             "WHERE s.Instrument = ?1 AND s.Composer >= ?2 "
+             "ORDER BY s.Composer, s.WorkTitle, s.Instrument, s.Role");
     std::optional<QString> composer;
     while (q.next()) {
         const QString c = q.text(0);
@@ -170,9 +172,9 @@ void labelBranch(ViewBuildContext& b) {
         }
         if (!artists)
             continue;
-        vdb::Query& art =
-            b.query("SELECT ArtistName FROM RecordingArtistSelections "
-                    "WHERE Label = ?1 AND ID = ?2 AND Composer = ?3 AND Title = ?4 ORDER BY Seq, WorkSequence");
+        vdb::Query& art = b.query("SELECT ArtistName FROM RecordingArtistSelections "
+                                  "WHERE Label = ?1 AND ID = ?2 AND Composer = ?3 AND Title = ?4 "
+                                  "ORDER BY Seq, WorkSequence");
         art.run({label, id, c, t});
         while (art.next()) {
             const QString name = art.text(0);

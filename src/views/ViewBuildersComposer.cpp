@@ -96,9 +96,9 @@ WorkRecordingsReport AddWorkRecordings(ViewBuildContext& b, const QString& compo
         ++report.recordings;
         if (!withArtists)
             continue;
-        vdb::Query& art =
-            b.query("SELECT ArtistName, Instrument FROM RecordingArtistSelections "
-                    "WHERE Label = ?1 AND ID = ?2 AND Composer = ?3 AND Title = ?4 ORDER BY Seq, WorkSequence");
+        vdb::Query& art = b.query("SELECT ArtistName, Instrument FROM RecordingArtistSelections "
+                                  "WHERE Label = ?1 AND ID = ?2 AND Composer = ?3 AND Title = ?4 "
+                                  "ORDER BY Seq, WorkSequence");
         art.run({label, id, composer, title});
         std::optional<std::pair<QString, QString>> lastArtist;
         while (art.next()) {

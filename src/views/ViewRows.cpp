@@ -63,24 +63,38 @@ bool holdsGroupWord(const QString& instrument) {
 }
 } // namespace
 
+namespace {
+// first, the separator and second in one allocation: the views make one such text per row.
+QString joinedParts(QStringView first, const QString& second) {
+    QString text;
+    text.reserve(first.size() + kRowPartSeparator.size() + second.size());
+    text.append(first).append(kRowPartSeparator).append(second);
+    return text;
+}
+} // namespace
+
 QString WorkRowText(const QString& title, const QString& identifier) {
     if (identifier.isEmpty() || containsText(title, identifier))
         return title;
-    return title + kRowPartSeparator + identifier;
+    return joinedParts(title, identifier);
 }
 
 QString RecordingRowText(const QString& label, const QString& id, const QString& title,
                          bool idAlone) {
-    QString text = idAlone ? id : label + u' ' + id;
+    QString text;
+    text.reserve(label.size() + 1 + id.size() + kRowPartSeparator.size() + title.size());
+    if (!idAlone)
+        text.append(label).append(u' ');
+    text.append(id);
     if (!title.isEmpty())
-        text += kRowPartSeparator + title;
+        text.append(kRowPartSeparator).append(title);
     return text;
 }
 
 QString ArtistRowText(const QString& artist, const QString& instrument, bool showInstrument) {
     if (!showInstrument || instrument.isEmpty())
         return artist;
-    return artist + kRowPartSeparator + instrument;
+    return joinedParts(artist, instrument);
 }
 
 QString LabelArtistRowText(const QString& artist, const QString& instrument) {
@@ -88,16 +102,18 @@ QString LabelArtistRowText(const QString& artist, const QString& instrument) {
 }
 
 QString MovementRowText(const QString& designator, const QString& title1, const QString& title2) {
-    QString text = designator + u' ' + title1;
+    QString text;
+    text.reserve(designator.size() + 1 + title1.size() + kRowPartSeparator.size() + title2.size());
+    text.append(designator).append(u' ').append(title1);
     if (!title2.isEmpty())
-        text += kRowPartSeparator + title2;
+        text.append(kRowPartSeparator).append(title2);
     return text;
 }
 
 QString IdRowText(const QString& identifier, const QString& title) {
     if (identifier.isEmpty())
-        return QStringLiteral("(No ID)") + kRowPartSeparator + title;
-    return identifier + kRowPartSeparator + title;
+        return joinedParts(u"(No ID)", title);
+    return joinedParts(identifier, title);
 }
 
 QString CountText(int n, const QString& noun) {
@@ -115,8 +131,8 @@ void RecordingRowMap::RegisterRecordingRow(const QString& label, const QString& 
 
 void RecordingRowMap::BeginRecordingSpan(const QString& label, const QString& id,
                                          const QString& title, int row, bool merge) {
-    if (merge && !m_entries.isEmpty() && vdb::textEquals(m_entries.last().Label, label) &&
-        vdb::textEquals(m_entries.last().ID, id))
+    if (merge && !m_entries.isEmpty() && SameText(m_entries.last().Label, label) &&
+        SameText(m_entries.last().ID, id))
         return;
     m_entries.append({label, id, title, row, row});
 }

@@ -6,11 +6,33 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <optional>
 
 #include "platform/db/Value.h"
 
 namespace views {
+
+// The catalogue's comparison, after the common cases: the very same text (rows of one group),
+// or texts whose leading ASCII characters already differ regardless of case (neighbouring
+// groups). Accents and case folding change nothing before a text's first non-ASCII
+// character, so such texts differ under the catalogue's comparison too; only the rest pays
+// for the full comparison, which normalises both texts when either has an accent.
+inline bool SameText(const QString& a, const QString& b) {
+    if (a == b)
+        return true;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            break;
+        if (lower(x) != lower(y))
+            return false;
+    }
+    return vdb::textEquals(a, b);
+}
 
 // The separator between the two parts of a row text: blank, backslash, blank.
 inline const QString kRowPartSeparator = QStringLiteral(" \\ ");

@@ -33,7 +33,7 @@ ViewBuildResult ViewsEngine::BuildView(vdb::Database catalogue, const QString& c
     const ViewPair* pair = FindViewPair(category, path);
     if (!pair)
         return {};
-    m_levels = views::ViewLevels(category, path);
+    m_levels = QStringList{QString()} + pair->levels; // as ViewLevels, without a second search
 
     ViewBuildResult result;
     try {

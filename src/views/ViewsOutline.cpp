@@ -7,13 +7,13 @@ ViewsOutline::ViewsOutline(int capacity) {
     m_model.setCapacity(capacity);
 }
 
-int ViewsOutline::addRow(const QString& text, int indent, const ViewRowKeys& keys) {
+int ViewsOutline::addRow(const QString& text, int indent, ViewRowKeys keys) {
     if (m_model.count() >= m_model.capacity())
         throw ViewsOutlineFull();
     const int at = m_model.addItem(text, indent, -1, int(m_keys.size()));
     if (at < 0)
         throw ViewsOutlineFull();
-    m_keys.push_back(keys);
+    m_keys.push_back(std::move(keys));
     return at;
 }
 

@@ -62,7 +62,7 @@ public:
 
     // Appends a row; throws ViewsOutlineFull when the outline already holds its capacity.
     // Answers the new row's number.
-    int addRow(const QString& text, int indent, const ViewRowKeys& keys);
+    int addRow(const QString& text, int indent, ViewRowKeys keys);
 
     QString text(int row) const { return m_model.text(row); }
     int indent(int row) const { return m_model.indent(row); }

@@ -1,6 +1,10 @@
 // Forward-only read statements: prepared once, run with bound parameters, stepped as SQLite
 // yields the rows.
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/db/DbInternal.h"
 
 namespace vdb {
@@ -12,6 +16,16 @@ public:
     QString sql;
     bool onRow = false;
     bool done = true;
+    // The last text read from each column, with its UTF-8 bytes: a walk yields the same
+    // value in row after row (the composer of every work, the label of every recording), and
+    // handing out the text already made (shared, not copied) spares a conversion and an
+    // allocation per row. Forgotten at each run.
+    struct LastText {
+        std::string bytes;
+        QString text;
+        bool valid = false;
+    };
+    mutable std::vector<LastText> lastText;
 
     ~QueryImpl() {
         // The connection may be closed already: SQLite keeps it until its last statement goes.
@@ -65,6 +79,8 @@ void Query::run(const QList<Value>& params) {
         raise(ErrInvalidArgument, QStringLiteral("parameter count"));
     for (int i = 0; i < params.size(); ++i)
         detail::bindRaw(q.st, i + 1, params[i]);
+    for (QueryImpl::LastText& t : q.lastText)
+        t.valid = false;
     q.onRow = false;
     q.done = false;
 }
@@ -103,7 +119,17 @@ QString Query::text(int column) const {
     if (sqlite3_column_type(q.st, column) == SQLITE_NULL)
         return QString();
     const char* p = reinterpret_cast<const char*>(sqlite3_column_text(q.st, column));
-    return QString::fromUtf8(p, sqlite3_column_bytes(q.st, column));
+    const int n = sqlite3_column_bytes(q.st, column);
+    if (q.lastText.size() <= size_t(column))
+        q.lastText.resize(size_t(column) + 1);
+    QueryImpl::LastText& last = q.lastText[size_t(column)];
+    if (!last.valid || last.bytes.size() != size_t(n) ||
+        (n > 0 && std::memcmp(last.bytes.data(), p, size_t(n)) != 0)) {
+        last.text = QString::fromUtf8(p, n);
+        last.bytes.assign(p, size_t(n));
+        last.valid = true;
+    }
+    return last.text;
 }
 
 bool Query::isNull(int column) const {
