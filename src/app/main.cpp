@@ -9,6 +9,7 @@
 #include "core/VrelMainForm.h"
 #include "core/frmPreferences.h"
 #include "reference/ReferenceWindows.h"
+#include "reports/ReportsMenu.h"
 
 int main(int argc, char** argv) {
     GuardedApplication app(argc, argv);
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     mainForm.setMenuCommand(QStringLiteral("mnuFileRepairDB"), RepairDatabaseCommand);
     mainForm.setMenuCommand(QStringLiteral("mnuFileRestoreDB"), RestoreDatabaseCommand);
     mainForm.setMenuCommand(QStringLiteral("mnuFilePref"), ShowPreferencesDialog);
+    RegisterReportCommands(mainForm);
     SetEndProgramHandler([] { QCoreApplication::exit(0); });
     StartApplication(mainForm);
     if (ProgramEnded())
