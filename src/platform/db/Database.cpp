@@ -561,6 +561,21 @@ void DatabaseImpl::logKeyedDeletion(const char* table) {
     logDeletion(table, detail::encodeKey(key));
 }
 
+void DatabaseImpl::watchDeletions(bool on) {
+    if (!on) {
+        sqlite3_preupdate_hook(db, nullptr, nullptr);
+        return;
+    }
+    sqlite3_preupdate_hook(
+        db,
+        [](void* self, sqlite3*, int op, const char*, const char* table, sqlite3_int64,
+           sqlite3_int64) {
+            if (op == SQLITE_DELETE)
+                static_cast<DatabaseImpl*>(self)->logKeyedDeletion(table);
+        },
+        this);
+}
+
 void DatabaseImpl::keepDeletions() {
     m_transDeleted.clear();
 }
@@ -648,14 +663,7 @@ std::shared_ptr<DatabaseImpl> openConnection(const QString& path, int flags) {
                     table, detail::encodeKey({Raw(static_cast<long long>(rowid))}));
         },
         impl.get());
-    sqlite3_preupdate_hook(
-        db,
-        [](void* self, sqlite3*, int op, const char*, const char* table, sqlite3_int64,
-           sqlite3_int64) {
-            if (op == SQLITE_DELETE)
-                static_cast<DatabaseImpl*>(self)->logKeyedDeletion(table);
-        },
-        impl.get());
+    impl->watchDeletions(true);
     // The Views walks read much of the file: a page cache of 32 MB keeps it in memory. This
     // setting lives in the connection only; nothing is written to the file.
     sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
@@ -809,8 +817,16 @@ int Database::execute(const QString& sql, const QList<Value>& params) {
             raise(ErrReadOnly);
         detail::countWrite();
     }
+    // With a pre-update hook installed SQLite reads back every row an UPDATE rewrites, which
+    // doubled a cascade renaming a label of 440,000 rows; only deletions are logged, so an
+    // UPDATE runs without the hook.
+    const bool update = u.trimmed().left(6).compare("UPDATE", Qt::CaseInsensitive) == 0;
+    if (update)
+        d->watchDeletions(false);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
+    if (update)
+        d->watchDeletions(true);
     if (writes)
         ++d->generation;
     if (rc != SQLITE_DONE)

@@ -110,6 +110,7 @@ public:
     bool deletedSince(const QByteArray& table, const QByteArray& key, quint64 seenAt) const;
     void logDeletion(const char* table, const QByteArray& key);
     void logKeyedDeletion(const char* table); // from the pre-update hook of a DELETE
+    void watchDeletions(bool on);             // installs or removes that hook
     void keepDeletions();                     // at commit
     void forgetDeletions(); // at rollback: the rows deleted in the transaction are back
     void exec(const char* sql);
