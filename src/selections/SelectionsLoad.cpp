@@ -145,8 +145,9 @@ bool SelectionsModel::LoadSelections() {
             }
             shift += int(bySelection[i].size());
         }
+        // Each composer group opens on its works; a work shows its movements when opened.
         for (int r = 0; r < outSel1.count(); ++r)
-            if (outSel1.hasSubItems(r))
+            if (outSel1.indent(r) == 1)
                 outSel1.expand(r);
     } catch (const std::exception& e) {
         ShowErrorBox(e);

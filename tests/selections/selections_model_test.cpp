@@ -419,6 +419,9 @@ TEST_F(Selections, ADuplicateKeyAtTheSaveGetsItsBoxAndChangesNothing) {
 TEST_F(Selections, RemoveTakesSubRowsAndJoinsGroupsOfOneComposer) {
     SelectionsModel m;
     ASSERT_TRUE(m.Open());
+    EXPECT_TRUE(m.outSel1.expanded(0));
+    EXPECT_FALSE(m.outSel1.expanded(1));
+    m.outSel1.expand(1);
     m.outSel1.setListIndex(3); // II Mvt
     m.RemoveSelection();
     EXPECT_EQ(m.MovementTimeStates[1].CurRecMvtSeq, 0);
