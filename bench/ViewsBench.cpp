@@ -281,14 +281,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     g_fx = new Fixture;
     // --keep=DIR keeps the generated catalogues in DIR for the next run; --pairs=TEXT times
-    // only the pairs whose "category\path" holds the text.
+    // only the pairs whose "category\path" holds the text, --pair=TEXT only the one it names.
     QString folder = g_fx->dir.path();
-    QString only;
+    QString only, exact;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]).startsWith("--keep="))
             folder = QString::fromLocal8Bit(argv[i] + 7);
         if (QByteArray(argv[i]).startsWith("--pairs="))
             only = QString::fromLocal8Bit(argv[i] + 8);
+        if (QByteArray(argv[i]).startsWith("--pair="))
+            exact = QString::fromLocal8Bit(argv[i] + 7);
     }
     QDir().mkpath(folder);
     std::fprintf(stderr, "generating the catalogues...\n");
@@ -296,7 +298,8 @@ int main(int argc, char** argv) {
     makeCatalogue(g_fx->small, QDir(folder).filePath("Tenth.mdb"), catgen::Scale::small(), 0.1);
 
     for (const views::ViewPair& p : views::AllViewPairs()) {
-        if (!(p.category + u'\\' + p.path).contains(only))
+        const QString name = p.category + u'\\' + p.path;
+        if (!name.contains(only) || (!exact.isEmpty() && name != exact))
             continue;
         for (Catalogue* cat : {&g_fx->big, &g_fx->small})
             for (bool heavy : {true, false}) {

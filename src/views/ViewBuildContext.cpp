@@ -32,13 +32,16 @@ vdb::Query& ViewBuildContext::query(const char* sql) {
     return it->second;
 }
 
-void ViewBuildContext::startGroup(const QList<vdb::Value>& position) {
+void ViewBuildContext::startGroup(std::initializer_list<vdb::Value> position) {
     // Only the group the part resumes at has rows shown before.
     if (++m_groupsStarted > 1) {
         m_skip = 0;
         m_passed.clear();
     }
-    m_groupPosition = position;
+    Q_ASSERT(position.size() <= m_groupPosition.values.size());
+    m_groupPosition.size = 0;
+    for (const vdb::Value& v : position)
+        m_groupPosition.values[m_groupPosition.size++] = v;
     m_rowInGroup = 0;
 }
 
@@ -110,8 +113,10 @@ void ViewBuildContext::place(const QString& text, int indent, ViewRowKeys&& keys
     const QString label = title ? keys.label : QString();
     const QString id = title ? keys.id : QString();
     const int at = m_outline.addRow(text, indent, std::move(keys));
-    if (indent == 1)
-        m_groups.push_back({m_groupPosition, before});
+    if (indent == 1) {
+        ++m_groupsShown;
+        m_lastGroup = {m_groupPosition, before};
+    }
     if (title) {
         if (entry == RecordingEntry::Alone) {
             if (m_spanOpen)
@@ -139,13 +144,12 @@ void ViewBuildContext::closeRecordingSpan() {
 
 ViewResumePoint ViewBuildContext::cutAtOverflow() {
     ViewResumePoint next;
-    if (m_groups.size() >= 2) {
+    if (m_groupsShown >= 2) {
         // The last group may be incomplete: it goes, and the next part starts with it.
-        const GroupMark last = m_groups.back();
         m_outline.RemoveLastGroup();
         m_map.DropRowsFrom(m_outline.count());
-        m_counts = last.countsBefore;
-        next.group = last.position;
+        m_counts = m_lastGroup.countsBefore;
+        next.group = m_lastGroup.position.toList();
         next.skip = 0;
     } else {
         // The part's only group is larger than the outline: it stays cut where the outline
@@ -153,7 +157,7 @@ ViewResumePoint ViewBuildContext::cutAtOverflow() {
         if (m_newRows == 0)
             throw vdb::Error(vdb::ErrOverflow,
                              QStringLiteral("The outline cannot hold the rows of this view"));
-        next.group = m_groupPosition;
+        next.group = m_groupPosition.toList();
         next.skip = m_rowInGroup;
     }
     next.carried = m_from.carried + m_counts;

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
@@ -71,8 +72,9 @@ public:
     // A statement of this build, prepared on first use. sql is a literal of the builders.
     vdb::Query& query(const char* sql);
 
-    // The position of the group whose top-level row is added next.
-    void startGroup(const QList<vdb::Value>& position);
+    // The position of the group whose top-level row is added next (at most two values). A
+    // braced list, kept without an allocation: many views start a group at every row.
+    void startGroup(std::initializer_list<vdb::Value> position);
     // Adds a row, counted in slot (none when slot < 0). Throws ViewsOutlineFull.
     void add(const QString& text, int indent, ViewRowKeys keys, int slot = -1);
     void addRecording(const QString& text, int indent, const RecordingRef& recording,
@@ -96,8 +98,15 @@ private:
         RecordingEntry entry = RecordingEntry::Alone;
         bool recording = false;
     };
+    struct GroupPosition {
+        std::array<vdb::Value, 2> values;
+        size_t size = 0;
+        QList<vdb::Value> toList() const {
+            return QList<vdb::Value>(values.begin(), values.begin() + qsizetype(size));
+        }
+    };
     struct GroupMark {
-        QList<vdb::Value> position;
+        GroupPosition position;
         ViewCounts countsBefore{};
     };
 
@@ -118,8 +127,11 @@ private:
     std::unordered_map<const char*, vdb::Query> m_queries;
 
     ViewCounts m_counts{};
-    QList<vdb::Value> m_groupPosition;
-    std::vector<GroupMark> m_groups; // the groups whose top-level row is in the outline
+    GroupPosition m_groupPosition;
+    // The groups whose top-level row is in the outline: how many, and the last, which a full
+    // outline drops.
+    int m_groupsShown = 0;
+    GroupMark m_lastGroup;
     int m_groupsStarted = 0;
     int m_rowInGroup = 0; // rows of the current group the builder has given so far
     int m_skip = 0;       // rows of the first group to pass over

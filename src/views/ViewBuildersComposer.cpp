@@ -159,7 +159,7 @@ void buildTextGroups(ViewBuildContext& b, const char* fromStart, const char* fro
         const QString title = q->text(1);
         const GroupValue g = groupValue(*q, 3);
         if (!current || current->given != g.given || (g.given && !same(current->text, g.text))) {
-            b.startGroup(g.given ? QList<Value>{g.text} : QList<Value>{});
+            g.given ? b.startGroup({g.text}) : b.startGroup({});
             b.add(g.given ? g.text : ungivenText, 1, GroupKeys(kind),
                   g.given || countUngiven ? 0 : -1);
             current = g;
@@ -245,7 +245,7 @@ void BuildWorksByYearView(ViewBuildContext& b) {
         const std::optional<long long> y =
             q->isNull(3) ? std::nullopt : std::optional<long long>(q->integer(3));
         if (!started || y != year) {
-            b.startGroup(y ? QList<Value>{Value(*y)} : QList<Value>{});
+            y ? b.startGroup({Value(*y)}) : b.startGroup({});
             b.add(y ? QString::number(*y) : kNotSpecifiedText, 1,
                   GroupKeys(ViewRowKind::YearGroup));
             started = true;
