@@ -19,6 +19,7 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Twips.h"
+#include "reference/ListEditors.h"
 
 namespace {
 
@@ -402,8 +403,11 @@ void CompositionWindow::connectCommonHandlers() {
 
     // The genre combo: typing completes from the genre list; the check on leaving comes
     // with the header save.
-    connect(cmbGenres, &ui::ComboBox::gotFocus, this,
-            [this] { m_sGenreOnFocus = cmbGenres->text(); });
+    connect(cmbGenres, &ui::ComboBox::gotFocus, this, [this] {
+        if (isSingle())
+            clearStatus();
+        m_sGenreOnFocus = cmbGenres->text();
+    });
     connect(cmbGenres, &ui::ComboBox::keyDown, this, [this](int& keyCode, int) {
         if (m_iWorkState == 0 && keyCode == ui::vbKeyDelete) {
             keyCode = 0;
@@ -415,11 +419,8 @@ void CompositionWindow::connectCommonHandlers() {
     connect(cmbGenres, &ui::ComboBox::keyPress, this, [this](int& k) { genreKeyPress(k); });
     connect(cmbGenres, &ui::ComboBox::change, this,
             [this] { m_genreTypeAhead.change(*cmbGenres); });
-    connect(cmbGenres, &ui::ComboBox::click, this, [this] {
-        clearStatus();
-        if (m_iWorkState == 0)
-            cmbGenres->setText(m_sGenreOnFocus);
-    });
+    connect(cmbGenres, &ui::ComboBox::click, this, &CompositionWindow::genreClick);
+    connect(cmbGenres, &ui::ComboBox::lostFocus, this, &CompositionWindow::genreLostFocus);
     cmbGenres->setPasteRule(TextPasteRule(
         kNameRefusedCharacters, [] { return worksFieldSize(QStringLiteral("Genre")); },
         [this] { return m_iWorkState != 0; }));
@@ -1149,4 +1150,178 @@ void CompositionWindow::EndNoteEdit() {
 
 void CompositionWindow::LoadNoteTitles() {
     cmbNoteTitles->clear();
+}
+
+// ---- the header save ------------------------------------------------------------------------
+
+WorkHeaderBoxes CompositionWindow::headerBoxes() const {
+    return WorkHeaderBoxes{composerText(),        titleText(),       txtSubTitle->text(),
+                           txtIdentifier->text(), cmbGenres->text(), cmbKeys->text(),
+                           txtYrStart->text(),    txtYrEnd->text(),  txtYrPublished->text()};
+}
+
+bool CompositionWindow::WorkHeaderChanged() const {
+    return ::WorkHeaderChanged(g_tblWorks, headerBoxes(), m_ScoreReplaced);
+}
+
+bool CompositionWindow::seekShownWork() {
+    if (SeekStoredWork(WorkKey{m_sComposer, m_sTitle}))
+        return true;
+    ShowMessage(StoredWorkMissingText(), vbOKOnly, vbCritical, QStringLiteral("Error!"));
+    return false;
+}
+
+void CompositionWindow::focusHeaderBox(WorkHeaderBox box) {
+    tabWork->setTab(0);
+    QWidget* target = nullptr;
+    switch (box) {
+    case WorkHeaderBox::Composer:
+    case WorkHeaderBox::Title:
+        target = box == WorkHeaderBox::Composer
+                     ? Frame3D1->findChild<QWidget*>(isSingle() ? QStringLiteral("txtComposer")
+                                                                : QStringLiteral("cmbComposers"))
+                     : Frame3D1->findChild<QWidget*>(isSingle() ? QStringLiteral("txtTitle")
+                                                                : QStringLiteral("cmbTitles"));
+        break;
+    case WorkHeaderBox::SubTitle:
+        target = txtSubTitle;
+        break;
+    case WorkHeaderBox::Identifier:
+        target = txtIdentifier;
+        break;
+    case WorkHeaderBox::Genre:
+        target = cmbGenres;
+        break;
+    case WorkHeaderBox::Key:
+        target = cmbKeys;
+        break;
+    case WorkHeaderBox::YrStart:
+        target = txtYrStart;
+        break;
+    case WorkHeaderBox::YrEnd:
+        target = txtYrEnd;
+        break;
+    case WorkHeaderBox::YrPublished:
+        target = txtYrPublished;
+        break;
+    }
+    if (target)
+        target->setFocus();
+}
+
+bool CompositionWindow::SaveWorkHeader() {
+    WorkSaveInput in;
+    in.kind = m_kind;
+    in.state = m_iWorkState == 2 ? WorkSaveState::New : WorkSaveState::Edit;
+    in.stored = WorkKey{m_sComposer, m_sTitle};
+    in.boxes = headerBoxes();
+    for (int row = 0; row < grdScore->rows(); ++row)
+        in.score << WorkScoreRow{grdScore->cellText(row, 0), grdScore->cellText(row, 1)};
+    in.scoreReplaced = m_ScoreReplaced;
+    const WorkSaveResult r = ::SaveWorkHeader(in);
+    auto putBack = [this](const WorkHeaderBoxes& b) {
+        setComposerText(b.Composer);
+        setTitleText(b.Title);
+        txtSubTitle->setText(b.SubTitle);
+        txtIdentifier->setText(b.Identifier);
+        cmbGenres->setText(b.Genre);
+        cmbKeys->setText(b.Key);
+    };
+    switch (r.outcome) {
+    case WorkSaveResult::Outcome::Refused:
+        beep();
+        if (r.refusal.StatusOnly)
+            status(r.refusal.Text);
+        else
+            ShowMessage(r.refusal.Text, vbOKOnly, vbCritical, QStringLiteral("Error!"));
+        focusHeaderBox(r.refusal.Box);
+        return false;
+    case WorkSaveResult::Outcome::Duplicate:
+        putBack(r.trimmed);
+        beep();
+        ShowMessage(WorkDuplicateKeyText(m_kind), vbOKOnly, vbCritical, QStringLiteral("Error!"));
+        tabWork->setTab(0);
+        cmbGenres->setFocus();
+        return false;
+    case WorkSaveResult::Outcome::Failed:
+        putBack(r.trimmed);
+        beep();
+        ShowErrorBox(r.errorNumber, r.description);
+        return false;
+    case WorkSaveResult::Outcome::Saved:
+        break;
+    }
+    putBack(r.trimmed);
+    const WorkKey before{m_sComposer, m_sTitle};
+    m_ScoreReplaced = 0;
+    // The key is the committed one from here on: the movements saved next go under it, and
+    // the open-works entry and stamps follow it whichever path asked for the save.
+    m_sComposer = r.savedKey.Composer;
+    m_sTitle = r.savedKey.Title;
+    m_sGenre = cmbGenres->text();
+    txtMvtComposer->setText(m_sComposer);
+    txtMvtTitle->setText(m_sTitle);
+    txtNotesComposer->setText(m_sComposer);
+    txtNotesWork->setText(m_sTitle);
+    if (r.renamed || in.state == WorkSaveState::New)
+        TableChangeStamps.Works = StampNow();
+    headerSaved(before, r);
+    SetWorkCaption();
+    m_dLastRefresh = StampNow();
+    if (!m_bQuietSave)
+        beep();
+    status(QStringLiteral("Changes saved"));
+    return true;
+}
+
+bool CompositionWindow::CheckGenre(const QString& sGenre) {
+    try {
+        if (GenreExists(sGenre))
+            return true;
+        beep();
+        if (ShowMessage(GenreAddQuestion(sGenre), vbYesNo, vbQuestion, QStringLiteral("Varneth")) !=
+            vbYes)
+            return false;
+        AddGenre(sGenre);
+        cmbGenres->addItem(sGenre);
+        beep();
+        status(QStringLiteral("Genre added"));
+        m_dLastRefresh = StampNow();
+        return true;
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        return false;
+    }
+}
+
+void CompositionWindow::genreClick() {
+    if (!isSingle()) {
+        clearStatus();
+        if (cmbGenres->text() == m_sGenreOnFocus)
+            return;
+        if (m_iWorkState == 0) {
+            cmbGenres->setText(m_sGenre);
+            return;
+        }
+    } else if (cmbGenres->text() == m_sGenreOnFocus) {
+        return;
+    }
+    LoadScoreGrid(1);
+    m_sGenreOnFocus = cmbGenres->text();
+}
+
+void CompositionWindow::genreLostFocus() {
+    if (cmbGenres->text() == m_sGenreOnFocus || (isSingle() && cmbGenres->text().isEmpty()))
+        return;
+    if (!isSingle() && m_iWorkState == 0) {
+        cmbGenres->setText(m_sGenreOnFocus);
+        return;
+    }
+    const QString genre = cmbGenres->text().trimmed();
+    if (!genre.isEmpty()) {
+        cmbGenres->setText(genre);
+        if (CheckGenre(genre))
+            LoadScoreGrid(1);
+    }
+    m_sGenreOnFocus = cmbGenres->text();
 }

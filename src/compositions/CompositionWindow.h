@@ -11,6 +11,7 @@
 
 #include "compositions/MovementOutline.h"
 #include "compositions/MovementSave.h"
+#include "compositions/WorkSave.h"
 #include "core/ComboSearch.h"
 #include "core/SharedState.h"
 #include "platform/ui/ComboBox.h"
@@ -63,6 +64,14 @@ public:
     QString shownTitle() const { return m_sTitle; }
     MovementOutline& movements() { return m_mvts; }
     bool scoreReplaced() const { return m_ScoreReplaced != 0; }
+
+    // The header boxes as typed, and the header save of both windows: true once committed.
+    // After every committed save, whatever path asked for it, the window holds the saved key,
+    // its boxes of the other tabs name it and its open-works entry follows it.
+    WorkHeaderBoxes headerBoxes() const;
+    bool WorkHeaderChanged() const;
+    bool SaveWorkHeader();
+    bool CheckGenre(const QString& sGenre);
 
     // The score grid: 0 empty, 1 the genre box's standard score, 2 the work's own rows.
     void LoadScoreGrid(int16_t mode);
@@ -131,6 +140,12 @@ protected:
     virtual void setComposerText(const QString& text) = 0;
     virtual void setTitleText(const QString& text) = 0;
     virtual void enableWorkKeyButtons(int16_t iValue) = 0; // New, Edit, Delete of the tab
+    // The window's own upkeep once a header save committed (its lists, its open-works entry).
+    virtual void headerSaved(const WorkKey& before, const WorkSaveResult& result) = 0;
+    void focusHeaderBox(WorkHeaderBox box);
+    void genreLostFocus();
+    void genreClick();
+    bool seekShownWork(); // the Save button's first look; its box when the row is gone
 
     void buildLayout(QWidget* composerBox, QWidget* titleBox);
     void connectCommonHandlers();

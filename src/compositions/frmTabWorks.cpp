@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "compositions/WorkHeaderSeam.h"
+#include "compositions/WorkDelete.h"
 #include "core/CatalogueTables.h"
 #include "core/ChildWindows.h"
 #include "core/ErrorBox.h"
@@ -706,21 +706,15 @@ void frmTabWorks::onSave() {
     bool headerSaved = false;
     bool movementsSaved = false;
     if (m_iWorkState == 1) {
-        g_tblWorks.setIndex(QStringLiteral("PrimaryKey"));
-        g_tblWorks.seek(vdb::SeekOp::Equal, {m_sComposer, m_sTitle});
-        if (g_tblWorks.noMatch()) {
-            ShowMessage(QStringLiteral("Serious problems here. ") + g_sLF +
-                            QStringLiteral("NoMatch when seeking Work record changed by edit.'"),
-                        vbOKOnly, vbCritical, QStringLiteral("Error!"));
+        if (!seekShownWork())
             return endRun();
-        }
-        if (WorkHeaderSeam::changed(*this)) {
-            if (!WorkHeaderSeam::save(*this))
+        if (WorkHeaderChanged()) {
+            if (!SaveWorkHeader())
                 return endRun();
             headerSaved = true;
         }
     } else if (m_iWorkState == 2) {
-        if (!WorkHeaderSeam::save(*this))
+        if (!SaveWorkHeader())
             return endRun();
         headerSaved = true;
     }
@@ -751,8 +745,81 @@ void frmTabWorks::onSave() {
     endRun();
 }
 
+void frmTabWorks::headerSaved(const WorkKey& before, const WorkSaveResult& result) {
+    const QString title = result.savedKey.Title;
+    if (m_iWorkState == 2) {
+        cmbTitles->addItem(title);
+        m_bWorkHeld = ClaimOpenWork(result.savedKey.Composer, title) ? -1 : 0;
+    } else if (result.renamed) {
+        if (vdb::textEquals(before.Composer, result.savedKey.Composer)) {
+            const int16_t old = FindInSortedCombo(*cmbTitles, before.Title, SEARCH_EXACT);
+            if (old >= 0)
+                cmbTitles->removeItem(old);
+        }
+        cmbTitles->addItem(title);
+        if (m_bWorkHeld)
+            RenameOpenWork(before.Composer, before.Title, result.savedKey.Composer, title);
+        else
+            m_bWorkHeld = ClaimOpenWork(result.savedKey.Composer, title) ? -1 : 0;
+    }
+    setTitleText(title);
+    m_sComposerOnFocus = cmbComposers->text().trimmed();
+    m_sTitleOnFocus = title;
+    m_sKeyOnFocus = cmbKeys->text().trimmed();
+    m_sGenreOnFocus = cmbGenres->text().trimmed();
+}
+
 void frmTabWorks::onDelete() {
-    WorkHeaderSeam::remove(*this);
+    clearStatus();
+    cmbComposers->setText(cmbComposers->text().trimmed());
+    setTitleText(cmbTitles->text().trimmed());
+    // The shown work is the stored key's, whatever the boxes hold by now.
+    const WorkKey work{m_sComposer, m_sTitle};
+    bool deleted = false;
+    try {
+        bool found = SeekStoredWork(work);
+        if (found) {
+            const WorkDeleteCounts counts = CountWorkRows(work);
+            if (ShowMessage(WorkDeleteQuestion(counts), vbYesNo, vbQuestion,
+                            QStringLiteral("Careful!")) != vbYes)
+                return;
+            platform::BusyPointer busy;
+            const WorkDeleteResult r = DeleteStoredWork(work);
+            if (r.outcome == WorkDeleteResult::Outcome::Failed) {
+                // Nothing was deleted: the window stays as it was.
+                ShowErrorBox(r.errorNumber, r.description);
+                return;
+            }
+            found = r.outcome == WorkDeleteResult::Outcome::Deleted;
+            if (found) {
+                releaseWork();
+                m_dLastRefresh = StampNow();
+                beep();
+                deleted = true;
+            }
+        }
+        if (!found) {
+            beep();
+            ShowMessage(WorkDeleteMissingText(), vbOKOnly, vbExclamation,
+                        QStringLiteral("Varneth"));
+            releaseWork();
+        }
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        return;
+    }
+    m_dLastRefresh = StampNow();
+    const QString composer = cmbComposers->text();
+    ClearWorkFields();
+    cmbComposers->setText(composer);
+    m_sComposer = composer;
+    m_sTitle.clear();
+    LoadWorkTitles();
+    ResetTabStates(-1, -1);
+    EnableWorkTab(-1);
+    // Told last: putting the composer back empties the status panel.
+    if (deleted)
+        status(QStringLiteral("Record deleted"));
 }
 
 // ---- closing ---------------------------------------------------------------------------------
@@ -781,7 +848,7 @@ bool frmTabWorks::ConfirmCloseWork() {
             if (answer == vbCancel)
                 return false;
             if (answer == vbYes) {
-                if (!WorkHeaderSeam::save(*this))
+                if (!SaveWorkHeader())
                     return false;
                 m_bQuietSave = -1;
                 if (!ConfirmSaveMovements(0)) {
@@ -795,13 +862,13 @@ bool frmTabWorks::ConfirmCloseWork() {
         if (m_iWorkState == 1) {
             g_tblWorks.setIndex(QStringLiteral("PrimaryKey"));
             g_tblWorks.seek(vdb::SeekOp::Equal, {m_sComposer, m_sTitle});
-            if (WorkHeaderSeam::changed(*this)) {
+            if (WorkHeaderChanged()) {
                 const int answer = ask();
                 if (answer == vbCancel)
                     return false;
                 if (answer == vbYes) {
                     m_bQuietSave = -1;
-                    if (!WorkHeaderSeam::save(*this))
+                    if (!SaveWorkHeader())
                         return false;
                     if (!ConfirmSaveMovements(0)) {
                         ResetTabStates(0, 0);

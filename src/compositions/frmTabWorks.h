@@ -33,6 +33,7 @@ protected:
     void setComposerText(const QString& text) override { cmbComposers->setText(text); }
     void setTitleText(const QString& text) override;
     void enableWorkKeyButtons(int16_t iValue) override;
+    void headerSaved(const WorkKey& before, const WorkSaveResult& result) override;
 
     void formLoad() override;
     void formActivate() override;

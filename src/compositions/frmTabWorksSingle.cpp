@@ -2,7 +2,6 @@
 
 #include <QVBoxLayout>
 
-#include "compositions/WorkHeaderSeam.h"
 #include "core/CApplication.h"
 #include "core/CatalogueTables.h"
 #include "core/ChildWindows.h"
@@ -236,21 +235,15 @@ void frmTabWorksSingle::onSave() {
         EnableWorkTab(-1);
     };
     try {
-        g_tblWorks.setIndex(QStringLiteral("PrimaryKey"));
-        g_tblWorks.seek(vdb::SeekOp::Equal, {m_sComposer, m_sTitle});
-        if (g_tblWorks.noMatch()) {
-            ShowMessage(QStringLiteral("Serious problems here. ") + g_sLF +
-                            QStringLiteral("NoMatch when seeking Work record changed by edit.'"),
-                        vbOKOnly, vbCritical, QStringLiteral("Error!"));
+        if (!seekShownWork())
             return endRun();
-        }
     } catch (const std::exception& e) {
         ShowErrorBox(e);
         return endRun();
     }
     bool headerSaved = false;
-    if (WorkHeaderSeam::changed(*this)) {
-        if (!WorkHeaderSeam::save(*this))
+    if (WorkHeaderChanged()) {
+        if (!SaveWorkHeader())
             return endRun();
         headerSaved = true;
     }
@@ -268,6 +261,13 @@ void frmTabWorksSingle::onSave() {
         status(QStringLiteral("Works changes saved"));
     }
     endRun();
+}
+
+void frmTabWorksSingle::headerSaved(const WorkKey& before, const WorkSaveResult& result) {
+    if (result.renamed && m_bWorkHeld)
+        RenameOpenWork(before.Composer, before.Title, result.savedKey.Composer,
+                       result.savedKey.Title);
+    m_sTitleOnFocus = txtTitle->text();
 }
 
 bool frmTabWorksSingle::ConfirmCloseWork() {
@@ -290,7 +290,7 @@ bool frmTabWorksSingle::ConfirmCloseWork() {
             g_tblWorks.setIndex(QStringLiteral("PrimaryKey"));
             g_tblWorks.seek(vdb::SeekOp::Equal, {m_sComposer, m_sTitle});
         }
-        if (WorkHeaderSeam::changed(*this)) {
+        if (WorkHeaderChanged()) {
             m_bAskNote = 0;
             const int answer =
                 ShowMessage(question, vbYesNoCancel, vbQuestion, QStringLiteral("Varneth"));
@@ -298,7 +298,7 @@ bool frmTabWorksSingle::ConfirmCloseWork() {
                 return false;
             if (answer == vbYes) {
                 m_bQuietSave = -1;
-                if (!WorkHeaderSeam::save(*this) || !ConfirmSaveMovements(0))
+                if (!SaveWorkHeader() || !ConfirmSaveMovements(0))
                     return false;
                 if ((m_iNoteState == 1 || m_iNoteState == 2) && !ConfirmSaveNote(0))
                     return false;

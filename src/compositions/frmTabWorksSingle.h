@@ -23,6 +23,7 @@ protected:
     void setComposerText(const QString& text) override { txtComposer->setText(text); }
     void setTitleText(const QString& text) override { txtTitle->setText(text); }
     void enableWorkKeyButtons(int16_t) override {}
+    void headerSaved(const WorkKey& before, const WorkSaveResult& result) override;
 
     void formLoad() override;
     void formActivate() override;

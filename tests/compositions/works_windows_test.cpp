@@ -396,4 +396,150 @@ TEST_F(WorksWindows, SingleWindowBoxes) {
     EXPECT_FALSE(s->MvtTabFlags.Save);
 }
 
+// A new work entered in one Save: key, a new genre added when asked, years and an indented
+// outline. The movements go under the key the header save committed, so a second new work
+// saves as well.
+TEST_F(WorksWindows, NewWorksSaveHeaderGenreAndMovements) {
+    frmTabWorks* f = openTabbed();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    pickComposer(f, kBrahms);
+    for (const char* title : {"Serenade 1", "Serenade 2"}) {
+        SCOPED_TRACE(title);
+        f->btnNew->click();
+        typeInto(f->cmbTitles, QString::fromUtf8(title));
+        typeInto(f->cmbGenres, QStringLiteral("Serenade"));
+        if (QString::fromUtf8(title) == QStringLiteral("Serenade 1"))
+            shell.expect(QStringLiteral("No matching Genre. Add Serenade to Genres Table?"), vbYes);
+        typeInto(f->txtYrStart, QStringLiteral("1858"));
+        EXPECT_EQ(f->mvtEdit(), 1); // the first title started the movement edit
+        f->tabWork->setTab(1);
+        typeInto(f->txtMvtDesignator, QStringLiteral("I"));
+        typeInto(f->txtMvtTitle1, QStringLiteral("Allegro molto"));
+        f->btnMvtNext->click();
+        typeInto(f->txtMvtTitle1, QStringLiteral("Trio"));
+        f->btnMvtRight->click();
+        f->tabWork->setTab(0);
+        f->btnSave->click();
+        EXPECT_EQ(shell.pendingExpectations(), 0);
+        EXPECT_EQ(shell.statusText(), QStringLiteral("Works changes saved"));
+        EXPECT_EQ(f->workState(), 0);
+        EXPECT_TRUE(IsWorkOpen(kBrahms, QString::fromUtf8(title)));
+        EXPECT_EQ(query(QStringLiteral("SELECT Genre, ComposeStart FROM Works WHERE Title = ?"),
+                        {QString::fromUtf8(title)}),
+                  QStringList{QStringLiteral("Serenade,1858")});
+        EXPECT_EQ(query(QStringLiteral("SELECT Sequence, Level, Title1 FROM Movements WHERE "
+                                       "Composer = ? AND WorkTitle = ? ORDER BY Sequence"),
+                        {kBrahms, QString::fromUtf8(title)}),
+                  (QStringList{QStringLiteral("1,1,Allegro molto"), QStringLiteral("2,2,Trio")}));
+    }
+    EXPECT_EQ(
+        exactly(QStringLiteral("Genres"), QStringLiteral("Genre"), QStringLiteral("Serenade")), 1);
+    EXPECT_EQ(query(QStringLiteral("SELECT COUNT(*) FROM Movements WHERE WorkTitle = ''")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(f->unload());
+    EXPECT_FALSE(IsWorkOpen(kBrahms, QStringLiteral("Serenade 2")));
+}
+
+// A rename saved through the close question keeps the Save button's upkeep: the entry moves
+// to the new key and is released by the unload; the works stamp tells the other windows.
+TEST_F(WorksWindows, RenameThroughTheCloseQuestionMovesTheEntry) {
+    frmTabWorks* f = openTabbed();
+    pickComposer(f, kBrahms);
+    f->btnLast->click();
+    f->btnEdit->click();
+    const TableStamp before = TableChangeStamps.Works;
+    f->cmbTitles->setText(QStringLiteral("Symphony No. 4"));
+    shell.expect(QStringLiteral("Do you want to save changes to Symphony No. 4?"), vbYes);
+    EXPECT_TRUE(f->unload());
+    EXPECT_GT(TableChangeStamps.Works, before);
+    EXPECT_EQ(
+        exactly(QStringLiteral("Works"), QStringLiteral("Title"), QStringLiteral("Symphony No. 4")),
+        1);
+    EXPECT_EQ(exactly(QStringLiteral("Movements"), QStringLiteral("WorkTitle"),
+                      QStringLiteral("Symphony No. 4")),
+              3);
+    for (int i = 1; i <= g_iWorkSlots; ++i)
+        EXPECT_TRUE(OpenWorksTable[i].Title.isEmpty()) << i;
+}
+
+// A rename in the window: the title list and the entry follow; a duplicate key is refused
+// with the focus in the genre box.
+TEST_F(WorksWindows, RenameAndDuplicateKey) {
+    frmTabWorks* f = openTabbed();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    pickComposer(f, kBrahms);
+    f->btnLast->click();
+    f->btnEdit->click();
+    f->cmbTitles->setText(kSym3);
+    shell.expect(QStringLiteral("Save not allowed. "));
+    f->btnSave->click();
+    EXPECT_TRUE(f->cmbGenres->hasFocus());
+    EXPECT_EQ(f->workState(), 1);
+    f->cmbTitles->setText(QStringLiteral("Symphony No. 4"));
+    f->btnSave->click();
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Works changes saved"));
+    EXPECT_TRUE(IsWorkOpen(kBrahms, QStringLiteral("Symphony No. 4")));
+    EXPECT_FALSE(IsWorkOpen(kBrahms, kSym4));
+    EXPECT_GE(FindInSortedCombo(*f->cmbTitles, QStringLiteral("Symphony No. 4"), SEARCH_EXACT), 0);
+    EXPECT_LT(FindInSortedCombo(*f->cmbTitles, kSym4, SEARCH_EXACT), 0);
+    EXPECT_EQ(f->caption(), kBrahms + QStringLiteral(" \\ Symphony No. 4"));
+}
+
+// Delete reads the counts, deletes the stored key's work from the recordings too and lets
+// the entry go; a work already gone elsewhere lets it go as well.
+TEST_F(WorksWindows, DeleteTheShownWork) {
+    insert(QStringLiteral("Labels"), {{"LabelName", "DG"}});
+    insert(QStringLiteral("Recordings"), {{"Label", "DG"}, {"ID", "410"}, {"Title", "Brahms"}});
+    insert(QStringLiteral("RecordingSelections"), {{"Label", "DG"},
+                                                   {"ID", "410"},
+                                                   {"WorkSequence", 1},
+                                                   {"Composer", kBrahms},
+                                                   {"Title", kSym4}});
+    frmTabWorks* f = openTabbed();
+    pickComposer(f, kBrahms);
+    f->btnLast->click();
+    // The boxes are not the key: a title typed over the shown one is no other work to delete.
+    f->cmbTitles->setText(kSym3);
+    shell.expect(QStringLiteral("This Work has 3 Movements"), vbNo);
+    f->btnDelete->click();
+    EXPECT_EQ(exactly(QStringLiteral("Works"), QStringLiteral("Title"), kSym4), 1);
+    shell.expect(QStringLiteral("it is a selection on 1 recordings"), vbYes);
+    f->btnDelete->click();
+    EXPECT_EQ(exactly(QStringLiteral("Works"), QStringLiteral("Title"), kSym4), 0);
+    EXPECT_EQ(exactly(QStringLiteral("Works"), QStringLiteral("Title"), kSym3), 1);
+    EXPECT_EQ(exactly(QStringLiteral("RecordingSelections"), QStringLiteral("Title"), kSym4), 0);
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Record deleted"));
+    EXPECT_FALSE(IsWorkOpen(kBrahms, kSym4));
+    EXPECT_EQ(f->cmbTitles->count(), 2);
+    EXPECT_FALSE(f->btnDelete->isEnabled());
+
+    f->btnFirst->click(); // the Requiem, then deleted behind the window's back
+    ASSERT_TRUE(IsWorkOpen(kBrahms, kRequiem));
+    g_db.execute(QStringLiteral("DELETE FROM Works WHERE Title = ?"), {kRequiem});
+    shell.expect(QStringLiteral("Serious problems here."));
+    f->btnDelete->click();
+    EXPECT_FALSE(IsWorkOpen(kBrahms, kRequiem));
+}
+
+// In a single window a renamed title and changed movements go in one Save.
+TEST_F(WorksWindows, SingleWindowRenamesAndSavesMovements) {
+    frmTabWorksSingle* s = OpenCompositionWindow(kBrahms, kSym4);
+    ASSERT_NE(s, nullptr);
+    s->txtTitle->setText(QStringLiteral("Symphony in E minor"));
+    s->tabWork->setTab(1);
+    s->txtMvtTitle1->setText(QStringLiteral("Allegro ma non troppo"));
+    s->tabWork->setTab(0);
+    s->btnSave->click();
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Works changes saved"));
+    EXPECT_EQ(query(QStringLiteral("SELECT Title1 FROM Movements WHERE WorkTitle = ? AND "
+                                   "Sequence = 1"),
+                    {QStringLiteral("Symphony in E minor")}),
+              QStringList{QStringLiteral("Allegro ma non troppo")});
+    EXPECT_TRUE(IsWorkOpen(kBrahms, QStringLiteral("Symphony in E minor")));
+    EXPECT_TRUE(s->unload());
+    EXPECT_FALSE(IsWorkOpen(kBrahms, QStringLiteral("Symphony in E minor")));
+}
+
 } // namespace
