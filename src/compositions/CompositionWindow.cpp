@@ -199,9 +199,12 @@ void CompositionWindow::buildLayout(QWidget* composerBox, QWidget* titleBox) {
     btnMvtDelete = makeButton(Frame3D2, QStringLiteral("&Delete"), "btnMvtDelete");
     auto* mvtBoxes = new QGridLayout(Frame3D2);
     mvtBoxes->addWidget(labelFor(Frame3D2, QStringLiteral("Mvt:"), txtMvtDesignator), 0, 0);
+    // The designator is short (a number, "I", "1a"); the two titles take the width.
+    txtMvtDesignator->setFixedWidth(ui::twipsToPixels(isSingle() ? 1092 : 975));
     mvtBoxes->addWidget(txtMvtDesignator, 0, 1);
     mvtBoxes->addWidget(txtMvtTitle1, 0, 2, 1, 4);
     mvtBoxes->addWidget(txtMvtTitle2, 1, 2, 1, 4);
+    mvtBoxes->setColumnStretch(2, 1);
     auto* mvtArrows = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{btnMvtLeft, btnMvtRight, btnMvtNext,
                                                       btnMvtInsert, btnMvtDelete})
@@ -248,6 +251,9 @@ void CompositionWindow::buildLayout(QWidget* composerBox, QWidget* titleBox) {
     cmbNoteTitles->setObjectName(QStringLiteral("cmbNoteTitles"));
     txtNotes = new ui::TextBox(Frame3D5, true);
     txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    // The notes are edited with the work notes; until then their boxes take nothing.
+    cmbNoteTitles->setEnabled(false);
+    txtNotes->setEnabled(false);
     btnNotesNew = makeButton(Frame3D5, QStringLiteral("&New Note"), "btnNotesNew");
     btnNotesEdit = makeButton(Frame3D5, QStringLiteral("&Edit"), "btnNotesEdit");
     btnNotesSave = makeButton(Frame3D5, QStringLiteral("&Save"), "btnNotesSave");
@@ -782,7 +788,7 @@ void CompositionWindow::sizeWindow() {
             t = h0;
         setClientSizeTwips(width, t);
         sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-        sub->setFixedSize(sub->size().expandedTo(sub->sizeHint()));
+        sub->setFixedSize(sub->size().expandedTo(sub->minimumSizeHint()));
         const int top = ui::twipsToPixels(int((isSingle() ? 0.007 : 0.005) * H));
         const int left = ui::twipsToPixels(qMax(
             0, int((isSingle() ? 0.55 : 0.6) * (W - ui::pixelsToTwips(outerWindow()->width())))));

@@ -542,4 +542,57 @@ TEST_F(WorksWindows, SingleWindowRenamesAndSavesMovements) {
     EXPECT_FALSE(IsWorkOpen(kBrahms, QStringLiteral("Symphony in E minor")));
 }
 
+// The genre box refills the score grid with the genre's standard score: in edit state after
+// a question, which No declines; in new state without one; a genre without a standard score
+// asks before it empties a filled grid.
+TEST_F(WorksWindows, ScoreGridFollowsTheGenre) {
+    for (const char* instrument : {"Flute", "Oboe"})
+        insert(QStringLiteral("GenreStandardScores"),
+               {{"Genre", "Symphony"}, {"Instrument", instrument}, {"Role", "Ensemble member"}});
+    insert(QStringLiteral("Genres"), {{"Genre", "Serenade"}});
+    AppendName(QStringLiteral("Serenade"), GenreNames);
+    frmTabWorks* f = openTabbed();
+    pickComposer(f, kBrahms);
+    f->btnLast->click();
+    EXPECT_EQ(f->grdScore->rows(), 0);
+    f->btnEdit->click();
+    f->cmbGenres->setListIndex(f->cmbGenres->findText(QStringLiteral("Serenade")));
+    EXPECT_EQ(f->grdScore->rows(), 0); // no standard score and an empty grid: nothing asked
+    shell.expect(QStringLiteral("Redefine score using Standard Score for Symphony?"), vbNo);
+    f->cmbGenres->setListIndex(f->cmbGenres->findText(QStringLiteral("Symphony")));
+    EXPECT_EQ(f->grdScore->rows(), 0);
+    shell.expect(QStringLiteral("Redefine score using Standard Score for Symphony?"), vbYes);
+    f->LoadScoreGrid(1);
+    EXPECT_EQ(f->grdScore->rows(), 2);
+    EXPECT_TRUE(f->scoreReplaced());
+    f->cmbGenres->setText(QStringLiteral("Serenade"));
+    shell.expect(QStringLiteral("Clear existing score?\n(Serenade has no Standard Score)"), vbYes);
+    f->LoadScoreGrid(1);
+    EXPECT_EQ(f->grdScore->rows(), 0);
+    f->btnCancel->click();
+    f->btnNew->click(); // new state: the standard score comes without a question
+    f->cmbGenres->setText(QStringLiteral("Symphony"));
+    f->LoadScoreGrid(1);
+    EXPECT_EQ(f->grdScore->rows(), 2);
+}
+
+// A header save that fails in the close question keeps the window, and stops an exit.
+TEST_F(WorksWindows, FailedSaveInTheCloseQuestionStopsTheExit) {
+    frmTabWorks* f = openTabbed();
+    pickComposer(f, kBrahms);
+    f->btnLast->click();
+    f->btnEdit->click();
+    f->cmbTitles->setText(kSym3); // another work's key
+    shell.expect(QStringLiteral("Do you want to save changes to Symphony 3?"), vbYes);
+    shell.expect(QStringLiteral("Save not allowed. "));
+    g_iExiting = -1;
+    EXPECT_FALSE(f->unload());
+    EXPECT_EQ(g_iExitRefused, -1);
+    g_iExiting = 0;
+    g_iExitRefused = 0;
+    EXPECT_EQ(f->workState(), 1);
+    EXPECT_TRUE(IsWorkOpen(kBrahms, kSym4));
+    EXPECT_EQ(exactly(QStringLiteral("Works"), QStringLiteral("Title"), kSym4), 1);
+}
+
 } // namespace
