@@ -3,6 +3,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
+#include <limits>
 
 #include "platform/ui/KeyCodes.h"
 
@@ -35,12 +37,7 @@ void Outline::setModel(OutlineModel* model) {
         m_model->setObserver({});
     m_model = model;
     if (m_model)
-        m_model->setObserver([this](const OutlineModel::Change& change) {
-            if (change.kind == OutlineModel::Change::Highlight)
-                showHighlight();
-            else
-                rebuild();
-        });
+        m_model->setObserver([this](const OutlineModel::Change& change) { follow(change); });
     rebuild();
 }
 
@@ -56,14 +53,9 @@ void Outline::rebuild() {
     ++m_quiet;
     QListWidget::clear();
     m_lineRows.clear();
-    if (m_model) {
-        for (int row = 0; row < m_model->count(); ++row) {
-            if (!m_model->isVisible(row))
-                continue;
-            m_lineRows.push_back(row);
-            addItem(lineText(row));
-        }
-    }
+    m_lineRows = visibleRows();
+    for (int row : m_lineRows)
+        addItem(lineText(row));
     --m_quiet;
     showHighlight();
 }
@@ -75,6 +67,87 @@ void Outline::showHighlight() {
     if (line < 0)
         clearSelection();
     --m_quiet;
+}
+
+QVector<int> Outline::visibleRows() const {
+    // One pass: a row is hidden while it lies deeper than the nearest shown collapsed row.
+    QVector<int> rows;
+    int collapsedLevel = std::numeric_limits<int>::max();
+    for (int row = 0; m_model && row < m_model->count(); ++row) {
+        const int level = m_model->indent(row);
+        if (level > collapsedLevel)
+            continue;
+        collapsedLevel = m_model->expanded(row) ? std::numeric_limits<int>::max() : level;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void Outline::follow(const OutlineModel::Change& change) {
+    using C = OutlineModel::Change;
+    if (change.kind == C::Highlight) {
+        showHighlight();
+        return;
+    }
+    if (change.kind == C::Reset) {
+        rebuild();
+        return;
+    }
+    // A row added, removed or changed mostly leaves the other lines as they are: only what
+    // moved is redone, so filling a long outline row by row stays linear.
+    const QVector<int> now = visibleRows();
+    ++m_quiet;
+    bool patched = false;
+    if (change.kind == C::Inserted) {
+        QVector<int> merged = m_lineRows;
+        for (int& row : merged)
+            if (row >= change.first)
+                row += change.count;
+        QVector<int> added;
+        for (int row = change.first; row < change.first + change.count; ++row)
+            if (std::binary_search(now.begin(), now.end(), row))
+                added.push_back(row);
+        for (int row : added)
+            merged.insert(std::lower_bound(merged.begin(), merged.end(), row), row);
+        if (merged == now) {
+            m_lineRows = now;
+            for (int row : added)
+                insertItem(lineOfRow(row), lineText(row));
+            patched = true;
+        }
+    } else if (change.kind == C::Removed) {
+        QVector<int> kept;
+        QVector<int> gone;
+        for (int i = 0; i < m_lineRows.size(); ++i) {
+            const int row = m_lineRows[i];
+            if (row >= change.first && row < change.first + change.count)
+                gone.push_back(i);
+            else
+                kept.push_back(row >= change.first + change.count ? row - change.count : row);
+        }
+        if (kept == now) {
+            for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+                delete takeItem(*it);
+            m_lineRows = now;
+            patched = true;
+        }
+    } else if (now == m_lineRows) {
+        patched = true;
+    }
+    if (patched) {
+        // The changed row and the rows whose "+"/"-" mark it may have changed.
+        const int first = qMax(0, change.first - 1);
+        for (int row : {first, change.first, m_model->parent(change.first)}) {
+            const int line = lineOfRow(row);
+            if (line >= 0 && item(line))
+                item(line)->setText(lineText(row));
+        }
+    }
+    --m_quiet;
+    if (patched)
+        showHighlight();
+    else
+        rebuild();
 }
 
 int Outline::rowOfLine(int line) const {

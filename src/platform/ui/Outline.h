@@ -60,6 +60,8 @@ protected:
 
 private:
     void rebuild();
+    void follow(const OutlineModel::Change& change);
+    QVector<int> visibleRows() const;
     void showHighlight();
     QString lineText(int row) const;
     void toggle(int row);

@@ -1,0 +1,89 @@
+// The outline control follows its row model: the lines it lists are the shown rows, indented
+// by level and marked by whether they fold, through adds, removals, changes and folding, and
+// the user's pick and fold come back as its events.
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/ui/Outline.h"
+
+namespace {
+
+// What the control should list: every shown row, as a rebuild from scratch draws it.
+QStringList expectedLines(const ui::OutlineModel& m) {
+    QStringList lines;
+    for (int row = 0; row < m.count(); ++row) {
+        if (!m.isVisible(row))
+            continue;
+        QString mark = QStringLiteral("  ");
+        if (m.hasSubItems(row))
+            mark = m.expanded(row) ? QStringLiteral("- ") : QStringLiteral("+ ");
+        lines << QString(4 * (m.indent(row) - 1), QLatin1Char(' ')) + mark + m.text(row);
+    }
+    return lines;
+}
+
+QStringList shownLines(const ui::Outline& o) {
+    QStringList lines;
+    for (int i = 0; i < o.count(); ++i)
+        lines << o.item(i)->text();
+    return lines;
+}
+
+TEST(OutlineControl, FollowsEveryChangeOfItsRows) {
+    ui::OutlineModel m;
+    ui::Outline o;
+    o.setModel(&m);
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"append", [&] { m.addItem(QStringLiteral("A"), 1); }},
+        {"append child", [&] { m.addItem(QStringLiteral("A.1"), 2); }},
+        {"append sibling", [&] { m.addItem(QStringLiteral("B"), 1); }},
+        {"expand A", [&] { m.setExpanded(0, true); }},
+        {"insert in the middle", [&] { m.addItem(QStringLiteral("A.0"), 2, 1); }},
+        {"collapse A", [&] { m.setExpanded(0, false); }},
+        {"insert under a folded row", [&] { m.addItem(QStringLiteral("A.2"), 2, 3); }},
+        {"expand A again", [&] { m.setExpanded(0, true); }},
+        {"indent B", [&] { m.setIndent(4, 2); }},
+        {"rename A.1", [&] { m.setText(2, QStringLiteral("A.one")); }},
+        {"remove A with its rows", [&] { m.removeItem(0); }},
+        {"clear", [&] { m.clear(); }},
+        {"refill", [&] { m.addItem(QStringLiteral("C"), 1); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.change();
+        EXPECT_EQ(shownLines(o), expectedLines(m));
+    }
+}
+
+TEST(OutlineControl, PickAndFoldRaiseTheirEvents) {
+    ui::OutlineModel m;
+    m.addItem(QStringLiteral("A"), 1);
+    m.addItem(QStringLiteral("A.1"), 2);
+    m.addItem(QStringLiteral("B"), 1);
+    m.setExpanded(0, true);
+    ui::Outline o;
+    o.setModel(&m);
+    o.show();
+    QSignalSpy clicks(&o, &ui::Outline::click);
+    QSignalSpy collapses(&o, &ui::Outline::collapse);
+    o.setFocus();
+    o.setCurrentRow(2); // the user moves to B
+    EXPECT_EQ(m.listIndex(), 2);
+    EXPECT_EQ(clicks.count(), 1);
+    m.setListIndex(0); // the model's highlight shows without an event
+    EXPECT_EQ(o.currentRow(), 0);
+    EXPECT_EQ(clicks.count(), 1);
+    QTest::keyClick(&o, Qt::Key_Minus);
+    ASSERT_EQ(collapses.count(), 1);
+    EXPECT_EQ(collapses.at(0).at(0).toInt(), 0);
+    EXPECT_FALSE(m.expanded(0));
+    EXPECT_EQ(o.count(), 2);
+    o.setModel(nullptr);
+    EXPECT_EQ(o.count(), 0);
+}
+
+} // namespace
