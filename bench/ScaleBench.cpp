@@ -2,7 +2,7 @@
 // work against plain SQLite (or plain Qt) doing the same on the same file, in one run.
 //   - the start-up's open, recording count and five name caches, at the default scale and
 //     at a tenth of it (the cost per name loaded must not grow with the catalogue);
-//   - renaming the label of 10,000 recordings and of a quarter as many;
+//   - renaming the label of 10,000 recordings and of a quarter as many, there and back;
 //   - deleting a composer of 400 works and one of a quarter as many;
 //   - compacting the tenth-size catalogue into a new file;
 //   - filling a sorted name box with 20,000 names, plain and one in four accented.
@@ -206,28 +206,34 @@ QString toggled(const QString& label, const QString& now) {
     return now == label ? label + QStringLiteral(" Renamed") : label;
 }
 
+// Each run renames the label and back again: a rename onto a name that sorts just after the
+// old one costs SQLite about twice the way back, so both sides make both.
 void renameBench(benchmark::State& state, bool layer, const QString* label) {
     QString& now = g_fx->labelNow[*label];
     if (now.isEmpty())
         now = *label;
     for (auto _ : state) {
-        const QString next = toggled(*label, now);
-        if (layer) {
-            if (SaveLabelChanges(now, next, QStringLiteral("Record Company 1")) != LabelSave::Saved)
-                state.SkipWithError("the rename was not saved");
-        } else {
-            sqlite3* raw = g_fx->raw;
-            exec(raw, "BEGIN");
-            run(raw,
-                "UPDATE Labels SET LabelName = ?1, RecordCo = 'Record Company 1' WHERE "
-                "LabelName = ?2",
-                {next, now});
-            for (const char* t : kLabelTables)
-                run(raw, (std::string("UPDATE ") + t + " SET Label = ?1 WHERE Label = ?2").c_str(),
+        for (int way = 0; way < 2; ++way) {
+            const QString next = toggled(*label, now);
+            if (layer) {
+                if (SaveLabelChanges(now, next, QStringLiteral("Record Company 1")) !=
+                    LabelSave::Saved)
+                    state.SkipWithError("the rename was not saved");
+            } else {
+                sqlite3* raw = g_fx->raw;
+                exec(raw, "BEGIN");
+                run(raw,
+                    "UPDATE Labels SET LabelName = ?1, RecordCo = 'Record Company 1' WHERE "
+                    "LabelName = ?2",
                     {next, now});
-            exec(raw, "COMMIT");
+                for (const char* t : kLabelTables)
+                    run(raw,
+                        (std::string("UPDATE ") + t + " SET Label = ?1 WHERE Label = ?2").c_str(),
+                        {next, now});
+                exec(raw, "COMMIT");
+            }
+            now = next;
         }
-        now = next;
     }
 }
 
