@@ -13,6 +13,27 @@ bool isAscii(const QString& text) {
     return true;
 }
 
+char16_t asciiLower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+// Plain ASCII needs no case folding tables: a work row's identifier test runs once per row
+// of the works views, and most identifiers hold a letter the title does not.
+bool containsAscii(QStringView text, QStringView part) {
+    const char16_t first = asciiLower(part[0].unicode());
+    for (qsizetype at = 0; at + part.size() <= text.size(); ++at) {
+        if (asciiLower(text[at].unicode()) != first)
+            continue;
+        qsizetype i = 1;
+        while (i < part.size() &&
+               asciiLower(text[at + i].unicode()) == asciiLower(part[i].unicode()))
+            ++i;
+        if (i == part.size())
+            return true;
+    }
+    return false;
+}
+
 // The letters alone: accents dropped, as the catalogue's comparison drops them. The Latin
 // letters of names and titles fold through a table made once; anything else decomposes.
 QString letters(const QString& text) {
@@ -47,10 +68,10 @@ QString letters(const QString& text) {
 bool containsText(const QString& text, const QString& part) {
     if (part.isEmpty())
         return true;
+    if (isAscii(text) && isAscii(part))
+        return containsAscii(text, part);
     if (text.contains(part, Qt::CaseInsensitive))
         return true;
-    if (isAscii(text) && isAscii(part))
-        return false;
     return letters(text).contains(letters(part), Qt::CaseInsensitive);
 }
 
