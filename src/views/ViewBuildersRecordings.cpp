@@ -20,20 +20,33 @@ RecordingArtistRow artistRow(const vdb::Query& q) {
     return {q.text(0), q.text(1), q.text(2), {q.text(3), q.text(4), q.text(5)}};
 }
 
-} // namespace
+// What a recording's subtree shows in this build's view, decided once per build rather than
+// once per recording row.
+struct SubtreeShape {
+    bool labelPath = false;       // the ID alone on the recording row
+    bool artistCategory = false;  // the works the artist plays on the recording
+    bool instrumentWorks = false; // the works the artist plays on the item's instrument
+};
 
-RecordingSubtreeReport AddRecordingSubtree(ViewBuildContext& b, const RecordingArtistRow& row,
-                                           int indent, int recordingSlot, int workSlot) {
+SubtreeShape subtreeShape(const ViewBuildContext& b) {
+    SubtreeShape shape;
+    shape.labelPath = vdb::textEquals(b.path(), u"Label-Recording-Composer-Work");
+    shape.artistCategory = vdb::textEquals(b.category(), u"Artist");
+    shape.instrumentWorks =
+        vdb::textEquals(b.category(), u"Instrument") && PathHas(b.path(), u"Composer");
+    return shape;
+}
+
+RecordingSubtreeReport addRecordingSubtree(ViewBuildContext& b, const SubtreeShape& shape,
+                                           const RecordingArtistRow& row, int indent,
+                                           int recordingSlot, int workSlot) {
     RecordingSubtreeReport report;
-    const bool labelPath = vdb::textEquals(b.path(), u"Label-Recording-Composer-Work");
-    b.addRecording(RecordingRowText(row.label, row.id, row.recording.title, labelPath), indent,
-                   row.recording, RecordingEntry::Alone, recordingSlot);
+    b.addRecording(RecordingRowText(row.label, row.id, row.recording.title, shape.labelPath),
+                   indent, row.recording, RecordingEntry::Alone, recordingSlot);
     ++report.recordings;
 
-    const bool artistCategory = vdb::textEquals(b.category(), u"Artist");
-    const bool instrumentWorks =
-        vdb::textEquals(b.category(), u"Instrument") && PathHas(b.path(), u"Composer");
-    if (!artistCategory && !instrumentWorks)
+    const bool artistCategory = shape.artistCategory;
+    if (!artistCategory && !shape.instrumentWorks)
         return report;
     vdb::Query* q;
     if (artistCategory) {
@@ -58,8 +71,16 @@ RecordingSubtreeReport AddRecordingSubtree(ViewBuildContext& b, const RecordingA
     return report;
 }
 
+} // namespace
+
+RecordingSubtreeReport AddRecordingSubtree(ViewBuildContext& b, const RecordingArtistRow& row,
+                                           int indent, int recordingSlot, int workSlot) {
+    return addRecordingSubtree(b, subtreeShape(b), row, indent, recordingSlot, workSlot);
+}
+
 void BuildArtistRecordingsView(ViewBuildContext& b) {
-    const bool labelPath = vdb::textEquals(b.path(), u"Label-Recording-Composer-Work");
+    const SubtreeShape shape = subtreeShape(b);
+    const bool labelPath = shape.labelPath;
     vdb::Query* q;
     if (b.resumeGroup().isEmpty()) {
         q = &b.query(
@@ -104,11 +125,12 @@ void BuildArtistRecordingsView(ViewBuildContext& b) {
         } else {
             b.startGroup({row.label, row.id});
         }
-        AddRecordingSubtree(b, row, indent, 0, 1);
+        addRecordingSubtree(b, shape, row, indent, 0, 1);
     }
 }
 
 void BuildInstrumentArtistsView(ViewBuildContext& b) {
+    const SubtreeShape shape = subtreeShape(b);
     vdb::Query* q;
     if (b.resumeGroup().isEmpty()) {
         q = &b.query(
@@ -133,7 +155,7 @@ void BuildInstrumentArtistsView(ViewBuildContext& b) {
             b.add(row.artist, 1, ArtistKeys(row.artist), 0);
         }
         // Every row is one recording of the artist with the instrument.
-        AddRecordingSubtree(b, row, 2, 1, 2);
+        addRecordingSubtree(b, shape, row, 2, 1, 2);
     }
 }
 
