@@ -155,8 +155,8 @@ TEST_F(SelectionsModel, AFailedReadKeepsTheRowsBuiltBeforeIt) {
     shell.expect(QStringLiteral("Error number 91"));
     const SelectionsOutline o = outlineOf("DG", "100");
     EXPECT_FALSE(o.complete);
-    EXPECT_EQ(texts(o), (QStringList{QStringLiteral("1:Bach"),
-                                     QStringLiteral("2:Mass, BWV 232 (62:05)")}));
+    EXPECT_EQ(texts(o),
+              (QStringList{QStringLiteral("1:Bach"), QStringLiteral("2:Mass, BWV 232 (62:05)")}));
     EXPECT_EQ(shell.beeps(), 1);
 }
 
