@@ -65,6 +65,49 @@ private:
     sqlite3_stmt* m_st = nullptr;
 };
 
+// A statement prepared once whose rows the caller reads: values bound by position, then
+// step() through the rows, reset() before the next run.
+class Query {
+public:
+    Query(sqlite3* db, const char* sql) : m_db(db) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_st, nullptr) != SQLITE_OK)
+            Fail(db, sql);
+    }
+    ~Query() { sqlite3_finalize(m_st); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    Query& text(int i, const QString& v) {
+        const QByteArray u = v.toUtf8();
+        sqlite3_bind_text(m_st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Query& num(int i, int v) {
+        sqlite3_bind_int(m_st, i, v);
+        return *this;
+    }
+    bool step() {
+        const int rc = sqlite3_step(m_st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            Fail(m_db, sqlite3_sql(m_st));
+        return rc == SQLITE_ROW;
+    }
+    void run() {
+        step();
+        reset();
+    }
+    void reset() { sqlite3_reset(m_st); }
+    QString column(int i) const {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)),
+                                 sqlite3_column_bytes(m_st, i));
+    }
+    int integer(int i) const { return sqlite3_column_int(m_st, i); }
+    bool isNull(int i) const { return sqlite3_column_type(m_st, i) == SQLITE_NULL; }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_st = nullptr;
+};
+
 // Keeps each run's time under its function's name (without the "/rep:n" part).
 class MedianReporter : public benchmark::ConsoleReporter {
 public:

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CatalogueGenerator.h"
+#include "RawSqlite.h"
 #include "core/CatalogueTables.h"
 #include "core/Conversions.h"
 #include "core/DatabaseSession.h"
@@ -79,43 +80,10 @@ void check(int rc, const char* what) {
         die(what);
 }
 
-class Stmt {
+// The plain side's statements, on the fixture's plain connection.
+class Stmt : public rawsql::Query {
 public:
-    explicit Stmt(const char* sql) {
-        check(sqlite3_prepare_v3(g_fx->raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_st, nullptr),
-              sql);
-    }
-    ~Stmt() { sqlite3_finalize(m_st); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-    Stmt& text(int i, const QString& v) {
-        const QByteArray u = v.toUtf8();
-        sqlite3_bind_text(m_st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Stmt& num(int i, int v) {
-        sqlite3_bind_int(m_st, i, v);
-        return *this;
-    }
-    bool step() {
-        const int rc = sqlite3_step(m_st);
-        check(rc, sqlite3_sql(m_st));
-        return rc == SQLITE_ROW;
-    }
-    void run() {
-        step();
-        reset();
-    }
-    void reset() { sqlite3_reset(m_st); }
-    QString column(int i) const {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)),
-                                 sqlite3_column_bytes(m_st, i));
-    }
-    bool isNull(int i) const { return sqlite3_column_type(m_st, i) == SQLITE_NULL; }
-    int integer(int i) const { return sqlite3_column_int(m_st, i); }
-
-private:
-    sqlite3_stmt* m_st = nullptr;
+    explicit Stmt(const char* sql) : Query(g_fx->raw, sql) {}
 };
 
 void exec(const char* sql) {
@@ -447,7 +415,7 @@ void BM_Save_Raw(benchmark::State& state) {
         state.ResumeTiming();
 
         exec("BEGIN");
-        const auto bind = [](Stmt& st, int work) -> Stmt& {
+        const auto bind = [](rawsql::Query& st, int work) -> rawsql::Query& {
             return st.text(1, g_fx->label).text(2, g_fx->id).num(3, work);
         };
         for (int w = 31; w <= 40; ++w) {
@@ -527,26 +495,6 @@ void BM_Sum_Raw(benchmark::State& state) {
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            std::string name = r.run_name.function_name;
-            name = name.substr(0, name.find('/'));
-            times[name].push_back(r.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double median(const std::string& name) {
-        std::vector<double>& v = times[name];
-        if (v.empty())
-            return 0;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
-    std::map<std::string, std::vector<double>> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -577,7 +525,7 @@ int main(int argc, char** argv) {
                 ->Unit(p.unit)
                 ->Iterations(p.iterations);
         }
-    RatioReporter reporter;
+    rawsql::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Pair& p : pairs) {
         const double a = reporter.median(std::string(p.name) + "_Layer");

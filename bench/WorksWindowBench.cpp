@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CatalogueGenerator.h"
+#include "RawSqlite.h"
 #include "compositions/MovementOutline.h"
 #include "compositions/frmTabWorks.h"
 #include "core/CatalogueTables.h"
@@ -52,34 +53,10 @@ void check(int rc, const char* what) {
         die(what);
 }
 
-class Stmt {
+// The plain side's statements, on the fixture's plain connection.
+class Stmt : public rawsql::Query {
 public:
-    explicit Stmt(const char* sql) {
-        check(sqlite3_prepare_v3(g_fx->raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_st, nullptr),
-              sql);
-    }
-    ~Stmt() { sqlite3_finalize(m_st); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-    Stmt& text(int i, const QString& v) {
-        const QByteArray u = v.toUtf8();
-        sqlite3_bind_text(m_st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    bool step() {
-        const int rc = sqlite3_step(m_st);
-        check(rc, sqlite3_sql(m_st));
-        return rc == SQLITE_ROW;
-    }
-    void reset() { sqlite3_reset(m_st); }
-    QString column(int i) const {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)),
-                                 sqlite3_column_bytes(m_st, i));
-    }
-    int integer(int i) const { return sqlite3_column_int(m_st, i); }
-
-private:
-    sqlite3_stmt* m_st = nullptr;
+    explicit Stmt(const char* sql) : Query(g_fx->raw, sql) {}
 };
 
 void setUp() {
@@ -184,26 +161,6 @@ void BM_Show_Raw(benchmark::State& state) {
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            std::string name = r.run_name.function_name;
-            name = name.substr(0, name.find('/'));
-            times[name].push_back(r.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double median(const std::string& name) {
-        std::vector<double>& v = times[name];
-        if (v.empty())
-            return 0;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
-    std::map<std::string, std::vector<double>> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -226,7 +183,7 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
     }
-    RatioReporter reporter;
+    rawsql::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* what, const char* layer, const char* raw) {
         const double a = reporter.median(layer), b = reporter.median(raw);
