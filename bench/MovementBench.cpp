@@ -94,7 +94,7 @@ void RestoreWork() {
 // The long work is added beside the generated rows: its own movements, and a selection of it
 // at the end of the first recordings.
 void AddLongWork() {
-    Stmt first("SELECT Label, ID FROM Recordings ORDER BY rowid LIMIT ?1");
+    Stmt first("SELECT Label, ID FROM Recordings ORDER BY Label, ID LIMIT ?1");
     first.num(1, kRecordings);
     while (first.step())
         g_fx->selections.push_back({first.column(0), first.column(1), 90});
