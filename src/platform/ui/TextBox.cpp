@@ -105,13 +105,14 @@ void TextBox::selectAllText() {
     setTextCursor(c);
 }
 
-void TextBox::replaceSelection(const QString& text) {
+bool TextBox::replaceSelection(const QString& text) {
     const QString before = toPlainText();
     QTextCursor c = textCursor();
     c.insertText(text); // replaces the selection, caret after the new text
     setTextCursor(c);
     if (toPlainText() != before)
         emit change();
+    return true;
 }
 
 void TextBox::setSelText(const QString& text) {
@@ -137,8 +138,7 @@ bool TextBox::pasteText(const QString& text) {
     const QString fitted = detail::fitToLine(text, m_multiLine);
     if (!detail::pasteAccepted(*this, fitted, m_pasteRule))
         return false;
-    replaceSelection(fitted);
-    return true;
+    return replaceSelection(fitted);
 }
 
 void TextBox::editSelect(int start, int length) {

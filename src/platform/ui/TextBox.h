@@ -30,7 +30,7 @@ public:
     void setMultiLine(bool multiLine);
 
     QString text() const;
-    void setText(const QString& text); // raises change, caret at 0
+    virtual void setText(const QString& text); // raises change, caret at 0
 
     int selStart() const;
     void setSelStart(int start); // caret there, nothing selected
@@ -50,7 +50,7 @@ public:
     void cut();
     void copy() const;
     bool paste();
-    bool pasteText(const QString& text);
+    virtual bool pasteText(const QString& text);
     void setPasteRule(PasteRule rule) { m_pasteRule = std::move(rule); }
 
     QSize sizeHint() const override;
@@ -67,6 +67,10 @@ signals:
     void dblClick();
 
 protected:
+    // Every edit of the selection (typing, Backspace, Delete, paste, cut, setSelText) comes
+    // here, so a box with stricter rules judges them all in one place; false when refused.
+    virtual bool replaceSelection(const QString& text);
+
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -79,8 +83,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
-    void replaceSelection(const QString& text);
-
     QString editText() const override { return toPlainText(); }
     int editTextLength() const override { return int(toPlainText().size()); }
     int editSelStart() const override { return selStart(); }
