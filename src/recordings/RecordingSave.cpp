@@ -6,6 +6,7 @@
 #include "core/ComboSearch.h"
 #include "core/Conversions.h"
 #include "core/SharedState.h"
+#include "recordings/RecordingEntryRules.h"
 #include "reference/KeyedRows.h"
 
 namespace {
@@ -28,12 +29,6 @@ bool listed(const QStringList& entries, const QString& text, bool sorted) {
     const int32_t at = sorted ? FindInSortedList(entries, text, SEARCH_EXACT)
                               : FindInList(entries, text, SEARCH_EXACT);
     return at >= 0;
-}
-
-// Seconds of 60 or more after the time separator.
-bool secondsOutOfRange(const QString& timeText) {
-    const qsizetype sep = timeText.indexOf(g_sTimeSep);
-    return sep >= 0 && BoxNumber(timeText.mid(sep + g_sTimeSep.size(), 2)) >= 60;
 }
 
 } // namespace
@@ -74,17 +69,16 @@ CheckRecordingHeader(RecordingWindowKind kind, const RecordingHeader& b, const Q
     // the characters the boxes refuse at the key.
     if (!YearReleasedAccepted(b.Year))
         return refusal(10, YearReleasedMessage(), Box::Year, RefusalShown::PlainBox);
-    if (!b.Time.isEmpty() && secondsOutOfRange(b.Time))
-        return refusal(11, QStringLiteral("Time is invalid"), Box::TotalTime, RefusalShown::Status);
-    const std::optional<vdb::Currency> paid = PaidBoxAmount(b.Paid);
-    if (!paid)
-        return refusal(12, QStringLiteral("Amount Paid has invalid characters"), Box::Price,
-                       RefusalShown::Status);
-    if (*paid < vdb::Currency() || *paid > vdb::Currency::fromCents(3000000))
-        return refusal(13,
-                       QStringLiteral("Amount paid must be between 0 and 30000") + g_sDecimalSep +
-                           QStringLiteral("00"),
-                       Box::Price, RefusalShown::PlainBox);
+    if (const QString timeRefused = TimeLeaveRefusal(b.Time); !timeRefused.isEmpty())
+        return refusal(11, timeRefused, Box::TotalTime, RefusalShown::Status);
+    switch (JudgeAmountOnLeaving(b.Paid)) {
+    case AmountLeave::Accepted:
+        break;
+    case AmountLeave::InvalidCharacters:
+        return refusal(12, AmountInvalidText(), Box::Price, RefusalShown::Status);
+    case AmountLeave::OutOfRange:
+        return refusal(13, AmountRangeText(), Box::Price, RefusalShown::PlainBox);
+    }
     const std::array<std::pair<const QString*, Box>, 3> named{
         {{&b.Label, Box::Label}, {&b.ID, Box::ID}, {&b.Title, Box::Title}}};
     for (const auto& [text, box] : named) {

@@ -1,6 +1,7 @@
 // The small controls: values, clicks, hints and the timer.
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/Panel3D.h"
 #include "platform/ui/PictureButton.h"
+#include "platform/ui/SpinButton.h"
 #include "platform/ui/Timer.h"
 
 namespace {
@@ -49,6 +51,29 @@ TEST(SimpleControls, PictureButtonAndPanelReportMouseMovement) {
     EXPECT_GE(overStrip.count(), 1);
     strip.setCaption(QStringLiteral("Changes saved"));
     EXPECT_EQ(strip.caption(), QStringLiteral("Changes saved"));
+}
+
+// Each half raises its own event once per press and nothing while the pair is disabled;
+// the number box beside it keeps the focus.
+TEST(SimpleControls, SpinButtonRaisesUpAndDownPerPress) {
+    QWidget window;
+    ui::SpinButton spin(&window);
+    spin.resize(spin.sizeHint());
+    window.show();
+    QSignalSpy ups(&spin, &ui::SpinButton::spinUp);
+    QSignalSpy downs(&spin, &ui::SpinButton::spinDown);
+    QTest::mouseClick(spin.upButton(), Qt::LeftButton);
+    QTest::mouseClick(spin.upButton(), Qt::LeftButton);
+    QTest::mouseClick(spin.downButton(), Qt::LeftButton);
+    EXPECT_EQ(ups.count(), 2);
+    EXPECT_EQ(downs.count(), 1);
+    EXPECT_EQ(spin.upButton()->focusPolicy(), Qt::NoFocus);
+
+    spin.setEnabled(false);
+    QTest::mouseClick(spin.upButton(), Qt::LeftButton);
+    QTest::mouseClick(spin.downButton(), Qt::LeftButton);
+    EXPECT_EQ(ups.count(), 2);
+    EXPECT_EQ(downs.count(), 1);
 }
 
 TEST(SimpleControls, TimerFiresWhileEnabledWithAnInterval) {
