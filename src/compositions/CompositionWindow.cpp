@@ -7,13 +7,17 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
+#include "compositions/CompositionSheet.h"
+#include "compositions/frmCustomScore.h"
 #include "core/CApplication.h"
 #include "core/CatalogueTables.h"
+#include "core/ChildWindows.h"
 #include "core/ErrorBox.h"
 #include "core/Messages.h"
 #include "core/NameCaches.h"
 #include "core/NameKeys.h"
 #include "core/PasteRules.h"
+#include "core/PrintHelpers.h"
 #include "core/Years.h"
 #include "platform/Shell.h"
 #include "platform/ui/KeyCodes.h"
@@ -251,9 +255,6 @@ void CompositionWindow::buildLayout(QWidget* composerBox, QWidget* titleBox) {
     cmbNoteTitles->setObjectName(QStringLiteral("cmbNoteTitles"));
     txtNotes = new ui::TextBox(Frame3D5, true);
     txtNotes->setObjectName(QStringLiteral("txtNotes"));
-    // The notes are edited with the work notes; until then their boxes take nothing.
-    cmbNoteTitles->setEnabled(false);
-    txtNotes->setEnabled(false);
     btnNotesNew = makeButton(Frame3D5, QStringLiteral("&New Note"), "btnNotesNew");
     btnNotesEdit = makeButton(Frame3D5, QStringLiteral("&Edit"), "btnNotesEdit");
     btnNotesSave = makeButton(Frame3D5, QStringLiteral("&Save"), "btnNotesSave");
@@ -516,6 +517,10 @@ void CompositionWindow::connectCommonHandlers() {
     connect(btnMvtRight, &QAbstractButton::clicked, this, &CompositionWindow::mvtRight);
     connect(btnMvtCancel, &QAbstractButton::clicked, this, &CompositionWindow::mvtCancel);
     connect(btnMvtSave, &QAbstractButton::clicked, this, &CompositionWindow::mvtSave);
+    connectNoteHandlers();
+    connect(btnCustomScore, &QAbstractButton::clicked, this,
+            &CompositionWindow::btnCustomScore_Click);
+    connect(btnPrint, &QAbstractButton::clicked, this, &CompositionWindow::PrintComposition);
     if (isSingle()) {
         for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
                  btnSave, btnCancel, btnClose, btnCustomScore, btnMvtSave, btnMvtCancel,
@@ -720,9 +725,7 @@ void CompositionWindow::ShowWork() {
     m_sGenre = isSingle() ? cmbGenres->text() : cmbGenres->text().trimmed();
     if (!isSingle())
         SetWorkCaption();
-    const bool notes = cmbNoteTitles->count() > 0;
-    for (QWidget* b : {btnNotesFirst, btnNotesPrev, btnNotesNext, btnNotesLast})
-        b->setEnabled(notes);
+    showFirstNote();
 }
 
 void CompositionWindow::LoadScoreGrid(int16_t mode) {
@@ -764,7 +767,7 @@ void CompositionWindow::LoadScoreGrid(int16_t mode) {
                 grdScore->setSource(g_db,
                                     QStringLiteral("SELECT Instrument, Role FROM WorkScore WHERE "
                                                    "Composer = ? AND WorkTitle = ?"),
-                                    {composerText().trimmed(), titleText().trimmed()});
+                                    {m_sComposer, m_sTitle});
         } else {
             return;
         }
@@ -816,7 +819,8 @@ bool CompositionWindow::fitsColumn(int& keyAscii, const vdb::Recordset& table, c
 }
 
 bool CompositionWindow::comboNameKey(ui::ComboBox& box, ComboTypeAhead& typeAhead,
-                                     const QString& onFocus, const QString& field, int& keyAscii) {
+                                     const QString& onFocus, const vdb::Recordset& table,
+                                     const QString& field, int& keyAscii) {
     if (keyAscii == ui::vbKeyEscape) {
         keyAscii = 0;
         beep();
@@ -833,7 +837,7 @@ bool CompositionWindow::comboNameKey(ui::ComboBox& box, ComboTypeAhead& typeAhea
         status(InvalidCharacterText());
         return false;
     }
-    if (!fitsColumn(keyAscii, g_tblWorks, field, box.text().size(), box.selLength()))
+    if (!fitsColumn(keyAscii, table, field, box.text().size(), box.selLength()))
         return false;
     return keyAscii != ui::vbKeyReturn;
 }
@@ -950,8 +954,8 @@ void CompositionWindow::genreKeyPress(int& keyAscii) {
         beep();
         return;
     }
-    if (comboNameKey(*cmbGenres, m_genreTypeAhead, m_sGenreOnFocus, QStringLiteral("Genre"),
-                     keyAscii))
+    if (comboNameKey(*cmbGenres, m_genreTypeAhead, m_sGenreOnFocus, g_tblWorks,
+                     QStringLiteral("Genre"), keyAscii))
         m_genreTypeAhead.keyPress(*cmbGenres, keyAscii);
 }
 
@@ -1144,20 +1148,6 @@ bool CompositionWindow::ConfirmSaveMovements(int16_t bAsk) {
     return ok;
 }
 
-// ---- notes ------------------------------------------------------------------------------
-
-bool CompositionWindow::ConfirmSaveNote(int16_t) {
-    return true; // no note is edited yet
-}
-
-void CompositionWindow::EndNoteEdit() {
-    m_iNoteState = 0;
-}
-
-void CompositionWindow::LoadNoteTitles() {
-    cmbNoteTitles->clear();
-}
-
 // ---- the header save ------------------------------------------------------------------------
 
 WorkHeaderBoxes CompositionWindow::headerBoxes() const {
@@ -1330,4 +1320,55 @@ void CompositionWindow::genreLostFocus() {
             LoadScoreGrid(1);
     }
     m_sGenreOnFocus = cmbGenres->text();
+}
+
+// ---- the custom score and the sheet ---------------------------------------------------------
+
+void CompositionWindow::btnCustomScore_Click() {
+    if (!CheckResources())
+        return;
+    // The stored key, not the boxes: rows written under a title not saved yet would stay
+    // behind as orphans when the rename is cancelled.
+    DialogArgs.Text1 = m_sComposer;
+    DialogArgs.Text2 = m_sTitle;
+    try {
+        platform::BusyPointer busy;
+        frmCustomScore dialog(window());
+        dialog.showModal();
+    } catch (const std::bad_alloc&) {
+        beep();
+        ShowOutOfMemoryBox();
+        return;
+    } catch (const std::exception& e) {
+        beep();
+        ShowErrorBox(e);
+        return;
+    }
+    LoadScoreGrid(2);
+    m_ScoreReplaced = 0; // a standard score chosen but not saved is dropped
+}
+
+void CompositionWindow::PrintComposition() {
+    platform::BusyPointer busy;
+    CompositionSheet sheet;
+    sheet.composer = composerText();
+    sheet.title = titleText();
+    sheet.subTitle = txtSubTitle->text();
+    sheet.identifier = txtIdentifier->text();
+    sheet.key = cmbKeys->text();
+    sheet.genre = cmbGenres->text();
+    sheet.yrStart = txtYrStart->text();
+    sheet.yrEnd = txtYrEnd->text();
+    sheet.yrPublished = txtYrPublished->text();
+    for (int row = 0; row < grdScore->rows(); ++row)
+        sheet.score << CompositionSheet::ScoreRow{grdScore->cellText(row, 0),
+                                                  grdScore->cellText(row, 1)};
+    const ui::OutlineModel& outline = m_mvts.outMovements;
+    for (int i = 0; i < outline.count(); ++i)
+        sheet.movements << CompositionSheet::Movement{outline.text(i), outline.indent(i)};
+    for (int i = 0; i < cmbNoteTitles->count(); ++i)
+        sheet.noteTitles << cmbNoteTitles->itemText(i);
+    platform::Printer& p = platform::printer();
+    if (RunGuardedPrintout(p, [&] { PrintCompositionSheet(p, sheet); }) && grdScore->rows() > 0)
+        grdScore->setRow(grdScore->rows() - 1); // the sheet walked the grid to its last row
 }

@@ -75,6 +75,20 @@ public:
 
     // The score grid: 0 empty, 1 the genre box's standard score, 2 the work's own rows.
     void LoadScoreGrid(int16_t mode);
+    // "Sco&re...": the custom-score dialog on the stored work, then its rows in the grid.
+    void btnCustomScore_Click();
+    // The composition sheet of what the window shows, saved or not.
+    void PrintComposition();
+
+    // The Notes tab.
+    int16_t noteState() const { return m_iNoteState; }
+    QString savedNoteTitle() const { return m_sSavedNoteTitle; }
+    QString savedNoteText() const { return m_sSavedNoteText; }
+    bool saveFailed() const { return m_bSaveFailed != 0; }
+    bool LoadWorkNote();
+    void SaveWorkNote();
+    void DeleteWorkNote();
+    void PrintWorkNote();
 
     // Work tab
     ui::IndexTab* tabWork;
@@ -178,10 +192,27 @@ protected:
     bool saveMovementsUnder(const QString& composer, const QString& title, int16_t bCheck);
     bool ConfirmSaveMovements(int16_t bAsk);
 
-    // The notes tab's steps, which report nothing pending until the work notes are built.
+    // The notes tab.
+    void connectNoteHandlers();
     bool ConfirmSaveNote(int16_t bAsk);
     void EndNoteEdit();
     void LoadNoteTitles();
+    // Whether the shown note differs from the one last loaded or saved (exactly).
+    bool noteChanged() const;
+    void showFirstNote(); // ShowWork's last step: the arrows, and the first note shown
+    void noteTitleKeyPress(int& keyAscii);
+    void noteTitleClick();
+    void noteTitleLostFocus();
+    void notesKeyPress(int& keyAscii);
+    void btnNotesNew_Click();
+    void btnNotesEdit_Click();
+    void btnNotesCancel_Click();
+    void notesFirst();
+    void notesLast();
+    void notesPrev();
+    void notesNext();
+    int noteTitlePosition() const;
+    void failNoteSave();
 
     // The header's rules (both windows).
     void headerTextKeyPress(ui::TextBox* box, const QString& field, int& keyAscii);
@@ -195,9 +226,9 @@ protected:
     bool fitsColumn(int& keyAscii, const vdb::Recordset& table, const QString& field,
                     qsizetype textLength, qsizetype selLength);
     // Esc, Backspace, the refused characters and the column's size of a name combo over a
-    // Works column; true when the key is a character left to complete.
+    // column of table; true when the key is a character left to complete.
     bool comboNameKey(ui::ComboBox& box, ComboTypeAhead& typeAhead, const QString& onFocus,
-                      const QString& field, int& keyAscii);
+                      const vdb::Recordset& table, const QString& field, int& keyAscii);
 
     void clearStatus();
     void beep();
@@ -232,4 +263,12 @@ protected:
     QString m_sGenreOnFocus;
     ComboTypeAhead m_keyTypeAhead;
     ComboTypeAhead m_genreTypeAhead;
+
+    // The Notes tab.
+    QString m_sSavedNoteTitle;
+    QString m_sSavedNoteText;
+    QString m_sNoteTitleOnFocus;
+    QString m_sNoteTextOnFocus;
+    int16_t m_bNoteTitleTyped = 0;
+    ComboTypeAhead m_noteTypeAhead;
 };

@@ -376,7 +376,7 @@ int16_t frmTabWorks::CheckComposer() {
 
 void frmTabWorks::composerKeyPress(int& keyAscii) {
     clearStatus();
-    if (!comboNameKey(*cmbComposers, m_composerTypeAhead, m_sComposerOnFocus,
+    if (!comboNameKey(*cmbComposers, m_composerTypeAhead, m_sComposerOnFocus, g_tblWorks,
                       QStringLiteral("Composer"), keyAscii))
         return;
     const TypeAheadCompletion c = m_composerTypeAhead.keyPress(*cmbComposers, keyAscii);
@@ -728,7 +728,15 @@ void frmTabWorks::onSave() {
         }
         movementsSaved = changed;
     }
-    if (!headerSaved && !movementsSaved) {
+    bool noteStep = false;
+    if (m_iWorkState == 1 && (m_iNoteState == 1 || m_iNoteState == 2) && noteChanged()) {
+        noteStep = true;
+        if (!ConfirmSaveNote(0)) {
+            ResetTabStates(-1, 0);
+            return endRun();
+        }
+    }
+    if (!noteStep && !headerSaved && !movementsSaved) {
         beep();
         ResetTabStates(-1, -1);
         status(QStringLiteral("No changes to save"));
@@ -738,6 +746,17 @@ void frmTabWorks::onSave() {
     if (headerSaved) {
         beep();
         status(QStringLiteral("Works changes saved"));
+    } else {
+        // The note save reports through the status panel.
+        const bool noteSaved =
+            platform::shell().statusText() == QStringLiteral("Notes changes saved");
+        if (movementsSaved || noteSaved) {
+            beep();
+            status(!noteSaved       ? QStringLiteral("Movements changes saved")
+                   : movementsSaved ? QStringLiteral("Mvts and Notes changes saved")
+                                    : QStringLiteral("Notes changes saved"));
+            m_bTitleChanged = 0;
+        }
     }
     m_dLastRefresh = StampNow();
     ResetTabStates(-1, -1);

@@ -250,7 +250,9 @@ void frmTabWorksSingle::onSave() {
     const bool changed = m_mvts.MovementsChanged();
     if (!saveMovementsUnder(txtMvtComposer->text(), txtMvtTitle->text(), -1) || m_bSaveFailed == -1)
         return endRun();
-    if (!headerSaved && !changed) {
+    if (m_iNoteState == 1 || m_iNoteState == 2) {
+        SaveWorkNote(); // says "No changes to save" itself for an unchanged note
+    } else if (!headerSaved && !changed) {
         beep();
         status(QStringLiteral("No changes to save"));
         return endRun();
@@ -259,6 +261,11 @@ void frmTabWorksSingle::onSave() {
     if (headerSaved) {
         beep();
         status(QStringLiteral("Works changes saved"));
+    } else if (changed) {
+        beep();
+        status(QStringLiteral("Changes saved"));
+    } else if (platform::shell().statusText() == QStringLiteral("Notes changes saved")) {
+        beep();
     }
     endRun();
 }

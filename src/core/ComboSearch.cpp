@@ -1,8 +1,11 @@
 #include "core/ComboSearch.h"
 
+#include "core/NameKeys.h"
 #include "core/SharedState.h"
+#include "platform/Shell.h"
 #include "platform/db/Value.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/ListBox.h"
 
 QString WithoutTrailingBlanks(const QString& text) {
@@ -191,4 +194,39 @@ void ComboTypeAhead::restore(ui::ComboBox& box, const QString& entryText,
     setText(entryText);
     box.setSelStart(0);
     box.setSelLength(int(entryText.size()));
+}
+
+void NameComboKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead, const QString& onEntry,
+                       int definedSize, int& keyAscii,
+                       const std::function<void(const QString&)>& setText) {
+    platform::Shell& sh = platform::shell();
+    if (keyAscii == ui::vbKeyEscape) {
+        keyAscii = 0;
+        sh.beep();
+        typeAhead.restore(box, onEntry, setText);
+        return;
+    }
+    if (keyAscii == ui::vbKeyBack) {
+        typeAhead.cancel();
+        return;
+    }
+    switch (JudgeNameKey(keyAscii, int(box.text().size()), box.selLength(), definedSize)) {
+    case NameKey::Invalid:
+        keyAscii = 0;
+        sh.setStatusText(InvalidCharacterText());
+        sh.beep();
+        return;
+    case NameKey::TooLong:
+        keyAscii = 0;
+        sh.beep();
+        return;
+    case NameKey::Accept:
+    case NameKey::Cancel:
+        break;
+    }
+    if (keyAscii == ui::vbKeyReturn)
+        return;
+    // A text no entry begins with is left as the key makes it.
+    if (!typeAhead.keyPress(box, keyAscii).found)
+        typeAhead.cancel();
 }

@@ -79,12 +79,19 @@ void setShell(Shell* s);
 class BusyPointer {
 public:
     BusyPointer() : m_was(shell().isBusy()) { shell().setBusy(true); }
-    ~BusyPointer() { shell().setBusy(m_was); }
+    ~BusyPointer() { release(); }
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
+    // The pointer as it was, before a box the user has to answer.
+    void release() {
+        if (m_held)
+            shell().setBusy(m_was);
+        m_held = false;
+    }
 
 private:
     bool m_was;
+    bool m_held = true;
 };
 
 // The desktop shell on Qt Widgets.

@@ -10,9 +10,11 @@ bool seekNote(vdb::Recordset& t, const QString& person, const QString& title) {
     return !t.noMatch();
 }
 
-// Fills the row that addNew/edit opened and writes it; a refused write leaves no pending
-// buffer behind, so the next seek on the shared handle starts clean.
-void writeNote(vdb::Recordset& t, const QString& title, const QString& text) {
+} // namespace
+
+// A refused write leaves no pending buffer behind, so the next seek on the shared handle
+// starts clean.
+void WriteNoteRow(vdb::Recordset& t, const QString& title, const QString& text) {
     try {
         t.setField(QStringLiteral("Title"), title.trimmed());
         t.setField(QStringLiteral("Notes"), text.trimmed());
@@ -23,8 +25,6 @@ void writeNote(vdb::Recordset& t, const QString& title, const QString& text) {
         throw;
     }
 }
-
-} // namespace
 
 vdb::Recordset& NotesTable(NotesOwnerKind kind) {
     return kind == NotesOwnerKind::Composer ? g_tblComposerNotes : g_tblArtistNotes;
@@ -68,7 +68,7 @@ void AddPersonNote(NotesOwnerKind kind, const QString& person, const QString& ti
     vdb::Recordset& t = NotesTable(kind);
     t.addNew();
     t.setField(NotesPersonColumn(kind), person);
-    writeNote(t, title, text);
+    WriteNoteRow(t, title, text);
 }
 
 bool RewritePersonNote(NotesOwnerKind kind, const QString& person, const QString& savedTitle,
@@ -77,7 +77,7 @@ bool RewritePersonNote(NotesOwnerKind kind, const QString& person, const QString
     if (!seekNote(t, person, savedTitle))
         return false;
     t.edit();
-    writeNote(t, title, text);
+    WriteNoteRow(t, title, text);
     return true;
 }
 

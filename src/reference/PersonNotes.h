@@ -21,6 +21,10 @@ QStringList PersonNoteTitles(NotesOwnerKind kind, const QString& person);
 bool FindPersonNote(NotesOwnerKind kind, const QString& person, const QString& title,
                     QString* text = nullptr);
 
+// Fills the Title and Notes of the row that addNew/edit opened on t, both trimmed, and
+// writes it. A refused write leaves no pending buffer on the shared handle. Throws.
+void WriteNoteRow(vdb::Recordset& t, const QString& title, const QString& text);
+
 // A new row with the title and the text trimmed.
 void AddPersonNote(NotesOwnerKind kind, const QString& person, const QString& title,
                    const QString& text);

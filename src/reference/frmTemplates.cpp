@@ -291,40 +291,8 @@ void frmTemplates::EditScoreRow() {
 
 void frmTemplates::nameKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead,
                                 const QString& onEntry, int definedSize, int& keyAscii) {
-    if (keyAscii == ui::vbKeyEscape) {
-        keyAscii = 0;
-        Beep();
-        typeAhead.cancel();
-        Quietly(m_iQuiet, [&] {
-            box.setText(onEntry);
-            box.setSelStart(0);
-            box.setSelLength(int(onEntry.size()));
-        });
-        return;
-    }
-    if (keyAscii == ui::vbKeyBack) {
-        typeAhead.cancel();
-        return;
-    }
-    switch (JudgeNameKey(keyAscii, int(box.text().size()), box.selLength(), definedSize)) {
-    case NameKey::Invalid:
-        keyAscii = 0;
-        Status(InvalidCharacterText());
-        Beep();
-        return;
-    case NameKey::TooLong:
-        keyAscii = 0;
-        Beep();
-        return;
-    case NameKey::Accept:
-    case NameKey::Cancel:
-        break;
-    }
-    if (keyAscii == ui::vbKeyReturn)
-        return;
-    // A text no entry begins with is left as the key makes it.
-    if (!typeAhead.keyPress(box, keyAscii).found)
-        typeAhead.cancel();
+    NameComboKeyPress(box, typeAhead, onEntry, definedSize, keyAscii,
+                      [&](const QString& t) { Quietly(m_iQuiet, [&] { box.setText(t); }); });
 }
 
 bool frmTemplates::refuseGenreChange() {

@@ -12,78 +12,16 @@
 #include "core/WindowKeys.h"
 #include "core/Years.h"
 #include "support/OpenCatalogueFixture.h"
+#include "works_window_fixture.h"
 
 namespace {
 
-const QString kBrahms = QStringLiteral("Brahms");
-const QString kSym3 = QStringLiteral("Symphony 3");
-const QString kSym4 = QStringLiteral("Symphony 4");
-const QString kRequiem = QStringLiteral("A German Requiem");
+class WorksWindows : public vtest::WorksWindowFixture {};
 
-class WorksWindows : public vtest::OpenCatalogueFixture {
-protected:
-    void SetUp() override {
-        OpenCatalogueFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        InitSharedState();
-        FillKeyList();
-        for (const char* c : {"Brahms", "Bruckner", "Schubert"}) {
-            insert(QStringLiteral("Composers"), {{"ComposerName", c}});
-            AppendName(QString::fromUtf8(c), ComposerNames);
-        }
-        insert(QStringLiteral("Genres"), {{"Genre", "Symphony"}});
-        AppendName(QStringLiteral("Symphony"), GenreNames);
-        work(kBrahms, kSym3, 1883);
-        work(kBrahms, kSym4, 1884);
-        work(kBrahms, kRequiem, 1865);
-        work(QStringLiteral("Schubert"), QStringLiteral("Octet"), 1824);
-        const char* titles[] = {"Allegro non troppo", "Andante moderato", "Allegro giocoso"};
-        for (int s = 1; s <= 3; ++s)
-            insert(QStringLiteral("Movements"), {{"Composer", kBrahms},
-                                                 {"WorkTitle", kSym4},
-                                                 {"Sequence", s},
-                                                 {"Level", 1},
-                                                 {"Designator", QString::number(s)},
-                                                 {"Title1", titles[s - 1]},
-                                                 {"Title2", vdb::Value()}});
-    }
-
-    void TearDown() override {
-        // No close questions: the next test starts its shared state afresh.
-        QList<QPointer<ui::MdiForm>> forms;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<ui::MdiForm*>(w))
-                forms << f;
-        qDeleteAll(forms);
-        OpenCatalogueFixture::TearDown();
-    }
-
-    void work(const QString& c, const QString& t, int start) {
-        insert(QStringLiteral("Works"), {{"Composer", c},
-                                         {"Title", t},
-                                         {"Genre", "Symphony"},
-                                         {"Key", "E minor"},
-                                         {"ComposeStart", start}});
-    }
-
-    frmTabWorks* openTabbed() {
-        auto* f = new frmTabWorks;
-        f->show();
-        f->load();
-        return f;
-    }
-
-    // Picks the composer from the list, as a click in the drop-down does.
-    void pickComposer(frmTabWorks* f, const QString& name) {
-        f->cmbComposers->setListIndex(f->cmbComposers->findText(name));
-    }
-
-    static void typeInto(QWidget* box, const QString& text) {
-        box->setFocus();
-        QTest::keyClicks(box, text);
-    }
-};
+using vtest::kBrahms;
+using vtest::kRequiem;
+using vtest::kSym3;
+using vtest::kSym4;
 
 // What load, a chosen composer, a shown work, Edit and New leave enabled on the work tab.
 TEST_F(WorksWindows, WorkTabFlagsFollowTheStates) {

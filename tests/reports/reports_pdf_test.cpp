@@ -9,6 +9,7 @@
 #include "platform/Printer.h"
 #include "reports/ListReports.h"
 #include "reports/ReportTestSupport.h"
+#include "support/PdfTools.h"
 
 namespace {
 
@@ -24,27 +25,12 @@ public:
     int pages = 1;
 };
 
-// Runs a poppler tool; a missing tool fails the test (the install line names
-// it).
-QString run(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << tool.toStdString() << " did not run: install poppler-utils";
-        return QString();
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 int pdfPages(const QString& file) {
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run("pdfinfo", {file}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+    return vtest::PdfPages(file);
 }
 
 QString pageText(const QString& file, int page) {
-    return run("pdftotext",
-               {"-layout", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
+    return vtest::PdfPageText(file, page);
 }
 
 class PdfReports : public vtest::ReportsFixture {
