@@ -27,6 +27,7 @@
 #include "core/Conversions.h"
 #include "core/DatabaseSession.h"
 #include "core/SharedState.h"
+#include "platform/PrintMeasure.h"
 #include "platform/Printer.h"
 #include "platform/db/Collation.h"
 #include "reports/ListReports.h"
@@ -35,12 +36,16 @@ namespace {
 
 constexpr int kRepetitions = 5;
 
-// Measures as the Qt printer does; prints nothing.
+// Measures as the Qt printer does (the same kept measures of its fonts at the printer's
+// resolution); prints nothing.
 class MeasuringPrinter : public platform::Printer {
 public:
-    MeasuringPrinter() : m_printer(QPrinter::HighResolution), m_font(QStringLiteral("Arial"), 10) {
+    MeasuringPrinter()
+        : m_printer(QPrinter::HighResolution), m_font(QStringLiteral("Arial"), 10),
+          m_measures(&m_printer) {
         m_families = QFontDatabase::families();
         m_dpt = m_printer.resolution() / 1440.0;
+        keepPageSize();
         refresh();
     }
     QStringList fontNames() const override { return m_families; }
@@ -61,18 +66,16 @@ public:
         m_printer.setPageOrientation(o == platform::PrintOrientation::Landscape
                                          ? QPageLayout::Landscape
                                          : QPageLayout::Portrait);
+        keepPageSize();
     }
-    double pageWidth() const override {
-        return m_printer.pageLayout().paintRectPixels(m_printer.resolution()).width() / m_dpt;
-    }
-    double pageHeight() const override {
-        return m_printer.pageLayout().paintRectPixels(m_printer.resolution()).height() / m_dpt;
-    }
+    // Kept as the Qt printer keeps them while a document is open.
+    double pageWidth() const override { return m_pageWidth; }
+    double pageHeight() const override { return m_pageHeight; }
     double currentX() const override { return m_x; }
     void setCurrentX(double t) override { m_x = t; }
     double currentY() const override { return m_y; }
     void setCurrentY(double t) override { m_y = t; }
-    double textWidth(const QString& t) const override { return m_fm->horizontalAdvance(t) / m_dpt; }
+    double textWidth(const QString& t) const override { return m_fm->width(t) / m_dpt; }
     double textHeight(const QString&) const override { return m_line; }
     void printLine(const QString&) override { m_x = 0, m_y += m_line; }
     void printText(const QString& t) override { m_x += textWidth(t); }
@@ -89,16 +92,22 @@ public:
     void abort() override { endDoc(); }
 
 private:
+    void keepPageSize() {
+        const QRect r = m_printer.pageLayout().paintRectPixels(m_printer.resolution());
+        m_pageWidth = r.width() / m_dpt;
+        m_pageHeight = r.height() / m_dpt;
+    }
     void refresh() {
-        m_fm = std::make_unique<QFontMetricsF>(m_font, &m_printer);
+        m_fm = &m_measures.of(m_font);
         m_line = m_fm->lineSpacing() / m_dpt;
         m_column = m_fm->averageCharWidth() / m_dpt;
     }
     QPrinter m_printer;
     QFont m_font;
     QStringList m_families;
-    std::unique_ptr<QFontMetricsF> m_fm;
-    double m_dpt = 1, m_line = 0, m_column = 0, m_x = 0, m_y = 0;
+    platform::FontMeasures m_measures;
+    platform::FontMeasure* m_fm = nullptr;
+    double m_dpt = 1, m_pageWidth = 0, m_pageHeight = 0, m_line = 0, m_column = 0, m_x = 0, m_y = 0;
     int m_page = 1;
     platform::PrintOrientation m_orientation = platform::PrintOrientation::Portrait;
 };

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/PrintMeasure.h"
 #include "platform/db/Value.h"
 
 namespace platform {
@@ -29,9 +30,49 @@ struct QtPrinter::Impl {
     double x = 0; // twips
     double y = 0;
     int page = 1;
+    // Every field of a report is measured; the measures of the current font are kept
+    // rather than asked of the font metrics at each one.
+    FontMeasures measures{nullptr};
+    FontMeasure* current = nullptr; // the font's measures, found again after a change
+    bool painterFontStale = true;   // the painter has not been given the current font
+    // The printable size, asked at every row of a report, is kept while a document is
+    // open; a turn of the page or a change through qprinter() asks it again.
+    QSizeF paintSize;
+    bool paintSizeKept = false;
 
-    double devicePerTwip() const { return printer->resolution() / kTwipsPerInch; }
-    QFontMetricsF metrics() const { return QFontMetricsF(font, printer.get()); }
+    QSizeF printableSize() {
+        if (painter && paintSizeKept)
+            return paintSize;
+        const QSizeF size = printer->pageLayout().paintRectPixels(printer->resolution()).size();
+        if (painter) {
+            paintSize = size;
+            paintSizeKept = true;
+        }
+        return size;
+    }
+
+    // The printer's resolution, kept likewise: each is read anew at the start of a
+    // document and after qprinter() hands the printer out.
+    double devicePerTwipKept = 0;
+    double devicePerTwip() {
+        if (devicePerTwipKept == 0)
+            devicePerTwipKept = printer->resolution() / kTwipsPerInch;
+        return devicePerTwipKept;
+    }
+    void forgetPrinterState() {
+        current = nullptr;
+        paintSizeKept = false;
+        devicePerTwipKept = 0;
+    }
+    FontMeasure& measure() {
+        if (!current)
+            current = &measures.of(font);
+        return *current;
+    }
+    void fontChanged() {
+        current = nullptr;
+        painterFontStale = true;
+    }
 
     void begin() {
         if (painter)
@@ -51,6 +92,8 @@ struct QtPrinter::Impl {
             throw vdb::Error(kErrPrinter, QStringLiteral("Printer error"));
         }
         painter = std::move(p);
+        painterFontStale = true;
+        forgetPrinterState();
     }
 
     // A job that failed to start can leave the printer marked active, which refuses every
@@ -68,23 +111,28 @@ struct QtPrinter::Impl {
         fresh->setColorMode(printer->colorMode());
         fresh->setCopyCount(printer->copyCount());
         printer = std::move(fresh);
+        measures.setDevice(printer.get());
+        forgetPrinterState();
     }
 
     void draw(const QString& text) {
         begin();
         if (text.isEmpty())
             return;
-        painter->setFont(font);
+        if (painterFontStale) {
+            painter->setFont(font);
+            painterFontStale = false;
+        }
         const double k = devicePerTwip();
-        const QFontMetricsF fm = metrics();
-        painter->drawText(QPointF(x * k, y * k + fm.ascent()), text);
+        painter->drawText(QPointF(x * k, y * k + measure().ascent()), text);
     }
 
-    double columnX(int column) const {
-        return std::max(0, column - 1) * metrics().averageCharWidth() / devicePerTwip();
+    double columnX(int column) {
+        return std::max(0, column - 1) * measure().averageCharWidth() / devicePerTwip();
     }
 
-    double lineHeight() const { return metrics().lineSpacing() / devicePerTwip(); }
+    double lineHeight() { return measure().lineSpacing() / devicePerTwip(); }
+    double width(const QString& text) { return measure().width(text) / devicePerTwip(); }
 
     void newLine() {
         x = 0;
@@ -101,6 +149,7 @@ struct QtPrinter::Impl {
 
 QtPrinter::QtPrinter() : d(std::make_unique<Impl>()) {
     d->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    d->measures.setDevice(d->printer.get());
     d->font = QFont(QStringLiteral("Arial"), 10);
 }
 
@@ -109,6 +158,7 @@ QtPrinter::QtPrinter(const QString& pdfFilePath) : d(std::make_unique<Impl>()) {
     d->printer->setOutputFormat(QPrinter::PdfFormat);
     d->printer->setOutputFileName(pdfFilePath);
     d->pdfPath = pdfFilePath;
+    d->measures.setDevice(d->printer.get());
     d->font = QFont(QStringLiteral("Arial"), 10);
 }
 
@@ -125,25 +175,30 @@ QString QtPrinter::fontName() const {
 }
 void QtPrinter::setFontName(const QString& name) {
     d->font.setFamily(name);
+    d->fontChanged();
 }
 double QtPrinter::fontSize() const {
     return d->font.pointSizeF();
 }
 void QtPrinter::setFontSize(double points) {
-    if (points > 0)
+    if (points > 0) {
         d->font.setPointSizeF(points);
+        d->fontChanged();
+    }
 }
 bool QtPrinter::fontBold() const {
     return d->font.bold();
 }
 void QtPrinter::setFontBold(bool on) {
     d->font.setBold(on);
+    d->fontChanged();
 }
 bool QtPrinter::fontUnderline() const {
     return d->font.underline();
 }
 void QtPrinter::setFontUnderline(bool on) {
     d->font.setUnderline(on);
+    d->fontChanged();
 }
 
 PrintOrientation QtPrinter::orientation() const {
@@ -155,16 +210,15 @@ PrintOrientation QtPrinter::orientation() const {
 void QtPrinter::setOrientation(PrintOrientation o) {
     d->printer->setPageOrientation(o == PrintOrientation::Landscape ? QPageLayout::Landscape
                                                                     : QPageLayout::Portrait);
+    d->paintSizeKept = false;
 }
 
 double QtPrinter::pageWidth() const {
-    return d->printer->pageLayout().paintRectPixels(d->printer->resolution()).width() /
-           d->devicePerTwip();
+    return d->printableSize().width() / d->devicePerTwip();
 }
 
 double QtPrinter::pageHeight() const {
-    return d->printer->pageLayout().paintRectPixels(d->printer->resolution()).height() /
-           d->devicePerTwip();
+    return d->printableSize().height() / d->devicePerTwip();
 }
 
 double QtPrinter::currentX() const {
@@ -181,7 +235,7 @@ void QtPrinter::setCurrentY(double twips) {
 }
 
 double QtPrinter::textWidth(const QString& text) const {
-    return d->metrics().horizontalAdvance(text) / d->devicePerTwip();
+    return d->width(text);
 }
 
 double QtPrinter::textHeight(const QString& text) const {
@@ -245,6 +299,7 @@ void QtPrinter::abort() {
 }
 
 QPrinter& QtPrinter::qprinter() {
+    d->forgetPrinterState();
     return *d->printer;
 }
 

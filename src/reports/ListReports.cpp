@@ -1,6 +1,7 @@
 #include "reports/ListReports.h"
 
 #include <QStringList>
+#include <array>
 #include <memory>
 
 #include "core/CatalogueTables.h"
@@ -12,9 +13,8 @@
 
 namespace {
 
-// Where a report's rows come from, one at a time: a copy of a shared table handle walked
-// by its primary key (the handle itself stays where its last user left it), or a
-// statement on a second connection.
+// Where a report's rows come from, one at a time: a statement on a second connection, so
+// the shared table handles stay where their last users left them.
 class ReportRows {
 public:
     virtual ~ReportRows() = default;
@@ -23,36 +23,6 @@ public:
     virtual QString text(int field) const = 0;
     virtual int64_t integer(int field) const = 0;
     virtual vdb::Currency currency(int field) const = 0;
-};
-
-class TableRows : public ReportRows {
-public:
-    TableRows(const vdb::Recordset& handle, QStringList fields)
-        : m_rs(handle.clone()), m_fields(std::move(fields)) {
-        m_rs.setIndex(QStringLiteral("PrimaryKey"));
-    }
-    bool next() override {
-        if (m_started && !m_rs.eof())
-            m_rs.moveNext();
-        m_started = true;
-        return !m_rs.eof();
-    }
-    bool isNull(int f) const override { return value(f).isNull(); }
-    QString text(int f) const override { return value(f).toString(); }
-    int64_t integer(int f) const override {
-        const vdb::Value v = value(f);
-        return v.isNull() ? 0 : v.toInt();
-    }
-    vdb::Currency currency(int f) const override {
-        const vdb::Value v = value(f);
-        return v.isNull() ? vdb::Currency() : v.toCurrency();
-    }
-
-private:
-    vdb::Value value(int f) const { return m_rs.field(m_fields[f]); }
-    vdb::Recordset m_rs;
-    QStringList m_fields;
-    bool m_started = false;
 };
 
 class QueryRows : public ReportRows {
@@ -75,11 +45,23 @@ private:
     vdb::Query m_q;
 };
 
+const QString kRecordingKey = QStringLiteral("Label, ID"); // the PrimaryKey's fields
+
 QString quotedList(const QStringList& fields) {
     QStringList q;
     for (const QString& f : fields)
         q.append(QLatin1Char('"') + f + QLatin1Char('"'));
     return q.join(QStringLiteral(", "));
+}
+
+// A whole table in its PrimaryKey order. The key fields sort with the catalogue's collation,
+// as the table's own index does; one statement reads the rows as they lie, where a cursor
+// on the index would copy each batch of rows before handing it out.
+std::unique_ptr<ReportRows> tableRows(const QString& table, const QStringList& fields,
+                                      const QString& primaryKey) {
+    return std::make_unique<QueryRows>(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3")
+                                           .arg(quotedList(fields), table, primaryKey),
+                                       QList<vdb::Value>{});
 }
 
 // The owned condition of the filtered reports: one bound code per checked box, Y, N, W.
@@ -96,8 +78,9 @@ std::unique_ptr<ReportRows> ownedRows(const QStringList& fields, int16_t owned, 
     }
     // With no box checked the condition is empty and the engine refuses the statement;
     // the dialog does not let that happen.
-    const QString sql = QStringLiteral("SELECT %1 FROM Recordings WHERE %2 ORDER BY Label, ID")
-                            .arg(quotedList(fields), tests.join(QStringLiteral(" OR ")));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM Recordings WHERE %2 ORDER BY %3")
+            .arg(quotedList(fields), tests.join(QStringLiteral(" OR ")), kRecordingKey);
     return std::make_unique<QueryRows>(sql, codes);
 }
 
@@ -203,7 +186,7 @@ enum ListField {
     fPerformance
 };
 
-QList<ReportField> recordingLine(const ReportRows& r) {
+std::array<ReportField, 12> recordingLine(const ReportRows& r) {
     const int64_t units = r.integer(fUnits);
     const int64_t seconds = r.integer(fTime);
     const QString time = seconds > 0 ? SecondsToTimeText(int32_t(seconds)) : QString();
@@ -212,19 +195,19 @@ QList<ReportField> recordingLine(const ReportRows& r) {
     const int64_t sound = r.integer(fSound);
     const int64_t performance = r.integer(fPerformance);
     const int priceLength = int(price.size());
-    return {
-        {14, r.text(fId).left(15)},
-        {30, r.text(fTitle).left(63)},
-        {100, r.text(fMedia)},
-        {units < 10 ? 112 : (units < 100 ? 111 : 110), QString::number(units)},
-        {time.size() == 6 ? 116 : (time.size() == 5 ? 117 : 118), time},
-        {125, year > 0 ? QString::number(year) : QString()},
-        {134, r.text(fSpars)},
-        {142, r.text(fOwned)},
-        {147, r.text(fReissue)},
-        {priceLength == 4 ? 153 : (priceLength == 5 ? 152 : (priceLength == 6 ? 151 : 150)), price},
-        {160, sound > 0 ? RatingName(int16_t(sound)) : QString()},
-        {173, performance > 0 ? RatingName(int16_t(performance)) : QString()}};
+    return {{{14, r.text(fId).left(15)},
+             {30, r.text(fTitle).left(63)},
+             {100, r.text(fMedia)},
+             {units < 10 ? 112 : (units < 100 ? 111 : 110), QString::number(units)},
+             {time.size() == 6 ? 116 : (time.size() == 5 ? 117 : 118), time},
+             {125, year > 0 ? QString::number(year) : QString()},
+             {134, r.text(fSpars)},
+             {142, r.text(fOwned)},
+             {147, r.text(fReissue)},
+             {priceLength == 4 ? 153 : (priceLength == 5 ? 152 : (priceLength == 6 ? 151 : 150)),
+              price},
+             {160, sound > 0 ? RatingName(int16_t(sound)) : QString()},
+             {173, performance > 0 ? RatingName(int16_t(performance)) : QString()}}};
 }
 
 void printList(platform::Printer& p, ReportRows& rows, const QString& title) {
@@ -361,13 +344,16 @@ enum PersonField {
     pDiedYr
 };
 
-void printPersons(platform::Printer& p, const vdb::Recordset& handle, const QString& nameField,
+void printPersons(platform::Printer& p, const QString& table, const QString& nameField,
                   const QString& title) {
-    TableRows rows(handle,
-                   {nameField, QStringLiteral("BornCity"), QStringLiteral("BornState"),
-                    QStringLiteral("BornCountry"), QStringLiteral("Nationality"),
-                    QStringLiteral("BornMo"), QStringLiteral("BornDay"), QStringLiteral("BornYr"),
-                    QStringLiteral("DiedMo"), QStringLiteral("DiedDay"), QStringLiteral("DiedYr")});
+    const std::unique_ptr<ReportRows> found =
+        tableRows(table,
+                  {nameField, QStringLiteral("BornCity"), QStringLiteral("BornState"),
+                   QStringLiteral("BornCountry"), QStringLiteral("Nationality"),
+                   QStringLiteral("BornMo"), QStringLiteral("BornDay"), QStringLiteral("BornYr"),
+                   QStringLiteral("DiedMo"), QStringLiteral("DiedDay"), QStringLiteral("DiedYr")},
+                  QLatin1Char('"') + nameField + QLatin1Char('"'));
+    ReportRows& rows = *found;
     ReportLayout layout;
     layout.title = title;
     layout.fontSize = 10;
@@ -444,8 +430,7 @@ void PrintRecordingStats(platform::Printer& p) {
 
 void PrintRecordingTitles(platform::Printer& p) {
     RunGuardedPrintout(p, [&] {
-        TableRows rows(g_tblRecordings, kTitleFields);
-        printTitles(p, rows);
+        printTitles(p, *tableRows(QStringLiteral("Recordings"), kTitleFields, kRecordingKey));
     });
 }
 
@@ -461,8 +446,8 @@ void PrintAllRecordings(platform::Printer& p) {
     RunGuardedPrintout(p, [&] {
         g_lPrintCount = 0;
         TurnReportToLandscape(p);
-        TableRows rows(g_tblRecordings, kListFields);
-        printList(p, rows, QStringLiteral("Varneth: List of All Recordings"));
+        printList(p, *tableRows(QStringLiteral("Recordings"), kListFields, kRecordingKey),
+                  QStringLiteral("Varneth: List of All Recordings"));
     });
 }
 
@@ -486,14 +471,14 @@ void PrintRecordingsByPerformance(platform::Printer& p) {
 
 void PrintArtistsList(platform::Printer& p) {
     RunGuardedPrintout(p, [&] {
-        printPersons(p, g_tblArtists, QStringLiteral("ArtistName"),
+        printPersons(p, QStringLiteral("Artists"), QStringLiteral("ArtistName"),
                      QStringLiteral("Varneth: Artists List"));
     });
 }
 
 void PrintComposersList(platform::Printer& p) {
     RunGuardedPrintout(p, [&] {
-        printPersons(p, g_tblComposers, QStringLiteral("ComposerName"),
+        printPersons(p, QStringLiteral("Composers"), QStringLiteral("ComposerName"),
                      QStringLiteral("Varneth: Composers List"));
     });
 }

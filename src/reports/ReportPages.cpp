@@ -79,7 +79,8 @@ void PrintCenteredLine(platform::Printer& p, const QString& text) {
 }
 
 bool PageEndReached(const platform::Printer& p) {
-    return p.pageHeight() > 0 && p.currentY() / p.pageHeight() > g_fBottomRatio;
+    const double height = p.pageHeight();
+    return height > 0 && p.currentY() / height > g_fBottomRatio;
 }
 
 void PrintPageFooter(platform::Printer& p) {
@@ -121,7 +122,7 @@ void EndReport(platform::Printer& p) {
     }
 }
 
-void PrintReportFields(platform::Printer& p, const QList<ReportField>& fields) {
+void PrintReportFields(platform::Printer& p, std::span<const ReportField> fields) {
     for (const ReportField& f : fields)
         if (!f.text.isEmpty())
             p.printField(f.column, f.text);

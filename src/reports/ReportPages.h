@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <span>
 
 #include "platform/Printer.h"
 
@@ -57,5 +59,12 @@ void EndReport(platform::Printer& p);
 // The statistics report's end: the document and the font only.
 void EndReportDocument(platform::Printer& p);
 
-// The fields of one line in the order of their columns; empty texts print nothing.
-void PrintReportFields(platform::Printer& p, const QList<ReportField>& fields);
+// The fields of one line in the order of their columns; empty texts print nothing. A row's
+// fields are handed over where they were made, with no list made for each row.
+void PrintReportFields(platform::Printer& p, std::span<const ReportField> fields);
+inline void PrintReportFields(platform::Printer& p, std::initializer_list<ReportField> fields) {
+    PrintReportFields(p, std::span<const ReportField>(fields.begin(), fields.size()));
+}
+inline void PrintReportFields(platform::Printer& p, const QList<ReportField>& fields) {
+    PrintReportFields(p, std::span<const ReportField>(fields.constData(), size_t(fields.size())));
+}

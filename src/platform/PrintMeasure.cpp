@@ -1,0 +1,167 @@
+#include "platform/PrintMeasure.h"
+
+#include <QGlyphRun>
+#include <QPaintDevice>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// How many texts measured whole are kept before the store starts afresh: enough for the
+// repeated texts of a report (labels, media, ratings), bounded for a long one.
+constexpr qsizetype kWholeWidthsKept = 4096;
+
+// The glyphs the font shapes text into, or none when it takes more than one font or
+// leaves a character out.
+QList<quint32> shapedGlyphs(const QString& text, const QFont& font, const QPaintDevice* device) {
+    QTextLayout layout(text, font, const_cast<QPaintDevice*>(device));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return {};
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1)
+        return {};
+    return runs.front().glyphIndexes();
+}
+
+// Characters a font shapes alone as it does among others: Latin-1's printable ones. Controls
+// (a tab moves to a stop), the soft hyphen and anything beyond the table are measured with
+// their whole text.
+bool tableCharacter(char16_t c) {
+    return c >= 0x20 && c < 0x100 && !(c >= 0x7f && c < 0xa0) && c != 0xad;
+}
+
+} // namespace
+
+FontMeasure::FontMeasure(const QFont& font, const QPaintDevice* device)
+    : m_font(font), m_device(device), m_metrics(font, device), m_advance(kTable, kUnknown),
+      m_kerning(size_t(kTable) * kTable, kUnknown), m_glyph(kTable, 0) {
+    m_ascent = m_metrics.ascent();
+    m_lineSpacing = m_metrics.lineSpacing();
+    m_averageCharWidth = m_metrics.averageCharWidth();
+}
+
+bool FontMeasure::inFixedSteps(double width, int32_t& steps) const {
+    const double scaled = width * 64;
+    if (scaled != std::floor(scaled) || std::fabs(scaled) > 1e9)
+        return false;
+    steps = int32_t(scaled);
+    return true;
+}
+
+int32_t FontMeasure::advance(char16_t c) {
+    int32_t& known = m_advance[c];
+    if (known != kUnknown)
+        return known;
+    if (!tableCharacter(c)) {
+        known = kWhole;
+        return known;
+    }
+    const QString alone(QChar{c});
+    const QList<quint32> glyphs = shapedGlyphs(alone, m_font, m_device);
+    int32_t steps = 0;
+    if (glyphs.size() != 1 || glyphs.front() > 0xffff || glyphs.front() == 0 ||
+        !inFixedSteps(m_metrics.horizontalAdvance(alone), steps) || steps <= kWhole) {
+        known = kWhole;
+        return known;
+    }
+    m_glyph[c] = uint16_t(glyphs.front());
+    known = steps;
+    return known;
+}
+
+int32_t FontMeasure::measurePair(char16_t a, char16_t b) {
+    const int32_t first = advance(a);
+    const int32_t second = advance(b);
+    if (first == kWhole || second == kWhole)
+        return kWhole;
+    const QChar chars[] = {QChar{a}, QChar{b}};
+    const QString pair(chars, 2);
+    // A pair shaped into other glyphs than its characters' own (a ligature such as "fi")
+    // would not add up with its neighbours: texts holding it are measured whole.
+    const QList<quint32> glyphs = shapedGlyphs(pair, m_font, m_device);
+    if (glyphs.size() != 2 || glyphs[0] != m_glyph[a] || glyphs[1] != m_glyph[b])
+        return kWhole;
+    int32_t steps = 0;
+    if (!inFixedSteps(m_metrics.horizontalAdvance(pair), steps))
+        return kWhole;
+    const int32_t k = steps - first - second;
+    return k > kWhole && k <= INT16_MAX ? k : kWhole;
+}
+
+int32_t FontMeasure::kerning(char16_t a, char16_t b) {
+    int16_t& known = m_kerning[size_t(a) * kTable + b];
+    if (known == kUnknown)
+        known = int16_t(measurePair(a, b));
+    return known;
+}
+
+double FontMeasure::wholeWidth(QStringView text) {
+    const QString key = text.toString();
+    auto it = m_wholeWidths.constFind(key);
+    if (it != m_wholeWidths.constEnd())
+        return *it;
+    if (m_wholeWidths.size() >= kWholeWidthsKept)
+        m_wholeWidths.clear();
+    const double w = m_metrics.horizontalAdvance(key);
+    m_wholeWidths.insert(key, w);
+    return w;
+}
+
+double FontMeasure::width(QStringView text) {
+    const qsizetype n = text.size();
+    const char16_t* s = text.utf16();
+    int64_t steps = 0;
+    const int16_t* kerningAfter = nullptr; // the previous character's row of pairs
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c >= kTable)
+            return wholeWidth(text);
+        int32_t a = m_advance[c];
+        if (a <= kWhole && (a = advance(c)) == kWhole)
+            return wholeWidth(text);
+        steps += a;
+        if (kerningAfter) {
+            int32_t k = kerningAfter[c];
+            if (k <= kWhole && (k = kerning(s[i - 1], c)) == kWhole)
+                return wholeWidth(text);
+            steps += k;
+        }
+        kerningAfter = &m_kerning[size_t(c) * kTable];
+    }
+    return double(steps) / 64;
+}
+
+FontMeasure& FontMeasures::of(const QFont& font) {
+    if (m_device && (m_device->logicalDpiX() != m_dpiX || m_device->logicalDpiY() != m_dpiY)) {
+        m_fonts.clear();
+        m_dpiX = m_device->logicalDpiX();
+        m_dpiY = m_device->logicalDpiY();
+    }
+    for (size_t i = 0; i < m_fonts.size(); ++i) {
+        if (m_fonts[i]->font() == font) {
+            if (i > 0)
+                std::rotate(m_fonts.begin(), m_fonts.begin() + qsizetype(i),
+                            m_fonts.begin() + qsizetype(i) + 1);
+            return *m_fonts.front();
+        }
+    }
+    // A printout uses a handful of fonts; the one unused longest makes room.
+    constexpr size_t kFontsKept = 8;
+    if (m_fonts.size() >= kFontsKept)
+        m_fonts.pop_back();
+    m_fonts.insert(m_fonts.begin(), std::make_unique<FontMeasure>(font, m_device));
+    return *m_fonts.front();
+}
+
+void FontMeasures::setDevice(const QPaintDevice* device) {
+    m_device = device;
+    m_fonts.clear();
+}
+
+} // namespace platform
