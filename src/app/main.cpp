@@ -8,6 +8,7 @@
 #include "core/Startup.h"
 #include "core/VrelMainForm.h"
 #include "core/frmPreferences.h"
+#include "recordings/RecordingWindows.h"
 #include "reference/ReferenceWindows.h"
 #include "reports/ReportsMenu.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     // Each subsystem registers the windows of its rows in WindowKeys.
     RegisterReferenceWindows();
     RegisterCompositionWindows();
+    RegisterRecordingWindows();
 
     VrelMainForm mainForm;
     mainForm.setMenuCommand(QStringLiteral("mnuFileBackupDB"), BackupDatabaseCommand);

@@ -1,6 +1,10 @@
 #include "support/MainFrame.h"
 
+#include <QApplication>
+#include <QPointer>
+
 #include "core/Startup.h"
+#include "platform/ui/MdiForm.h"
 
 namespace vtest {
 
@@ -18,6 +22,14 @@ void CloseMainFrame(std::unique_ptr<VrelMainForm>& main) {
         main.reset();
     }
     clearChildFactories();
+}
+
+void DeleteLooseForms() {
+    QList<QPointer<ui::MdiForm>> forms;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<ui::MdiForm*>(w))
+            forms << f;
+    qDeleteAll(forms);
 }
 
 } // namespace vtest

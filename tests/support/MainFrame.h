@@ -20,5 +20,8 @@ template <class Window> void RegisterChild(const char* key) {
 std::unique_ptr<VrelMainForm> ShowMainFrame();
 // Closes every child window and the frame, if any, and forgets the registered windows.
 void CloseMainFrame(std::unique_ptr<VrelMainForm>& main);
+// Deletes the child windows a test showed alone, without their close questions, so the
+// next test starts its shared state afresh.
+void DeleteLooseForms();
 
 } // namespace vtest
