@@ -10,6 +10,7 @@
 
 #include "compositions/frmTabWorks.h"
 #include "compositions/frmTabWorksSingle.h"
+#include "support/MainFrame.h"
 #include "support/OpenCatalogueFixture.h"
 
 namespace vtest {
@@ -49,12 +50,7 @@ protected:
     }
 
     void TearDown() override {
-        // No close questions: the next test starts its shared state afresh.
-        QList<QPointer<ui::MdiForm>> forms;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<ui::MdiForm*>(w))
-                forms << f;
-        qDeleteAll(forms);
+        vtest::DeleteLooseForms();
         OpenCatalogueFixture::TearDown();
     }
 
