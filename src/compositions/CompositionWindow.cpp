@@ -267,11 +267,14 @@ void CompositionWindow::buildLayout(QWidget* composerBox, QWidget* titleBox) {
     btnNotesNext = makeArrow(Frame3D5, QStringLiteral(">"), "btnNotesNext");
     btnNotesLast = makeArrow(Frame3D5, QStringLiteral(">|"), "btnNotesLast");
     auto* noteFields = new QGridLayout;
-    noteFields->addWidget(labelFor(Frame3D5, QStringLiteral("Composer: "), txtNotesComposer), 0, 0);
+    noteFields->addWidget(
+        labelFor(Frame3D5, isSingle() ? QStringLiteral("Composer: ") : QStringLiteral("Composer:"),
+                 txtNotesComposer),
+        0, 0);
     noteFields->addWidget(txtNotesComposer, 0, 1);
-    noteFields->addWidget(labelFor(Frame3D5, QStringLiteral("Work:"), txtNotesWork), 1, 0);
+    noteFields->addWidget(labelFor(Frame3D5, QStringLiteral("Title:"), txtNotesWork), 1, 0);
     noteFields->addWidget(txtNotesWork, 1, 1);
-    noteFields->addWidget(labelFor(Frame3D5, QStringLiteral("Note:"), cmbNoteTitles), 2, 0);
+    noteFields->addWidget(labelFor(Frame3D5, QStringLiteral("Note Title:"), cmbNoteTitles), 2, 0);
     noteFields->addWidget(cmbNoteTitles, 2, 1);
     noteFields->addWidget(txtNotes, 3, 0, 1, 2);
     noteFields->setRowStretch(3, 1);

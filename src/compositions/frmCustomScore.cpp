@@ -117,7 +117,9 @@ frmCustomScore::frmCustomScore(QWidget* parent) : ui::ModalDialog(parent) {
     }
 
     connect(cmbInstruments, &ui::ComboBox::gotFocus, this, [this] {
-        clearStatus();
+        // The dialog's own move of the focus after a save or a delete keeps its outcome text.
+        if (m_iQuiet == 0)
+            clearStatus();
         m_sInstrumentOnFocus = cmbInstruments->text();
     });
     connect(cmbRoles, &ui::ComboBox::gotFocus, this, [this] { m_sRoleOnFocus = cmbRoles->text(); });
@@ -253,8 +255,11 @@ void frmCustomScore::ResetScoreEntry() {
         btnCancel->setEnabled(true);
     }
     btnDelete->setEnabled(false);
-    if (!m_bLoading)
+    if (!m_bLoading) {
+        ++m_iQuiet;
         cmbInstruments->setFocus();
+        --m_iQuiet;
+    }
     grdInstrRole->setEnabled(true);
     m_sSavedInstrument.clear();
     m_sSavedRole.clear();

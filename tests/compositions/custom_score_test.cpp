@@ -46,6 +46,10 @@ protected:
         dlg = std::make_unique<frmCustomScore>();
         dlg->show();
         dlg->load();
+        // Focus events (the combos' texts on entry, the status they clear) come only to the
+        // active window.
+        QApplication::setActiveWindow(dlg.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
         return dlg.get();
     }
     static void type(ui::ComboBox* box, const QString& text) {

@@ -245,6 +245,26 @@ TEST_F(WorkNotesTab, TitleBoxRulesByState) {
     EXPECT_EQ(shell.statusText(), QStringLiteral("Invalid character"));
 }
 
+// With no work shown the title box takes no key; while a new work is entered the tab stays
+// empty.
+TEST_F(WorkNotesTab, NoWorkNoNotes) {
+    frmTabWorks* f = openTabbed();
+    f->tabWork->setTab(2);
+    const int beeps = shell.beeps();
+    f->cmbNoteTitles->setFocus();
+    QTest::keyClicks(f->cmbNoteTitles->lineEdit(), QStringLiteral("ab"));
+    EXPECT_EQ(shell.beeps(), beeps + 2);
+    EXPECT_TRUE(f->cmbNoteTitles->text().isEmpty());
+    EXPECT_EQ(buttonsOn(f), QStringList{});
+    pickComposer(f, kBrahms);
+    f->btnLast->click();
+    f->btnNew->click();
+    EXPECT_EQ(f->cmbNoteTitles->count(), 0);
+    EXPECT_TRUE(f->txtNotes->text().isEmpty());
+    f->tabWork->setTab(2);
+    EXPECT_EQ(buttonsOn(f), QStringList{});
+}
+
 // The work's Save saves a pending note and tells what it saved, in both windows.
 TEST_F(WorkNotesTab, SaveButtonsSaveThePendingNote) {
     frmTabWorks* f = openOnNotes();
