@@ -92,7 +92,8 @@ public:
 
     bool StructureChanged() const;
     bool InfoTabChanged() const;
-    // The close question: false keeps the dialog open.
+    // The close question: false keeps the dialog open, also when the save it ran failed or
+    // was cancelled in its own question (closing then would drop every change).
     bool ConfirmUnsavedChanges();
     // What the dialog's unload hands back.
     void Unload();
@@ -151,6 +152,8 @@ public:
     bool CopyLevels = false; // chkCopyLevels
     int16_t StructureSaved = 0;
     int32_t EditedTotalTime = 0;
+    // Counts the rebuilds of outSel2, so the dialog knows when its rows were made anew.
+    int InfoOutlineBuilds = 0;
 
 private:
     struct Snapshot;

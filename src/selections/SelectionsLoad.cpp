@@ -164,6 +164,7 @@ void SelectionsModel::setSuffix(ui::OutlineModel& outline, int row, int32_t seco
 }
 
 void SelectionsModel::BuildInfoOutline() {
+    ++InfoOutlineBuilds;
     outSel2.clear();
     for (int r = 0; r < outSel1.count(); ++r) {
         const RowRef ref = RefOf(outSel1, r);
@@ -221,7 +222,8 @@ bool SelectionsModel::ConfirmUnsavedChanges() {
             SaveSelectionStructure();
         else
             SaveSelectionInfo();
-        return true;
+        // Whatever is still unsaved was refused by the save or by its both-tabs question.
+        return !StructureChanged() && !InfoTabChanged();
     }
     if (answer == vbNo) {
         platform::shell().beep();
