@@ -524,6 +524,7 @@ void CompositionWindow::connectCommonHandlers() {
     connect(btnCustomScore, &QAbstractButton::clicked, this,
             &CompositionWindow::btnCustomScore_Click);
     connect(btnPrint, &QAbstractButton::clicked, this, &CompositionWindow::PrintComposition);
+    connect(grdScore, &ui::DataGrid::click, this, [this] { clearStatus(); });
     if (isSingle()) {
         for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
                  btnSave, btnCancel, btnClose, btnCustomScore, btnMvtSave, btnMvtCancel,

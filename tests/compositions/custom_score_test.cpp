@@ -185,6 +185,27 @@ TEST_F(CustomScore, RefusedEntries) {
     EXPECT_EQ(d->entryState(), frmCustomScore::kEditEntry);
 }
 
+// A write that fails shows the standard box and changes nothing; the same save then succeeds.
+TEST_F(CustomScore, AFailedWriteChangesNothing) {
+    frmCustomScore* d = open();
+    pickRow(d, 0);
+    d->cmbRoles->setText(QStringLiteral("Solo"));
+    vdb::failNthWrite(1, vdb::ErrEngine);
+    shell.expect(QStringLiteral("Error number 3000"));
+    d->btnSave->click();
+    vdb::clearInjectedFaults();
+    EXPECT_EQ(d->entryState(), frmCustomScore::kEditEntry);
+    EXPECT_EQ(score(), (QStringList{"Flute,Ensemble", "Violin,Ensemble"}));
+    d->btnSave->click();
+    EXPECT_EQ(score(), (QStringList{"Flute,Solo", "Violin,Ensemble"}));
+    pickRow(d, 1);
+    vdb::failNthWrite(1, vdb::ErrEngine);
+    shell.expect(QStringLiteral("Error number 3000"));
+    d->btnDelete->click();
+    vdb::clearInjectedFaults();
+    EXPECT_EQ(score().size(), 2);
+}
+
 // Close asks about an entry not saved: Cancel stays, No closes without writing, Yes writes.
 TEST_F(CustomScore, CloseQuestion) {
     frmCustomScore* d = open();

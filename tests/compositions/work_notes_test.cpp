@@ -166,6 +166,26 @@ TEST_F(WorkNotesTab, BlankTitleOrTextIsRefused) {
     }
 }
 
+// A write that fails shows the standard box; the note stays in its state with its texts, and
+// the same save goes through once the fault is gone.
+TEST_F(WorkNotesTab, AFailedWriteKeepsTheNoteAndTheHandleClean) {
+    frmTabWorks* f = openOnNotes();
+    f->btnNotesEdit->click();
+    f->txtNotes->setText(QStringLiteral("Meiningen"));
+    vdb::failNthWrite(1, vdb::ErrEngine);
+    shell.expect(QStringLiteral("Error number 3000"));
+    f->btnNotesSave->click();
+    vdb::clearInjectedFaults();
+    EXPECT_TRUE(f->saveFailed());
+    EXPECT_EQ(f->noteState(), 1);
+    EXPECT_EQ(f->txtNotes->text(), QStringLiteral("Meiningen"));
+    EXPECT_TRUE(f->btnNotesCancel->isEnabled());
+    EXPECT_EQ(storedNotes(), (QStringList{"Premiere,Meiningen, 1885", "Sketches,Summer 1884"}));
+    f->btnNotesSave->click();
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Notes changes saved"));
+    EXPECT_EQ(storedNotes(), (QStringList{"Premiere,Meiningen", "Sketches,Summer 1884"}));
+}
+
 // A correction of letter case alone is a change: the text and the title are rewritten in
 // their own row; unchanged texts give "No changes to save" and the tab returns to view.
 TEST_F(WorkNotesTab, LetterCaseCorrectionsAreSaved) {
