@@ -108,12 +108,12 @@ void RecordingWindow::buildLayout(QWidget* labelBox, QWidget* idBox,
     cmbMedia = named(new ui::ComboBox(Frame3D1), "cmbMedia");
     txtNumUnits = named(new ui::TextBox(Frame3D1), "txtNumUnits");
     Spin1 = named(new ui::SpinButton(Frame3D1), "Spin1");
-    txtTime = named(new ui::TextBox(Frame3D1), "txtTime");
+    txtTime = named(new ui::MaskedEdit(Frame3D1), "txtTime");
     cmbSPARS = named(new ui::ComboBox(Frame3D1), "cmbSPARS");
     txtYear = named(new ui::TextBox(Frame3D1), "txtYear");
     cmbReissue = named(new ui::ComboBox(Frame3D1), "cmbReissue");
     cmbOwned = named(new ui::ComboBox(Frame3D1), "cmbOwned");
-    txtPaid = named(new ui::TextBox(Frame3D1), "txtPaid");
+    txtPaid = named(new ui::MaskedEdit(Frame3D1), "txtPaid");
     cmbRateSound = named(new ui::ComboBox(Frame3D1), "cmbRateSound");
     cmbRatePerf = named(new ui::ComboBox(Frame3D1), "cmbRatePerf");
     txtSynopsis = named(new ui::TextBox(Frame3D1, true), "txtSynopsis");
@@ -349,7 +349,8 @@ void RecordingWindow::connectCommonHandlers() {
         wireCommand(b, [this] { closeWindow(); });
 
     // The header boxes: while they take no keys every key beeps and a pick is undone.
-    for (ui::TextBox* box : {txtTitle, txtNumUnits, txtTime, txtYear, txtPaid}) {
+    for (ui::TextBox* box :
+         std::initializer_list<ui::TextBox*>{txtTitle, txtNumUnits, txtTime, txtYear, txtPaid}) {
         connect(box, &ui::TextBox::gotFocus, this, [this, box] {
             m_sHeaderOnFocus = box->text();
             box->selectAllText();
@@ -752,6 +753,8 @@ void RecordingWindow::clearTabs(const QString& emptyTime) {
         b->setText(QString());
     txtTitle->setText(QString());
     txtNumUnits->setText(QString());
+    for (ui::MaskedEdit* b : {txtTime, txtPaid})
+        b->setMask(QString());
     txtTime->setText(emptyTime);
     txtPaid->setText(QString());
     txtYear->setText(QString());
@@ -783,6 +786,9 @@ void RecordingWindow::ShowRecordingFields() {
     txtTitle->setText(h.Title);
     cmbMedia->setText(h.Media);
     txtNumUnits->setText(h.NumUnits);
+    // A stored row shows its time and amount as plain text, without the masks of an edit.
+    for (ui::MaskedEdit* b : {txtTime, txtPaid})
+        b->setMask(QString());
     txtTime->setText(h.Time);
     txtPaid->setText(h.Paid);
     cmbOwned->setText(h.Owned);

@@ -26,6 +26,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/IndexTab.h"
+#include "platform/ui/MaskedEdit.h"
 #include "platform/ui/MdiForm.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/OutlineModel.h"
@@ -110,12 +111,12 @@ public:
     ui::ComboBox* cmbMedia;
     ui::TextBox* txtNumUnits;
     ui::SpinButton* Spin1;
-    ui::TextBox* txtTime;
+    ui::MaskedEdit* txtTime;
     ui::ComboBox* cmbSPARS;
     ui::TextBox* txtYear;
     ui::ComboBox* cmbReissue;
     ui::ComboBox* cmbOwned;
-    ui::TextBox* txtPaid;
+    ui::MaskedEdit* txtPaid;
     ui::ComboBox* cmbRateSound;
     ui::ComboBox* cmbRatePerf;
     ui::TextBox* txtSynopsis;

@@ -50,8 +50,10 @@ frmTabRecSingle::frmTabRecSingle(QWidget* parent)
         status(kLabelLocked);
     });
     // Delete reaches no KeyPress: whatever a key did, the stored label comes back.
-    connect(txtLabel, &ui::TextBox::keyUp, this,
-            [this](int&, int) { txtLabel->setText(m_sStoredLabel); });
+    connect(txtLabel, &ui::TextBox::keyUp, this, [this](int&, int) {
+        if (txtLabel->text() != m_sStoredLabel)
+            txtLabel->setText(m_sStoredLabel);
+    });
     connect(txtLabel, &ui::TextBox::change, this, [this] {
         clearStatus();
         txtLabel->selectAllText();

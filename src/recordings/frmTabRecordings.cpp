@@ -398,8 +398,16 @@ void frmTabRecordings::ResetToBrowseMode(int16_t iReloadArtists, int16_t iReload
     if (iReloadNotes == -1)
         EndRecordingNoteEdit();
     m_iRecordingTabState = 0;
-    txtTime->setText(BrowseTimeText(txtTime->text()));
-    txtPaid->setText(BrowseAmountText(txtPaid->text()));
+    // The browse forms: a time of three-digit minutes loses its mask and leading zero (any
+    // other keeps both); the amount always loses its mask.
+    const QString time = txtTime->text();
+    if (BrowseTimeText(time) != time) {
+        txtTime->setMask(QString());
+        txtTime->setText(BrowseTimeText(time));
+    }
+    const QString paid = txtPaid->text();
+    txtPaid->setMask(QString());
+    txtPaid->setText(BrowseAmountText(paid));
 }
 
 void frmTabRecordings::showCannotOpen() {

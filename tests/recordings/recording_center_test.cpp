@@ -311,10 +311,7 @@ TEST_F(RecordingWindows, CenterHoldsTheFifthEntry) {
 TEST_F(RecordingWindows, TabChangeAfterTypingAnotherIDShowsTheStoredRecording) {
     TestCenter* f = centerShowing(kDG, kFull);
     f->m_iRecordingTabState = 1;
-    f->cmbIDs->setFocus();
-    f->cmbIDs->setSelStart(0);
-    f->cmbIDs->setSelLength(int(f->cmbIDs->text().size()));
-    QTest::keyClicks(f->cmbIDs, QStringLiteral("DG 3"));
+    typeOver(f->cmbIDs, QStringLiteral("DG 3"));
     ASSERT_EQ(f->cmbIDs->text(), kThird);
     f->m_bSynopsisStale = -1; // a tab change rebuilds from the rows
     f->tabRecordings->setTab(1);
@@ -364,10 +361,7 @@ TEST_F(RecordingWindows, NoteBrowsing) {
     f->btnNotesLast->click();
     EXPECT_EQ(f->txtNotes->text(), QStringLiteral("Liner text"));
     // A title no note has is refused key by key; a listed one completes, Enter shows it.
-    f->cmbNotesTitles->setFocus();
-    f->cmbNotesTitles->setSelStart(0);
-    f->cmbNotesTitles->setSelLength(int(f->cmbNotesTitles->text().size()));
-    QTest::keyClicks(f->cmbNotesTitles, QStringLiteral("Z"));
+    typeOver(f->cmbNotesTitles, QStringLiteral("Z"));
     EXPECT_EQ(f->cmbNotesTitles->text(), QStringLiteral("Liner"));
     QTest::keyClicks(f->cmbNotesTitles, QStringLiteral("B"));
     EXPECT_EQ(f->cmbNotesTitles->text(), QStringLiteral("Booklet"));
@@ -475,6 +469,31 @@ TEST_F(RecordingWindows, ActivationRefillsWhatChanged) {
     EXPECT_FALSE(IsRecordingOpen(kDG, kFull));
     EXPECT_EQ(f->grdArtists->rows(), 0);
     EXPECT_EQ(f->caption(), QStringLiteral("Recordings"));
+}
+
+// Back in browse state the time and amount boxes lose the masks of an edit.
+TEST_F(RecordingWindows, BrowseStateShowsTimeAndAmountPlain) {
+    TestCenter* f = centerShowing(kDG, kFull);
+    const QString t = g_sTimeSep;
+    const QString d = g_sDecimalSep;
+    const struct {
+        QString time, amount, shownTime, shownAmount;
+        bool timeMasked;
+    } cases[] = {{"012" + t + "34", "0012" + d + "50", "12" + t + "34", "12" + d + "50", false},
+                 {"000" + t + "00", "0000" + d + "00", "", "", false},
+                 {"123" + t + "45", "0000" + d + "50", "123" + t + "45", d + "50", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.time));
+        f->txtTime->setText(c.time);
+        f->txtTime->setMask(QStringLiteral("###\\") + t + QStringLiteral("##"));
+        f->txtPaid->setText(c.amount);
+        f->txtPaid->setMask(QStringLiteral("####\\") + d + QStringLiteral("##"));
+        f->ResetToBrowseMode(0, 0);
+        EXPECT_EQ(f->txtTime->text(), c.shownTime);
+        EXPECT_EQ(f->txtPaid->text(), c.shownAmount);
+        EXPECT_EQ(f->txtTime->mask().isEmpty(), !c.timeMasked);
+        EXPECT_TRUE(f->txtPaid->mask().isEmpty());
+    }
 }
 
 TEST(RecordingBrowseForms, TimeAndAmountTexts) {

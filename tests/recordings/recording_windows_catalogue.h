@@ -150,6 +150,13 @@ protected:
         box->setFocus();
         QTest::keyClicks(box, text);
     }
+    // Types over the whole text of a combo box, as a user who selected it all.
+    static void typeOver(ui::ComboBox* box, const QString& text) {
+        box->setFocus();
+        box->setSelStart(0);
+        box->setSelLength(int(box->text().size()));
+        QTest::keyClicks(box, text);
+    }
     static QStringList outlineTexts(RecordingWindow* w) {
         QStringList out;
         ui::OutlineModel& m = w->worksOutline();
