@@ -56,12 +56,6 @@ const std::array<SessionTable, 19>& sessionTables() {
     return tables;
 }
 
-const cRegistry& settings() {
-    if (!g_oRegistry)
-        g_oRegistry = std::make_unique<cRegistry>();
-    return *g_oRegistry;
-}
-
 int32_t clampToInt32(qint64 n) {
     return int32_t(std::clamp<qint64>(n, 0, std::numeric_limits<int32_t>::max()));
 }
@@ -106,10 +100,10 @@ void refuseOldVersion() {
 void applyCompactionPolicy() {
     if (g_db.isReadOnly())
         return; // a compaction would write a new catalogue where the old one cannot change
-    const int16_t mode = settings().Options_AutoCompact();
+    const int16_t mode = Registry().Options_AutoCompact();
     if (mode != 1 && mode != 2)
         return;
-    const qint64 cycle = settings().Options_CompactCycle();
+    const qint64 cycle = Registry().Options_CompactCycle();
     const qint64 length = platform::fileOps().fileLength(g_sDbPath);
     const qint64 last = requiredNumber(g_tblDBVersion, QStringLiteral("LastCompactSize"));
     if (length <= last + cycle)

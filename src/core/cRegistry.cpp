@@ -6,6 +6,12 @@
 
 std::unique_ptr<cRegistry> g_oRegistry;
 
+cRegistry& Registry() {
+    if (!g_oRegistry)
+        g_oRegistry = std::make_unique<cRegistry>();
+    return *g_oRegistry;
+}
+
 namespace {
 
 const QString kOptions = QStringLiteral("Options");

@@ -48,3 +48,5 @@ private:
 };
 
 extern std::unique_ptr<cRegistry> g_oRegistry;
+// The settings object, made on first use (a window may read a setting before start-up has).
+cRegistry& Registry();

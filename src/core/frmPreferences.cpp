@@ -25,12 +25,6 @@
 
 namespace {
 
-cRegistry& registry() {
-    if (!g_oRegistry)
-        g_oRegistry = std::make_unique<cRegistry>();
-    return *g_oRegistry;
-}
-
 qint64 databaseFileLength() {
     auto& files = platform::fileOps();
     if (g_sDbPath.isEmpty() || !files.exists(g_sDbPath))
@@ -129,7 +123,7 @@ frmPreferences::frmPreferences(QWidget* parent) : ui::ModalDialog(parent) {
 }
 
 void frmPreferences::formLoad() {
-    cRegistry& reg = registry();
+    cRegistry& reg = Registry();
     chkSaveQuickView->setValue(reg.Options_SaveViewsOnExit() != 0 ? 1 : 0);
     // Choosing an option from code runs its click; the texts below are set afterwards
     // exactly as the load lays them down.
@@ -197,7 +191,7 @@ void frmPreferences::fitCaptions() {
 void frmPreferences::showNextCompactFromSetting() {
     // The stored size, not the box's text: the box's own number shows once it is left.
     lblNextCompact->setCaption(
-        NextCompactText(1, g_lLastCompactSize, registry().Options_CompactCycle()));
+        NextCompactText(1, g_lLastCompactSize, Registry().Options_CompactCycle()));
 }
 
 void frmPreferences::optCompactNone_Click() {
@@ -248,7 +242,7 @@ void frmPreferences::refuseCycleText() {
 }
 
 void frmPreferences::txtCompactCycle_LostFocus() {
-    if (registry().Options_AutoCompact() == 0)
+    if (Registry().Options_AutoCompact() == 0)
         return;
     if (txtCompactCycle->text().isEmpty())
         txtCompactCycle->setText(QStringLiteral("0"));
@@ -264,7 +258,7 @@ bool frmPreferences::SaveCompactionSettings() {
     const int16_t mode = CompactModeFromOptions(optCompactAuto->value(), optCompactPrompt->value());
     const std::optional<int32_t> size = CompactCycleForSave(txtCompactCycle->text());
     if (size) {
-        ApplyCompactionSettings(registry(), mode, *size);
+        ApplyCompactionSettings(Registry(), mode, *size);
         return true;
     }
     auto& sh = platform::shell();
@@ -279,7 +273,7 @@ bool frmPreferences::SaveCompactionSettings() {
 }
 
 bool frmPreferences::SaveQuickViewOption() {
-    ApplyQuickViewOption(registry(), chkSaveQuickView->value() != 0);
+    ApplyQuickViewOption(Registry(), chkSaveQuickView->value() != 0);
     return true;
 }
 

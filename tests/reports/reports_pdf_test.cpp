@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -13,17 +12,7 @@
 
 namespace {
 
-// The Qt printer with the pages it reached counted, as the PDF file must hold
-// them.
-class PageCountingPrinter : public platform::QtPrinter {
-public:
-    using platform::QtPrinter::QtPrinter;
-    void newPage() override {
-        platform::QtPrinter::newPage();
-        pages = std::max(pages, page());
-    }
-    int pages = 1;
-};
+using vtest::PageCountingPrinter;
 
 int pdfPages(const QString& file) {
     return vtest::PdfPages(file);
