@@ -184,6 +184,19 @@ TEST_F(WorkNotesTab, AFailedWriteKeepsTheNoteAndTheHandleClean) {
     f->btnNotesSave->click();
     EXPECT_EQ(shell.statusText(), QStringLiteral("Notes changes saved"));
     EXPECT_EQ(storedNotes(), (QStringList{"Premiere,Meiningen", "Sketches,Summer 1884"}));
+    f->unload();
+
+    // The single window turns its note Save off after a failure; Cancel is the way on.
+    frmTabWorksSingle* s = OpenCompositionWindow(kBrahms, kSym4);
+    ASSERT_NE(s, nullptr);
+    s->tabWork->setTab(2);
+    s->btnNotesNew->click();
+    s->cmbNoteTitles->setText(kSketches);
+    s->txtNotes->setText(QStringLiteral("Again"));
+    shell.expect(QStringLiteral("Duplicate key: Save not allowed."));
+    s->btnNotesSave->click();
+    EXPECT_EQ(buttonsOn(s), (QStringList{"Cancel", "Print"}));
+    EXPECT_EQ(s->noteState(), 2);
 }
 
 // A correction of letter case alone is a change: the text and the title are rewritten in
@@ -254,6 +267,19 @@ TEST_F(WorkNotesTab, TitleBoxRulesByState) {
     QTest::keyClicks(f->txtNotes, QStringLiteral("abc"));
     EXPECT_EQ(f->txtNotes->text(), QStringLiteral("Summer 1884"));
     EXPECT_FALSE(f->txtNotes->pasteText(QStringLiteral("abc")));
+
+    // A prefix left uncompleted (Backspace takes the completed tail) names no note.
+    f->cmbNoteTitles->setFocus();
+    f->cmbNoteTitles->setSelStart(0);
+    f->cmbNoteTitles->setSelLength(int(f->cmbNoteTitles->text().size()));
+    QTest::keyClicks(keys, QStringLiteral("Pr"));
+    QTest::keyClick(keys, Qt::Key_Backspace);
+    EXPECT_EQ(f->cmbNoteTitles->text(), QStringLiteral("Pr"));
+    f->txtNotes->setFocus();
+    EXPECT_TRUE(f->txtNotes->text().isEmpty());
+    EXPECT_EQ(buttonsOn(f), QStringList{"New"});
+    f->btnNotesLast->click();
+    EXPECT_EQ(f->txtNotes->text(), QStringLiteral("Summer 1884"));
 
     f->btnNotesEdit->click();
     f->cmbNoteTitles->setFocus();
