@@ -1,5 +1,6 @@
 #include "recordings/RecordingWindow.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -413,6 +414,7 @@ void RecordingWindow::connectCommonHandlers() {
     connect(outWorks, &ui::Outline::click, this, [this] { ShowSelectionDetails(); });
 
     // The artists grid and its boxes (their editing comes with the artist rows).
+    grdArtists->viewport()->installEventFilter(this);
     connect(grdArtists, &ui::DataGrid::click, this, [this] { grdArtists_Click(); });
     connect(grdArtists, &ui::DataGrid::dblClick, this, [this] {
         if (btnArtEdit->isEnabled())
@@ -848,12 +850,27 @@ void RecordingWindow::showArtistRows() {
     for (int r = 0; r < grdArtists->rows(); ++r)
         if (QTableWidgetItem* item = grdArtists->item(r, 2); item && !item->text().isEmpty())
             item->setText(RoleShortForm(item->text()));
-    const int width = ui::pixelsToTwips(grdArtists->viewport()->width());
+    setArtistColumnWidths();
+}
+
+void RecordingWindow::setArtistColumnWidths() {
+    if (grdArtists->cols() < 4)
+        return;
+    // A pixel short of the cells' width, so rounding never brings a horizontal scroll bar.
+    const int width = ui::pixelsToTwips(qMax(0, grdArtists->viewport()->width() - 2));
     grdArtists->setColumnWidthTwips(0, int(0.5 * width));
     grdArtists->setColumnWidthTwips(1, int(0.2 * width));
     grdArtists->setColumnWidthTwips(2, int(0.3 * width));
     grdArtists->setColumnWidthTwips(3, 0);
     grdArtists->setColumnHidden(3, true); // Seq identifies the row; it is never shown
+}
+
+bool RecordingWindow::eventFilter(QObject* watched, QEvent* e) {
+    // The grid gets its width once its tab is shown and as the window grows: the columns
+    // keep their shares of it.
+    if (watched == grdArtists->viewport() && e->type() == QEvent::Resize)
+        setArtistColumnWidths();
+    return ui::MdiForm::eventFilter(watched, e);
 }
 
 QList<RecordingArtistRow> RecordingWindow::gridArtists() const {

@@ -230,6 +230,8 @@ protected:
     void LoadArtistGrid();
     void showNoArtists();  // the grid's query without rows, the artists synopsis emptied
     void showArtistRows(); // captions, short roles, widths and the hidden Seq of the rows
+    void setArtistColumnWidths();
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void SetArtistIdleState();
     QList<RecordingArtistRow> gridArtists() const;
     void grdArtists_Click();
