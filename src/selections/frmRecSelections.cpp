@@ -148,12 +148,14 @@ void frmRecSelections::buildFirstTab(QWidget* page) {
     outSel1->setGeometry(ui::twipsRect(600, 360, 3612, 3852));
     outSel1->setModel(&m_model.outSel1);
 
-    btnSave = button(page, "btnSave", QStringLiteral("&Save"), place(2310, 5400, 1212, 372));
-    btnCancel = button(page, "btnCancel", QStringLiteral("&Cancel"), place(3750, 5400, 1212, 372));
-    btnClose = button(page, "btnClose", QStringLiteral("Cl&ose"), place(5160, 5400, 1212, 372));
+    // The buttons stand 900 twips left of their design places, so that the check box's
+    // caption shows whole in the font in use.
+    btnSave = button(page, "btnSave", QStringLiteral("&Save"), place(1410, 5400, 1212, 372));
+    btnCancel = button(page, "btnCancel", QStringLiteral("&Cancel"), place(2850, 5400, 1212, 372));
+    btnClose = button(page, "btnClose", QStringLiteral("Cl&ose"), place(4260, 5400, 1212, 372));
     chkCopyLevels = new ui::CheckBox(QStringLiteral("Copy all 'parent' movements"), page);
     chkCopyLevels->setObjectName(QStringLiteral("chkCopyLevels"));
-    chkCopyLevels->setGeometry(place(6480, 5280, 2655, 495));
+    chkCopyLevels->setGeometry(place(5580, 5340, 3555, 372));
 }
 
 void frmRecSelections::buildInfoTab(QWidget* page) {
@@ -343,7 +345,7 @@ void frmRecSelections::afterInfoOutlineBuilt() {
 void frmRecSelections::clearInfoBoxes() {
     txtRecLocation->setText(QString());
     txtRecYear->setText(QString());
-    cmbVenue->setText(QString());
+    setVenueText(QString());
     SetMaskAndText(*txtSelTime, QString(), QString());
     SetMaskAndText(*txtMvtTime, QString(), QString());
     m_CurrentSelection = m_CurrentMovement = -1;
@@ -649,6 +651,8 @@ void frmRecSelections::connectInfoTab() {
         VenueKeyPress(*cmbVenue, m_venueTypeAhead, k, m_VenueAtFocus);
     });
     connect(cmbVenue, &ui::ComboBox::change, this, [this] {
+        if (m_FillingVenue)
+            return;
         clearStatus();
         m_venueTypeAhead.change(*cmbVenue);
     });
@@ -680,6 +684,14 @@ bool frmRecSelections::refusedOffRow(int& keyAscii, bool editable) {
         platform::shell().beep();
     }
     return true;
+}
+
+// The dialog's own filling of the venue is no typing: it must not empty the status panel,
+// which may just have told the outcome of a save.
+void frmRecSelections::setVenueText(const QString& text) {
+    m_FillingVenue = true;
+    cmbVenue->setText(text);
+    m_FillingVenue = false;
 }
 
 bool frmRecSelections::editableRow() const {
@@ -769,7 +781,7 @@ void frmRecSelections::showSelection(int s) {
     m_CurrentSelectionSeq = st.StoredWorkSeq;
     txtRecLocation->setText(st.CurLocation);
     txtRecYear->setText(st.CurYear != 0 ? QString::number(st.CurYear) : QString());
-    cmbVenue->setText(st.CurVenue > 0 ? VenueName(st.CurVenue) : QString());
+    setVenueText(st.CurVenue > 0 ? VenueName(st.CurVenue) : QString());
     ShowSelectionTime(st.CurTime);
 }
 
@@ -890,12 +902,13 @@ bool frmRecSelections::timeFaulty(ui::MaskedEdit* box, bool selection, QString& 
     return false;
 }
 
-void frmRecSelections::refuseBack(QWidget* box) {
-    platform::shell().beep();
-    tabRecSel->setTab(1);
-    box->setFocus();
+// The flags go first: the focus coming back raises the box's GotFocus at once, which must
+// keep the text remembered from before the faulty edit.
+void frmRecSelections::sendBack(QWidget* box) {
     m_SkipFocusSave = true;
     m_InfoValidationFailed = true;
+    tabRecSel->setTab(1);
+    box->setFocus();
 }
 
 // The value goes into the record shown only when the text changed since the box got the
@@ -905,7 +918,8 @@ void frmRecSelections::timeLostFocus(ui::MaskedEdit* box) {
     const bool selection = box == txtSelTime;
     QString status;
     if (timeFaulty(box, selection, status)) {
-        refuseBack(box);
+        platform::shell().beep();
+        sendBack(box);
         platform::shell().setStatusText(status);
         return;
     }
@@ -926,11 +940,8 @@ void frmRecSelections::yearLostFocus() {
         platform::shell().beep();
         ShowMessage(message, vbOKOnly, vbNoIcon, QStringLiteral("Error!"));
         g_sMsg.clear();
-        tabRecSel->setTab(1);
-        txtRecYear->setFocus();
+        sendBack(txtRecYear);
         txtRecYear->selectAllText();
-        m_SkipFocusSave = true;
-        m_InfoValidationFailed = true;
         return;
     }
     if (txtRecYear->text().compare(m_YearAtFocus, Qt::CaseInsensitive) != 0 &&
@@ -1088,6 +1099,6 @@ void frmRecSelections::ApplyRecInfoToAll() {
     if (m_CurrentSelection >= 0) {
         txtRecLocation->setText(DialogArgs.Text1);
         txtRecYear->setText(DialogArgs.Text2);
-        cmbVenue->setText(DialogArgs.Text3);
+        setVenueText(DialogArgs.Text3);
     }
 }

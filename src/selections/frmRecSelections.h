@@ -116,6 +116,7 @@ private:
     void ShowSelectionTime(int32_t seconds);
     void showSelection(int s);
     void clearInfoBoxes();
+    void setVenueText(const QString& text);
     bool editableRow() const;
     bool movementRow() const;
     void infoGotFocus(const char* name, QString& atFocus, const QString& text, bool honoursSkip,
@@ -125,7 +126,7 @@ private:
     void timeLostFocus(ui::MaskedEdit* box);
     static bool refusedOffRow(int& keyAscii, bool editable);
     bool timeFaulty(ui::MaskedEdit* box, bool selection, QString& status) const;
-    void refuseBack(QWidget* box);
+    void sendBack(QWidget* box);
     void yearLostFocus();
     void locationLostFocus();
     void venueLostFocus();
@@ -161,6 +162,7 @@ private:
     QString m_FocusedInfoField;
     int m_RowAtKeyDown = -1;
     ComboTypeAhead m_venueTypeAhead;
+    bool m_FillingVenue = false;
     bool m_InfoTabSaveFlag = false, m_InfoTabCancelFlag = false, m_InfoTabRecInfoFlag = false,
          m_InfoTabSumFlag = false;
 };

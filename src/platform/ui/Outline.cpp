@@ -232,7 +232,12 @@ void Outline::mouseReleaseEvent(QMouseEvent* e) {
 
 void Outline::mouseDoubleClickEvent(QMouseEvent* e) {
     QListWidget::mouseDoubleClickEvent(e);
+    const int rows = listCount();
     emit dblClick();
+    // A handler that added or took rows (a double click that removes a selection) leaves
+    // another row under the pointer, which must not fold in its place.
+    if (listCount() != rows)
+        return;
     const int line = row(itemAt(e->position().toPoint()));
     toggle(rowOfLine(line));
 }
