@@ -10,10 +10,6 @@
 //     VARNETH_BENCH_SCALE=0.1 build/bench/varneth_reportsbench     a tenth, for a quick run
 #include <QApplication>
 #include <QDir>
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetricsF>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -22,12 +18,13 @@
 
 #include "CatalogueGenerator.h"
 #include "Interleaved.h"
+#include "MeasuringPrinter.h"
+#include "Offscreen.h"
 #include "RawSqlite.h"
 #include "core/CatalogueTables.h"
 #include "core/Conversions.h"
 #include "core/DatabaseSession.h"
 #include "core/SharedState.h"
-#include "platform/PrintMeasure.h"
 #include "platform/Printer.h"
 #include "platform/db/Collation.h"
 #include "reports/ListReports.h"
@@ -36,88 +33,12 @@ namespace {
 
 constexpr int kRepetitions = 5;
 
-// Measures as the Qt printer does (the same kept measures of its fonts at the printer's
-// resolution); prints nothing.
-class MeasuringPrinter : public platform::Printer {
-public:
-    MeasuringPrinter()
-        : m_printer(QPrinter::HighResolution), m_font(QStringLiteral("Arial"), 10),
-          m_measures(&m_printer) {
-        m_families = QFontDatabase::families();
-        m_dpt = m_printer.resolution() / 1440.0;
-        keepPageSize();
-        refresh();
-    }
-    QStringList fontNames() const override { return m_families; }
-    QString fontName() const override { return m_font.family(); }
-    void setFontName(const QString& n) override { m_font.setFamily(n), refresh(); }
-    double fontSize() const override { return m_font.pointSizeF(); }
-    void setFontSize(double p) override {
-        if (p > 0)
-            m_font.setPointSizeF(p), refresh();
-    }
-    bool fontBold() const override { return m_font.bold(); }
-    void setFontBold(bool on) override { m_font.setBold(on), refresh(); }
-    bool fontUnderline() const override { return m_font.underline(); }
-    void setFontUnderline(bool on) override { m_font.setUnderline(on); }
-    platform::PrintOrientation orientation() const override { return m_orientation; }
-    void setOrientation(platform::PrintOrientation o) override {
-        m_orientation = o;
-        m_printer.setPageOrientation(o == platform::PrintOrientation::Landscape
-                                         ? QPageLayout::Landscape
-                                         : QPageLayout::Portrait);
-        keepPageSize();
-    }
-    // Kept as the Qt printer keeps them while a document is open.
-    double pageWidth() const override { return m_pageWidth; }
-    double pageHeight() const override { return m_pageHeight; }
-    double currentX() const override { return m_x; }
-    void setCurrentX(double t) override { m_x = t; }
-    double currentY() const override { return m_y; }
-    void setCurrentY(double t) override { m_y = t; }
-    double textWidth(const QString& t) const override { return m_fm->width(t) / m_dpt; }
-    double textHeight(const QString&) const override { return m_line; }
-    void printLine(const QString&) override { m_x = 0, m_y += m_line; }
-    void printText(const QString& t) override { m_x += textWidth(t); }
-    void printAtColumn(int, const QString&) override { printLine(QString()); }
-    void printField(int column, const QString& t) override {
-        const double x = (column - 1) * m_column;
-        if (m_x > x)
-            printLine(QString());
-        m_x = x + textWidth(t);
-    }
-    int page() const override { return m_page; }
-    void newPage() override { ++m_page, m_x = 0, m_y = 0; }
-    void endDoc() override { m_page = 1, m_x = 0, m_y = 0; }
-    void abort() override { endDoc(); }
-
-private:
-    void keepPageSize() {
-        const QRect r = m_printer.pageLayout().paintRectPixels(m_printer.resolution());
-        m_pageWidth = r.width() / m_dpt;
-        m_pageHeight = r.height() / m_dpt;
-    }
-    void refresh() {
-        m_fm = &m_measures.of(m_font);
-        m_line = m_fm->lineSpacing() / m_dpt;
-        m_column = m_fm->averageCharWidth() / m_dpt;
-    }
-    QPrinter m_printer;
-    QFont m_font;
-    QStringList m_families;
-    platform::FontMeasures m_measures;
-    platform::FontMeasure* m_fm = nullptr;
-    double m_dpt = 1, m_pageWidth = 0, m_pageHeight = 0, m_line = 0, m_column = 0, m_x = 0, m_y = 0;
-    int m_page = 1;
-    platform::PrintOrientation m_orientation = platform::PrintOrientation::Portrait;
-};
-
 struct Fixture {
     QTemporaryDir dir;
     QString path;
     sqlite3* raw = nullptr;
     catgen::Scale scale;
-    MeasuringPrinter printer;
+    bench::MeasuringPrinter printer;
 };
 Fixture* g_fx = nullptr;
 
@@ -279,8 +200,7 @@ void setUp() {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     setUp();
@@ -295,5 +215,6 @@ int main(int argc, char** argv) {
     std::printf("\n");
     for (const char* what : {"list", "owned list", "titles", "by sound", "artists", "statistics"})
         runs.ratio(what, 2.0);
+    delete g_fx; // the catalogue goes with its folder
     return 0;
 }

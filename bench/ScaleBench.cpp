@@ -26,6 +26,7 @@
 
 #include "CatalogueGenerator.h"
 #include "Interleaved.h"
+#include "Offscreen.h"
 #include "core/CatalogueTables.h"
 #include "core/DatabaseSession.h"
 #include "core/NameCaches.h"
@@ -337,8 +338,7 @@ void boxBench(benchmark::State& state, bool layer, const QStringList* names) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_fx = new Fixture;

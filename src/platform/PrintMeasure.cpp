@@ -14,9 +14,8 @@ namespace {
 // repeated texts of a report (labels, media, ratings), bounded for a long one.
 constexpr qsizetype kWholeWidthsKept = 4096;
 
-// The glyphs the font shapes text into, or none when it takes more than one font or
-// leaves a character out.
-QList<quint32> shapedGlyphs(const QString& text, const QFont& font, const QPaintDevice* device) {
+// The glyphs the font shapes text into, or none when it takes more than one font.
+QGlyphRun shapedGlyphs(const QString& text, const QFont& font, const QPaintDevice* device) {
     QTextLayout layout(text, font, const_cast<QPaintDevice*>(device));
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -26,7 +25,7 @@ QList<quint32> shapedGlyphs(const QString& text, const QFont& font, const QPaint
     const QList<QGlyphRun> runs = layout.glyphRuns();
     if (runs.size() != 1)
         return {};
-    return runs.front().glyphIndexes();
+    return runs.front();
 }
 
 // Characters a font shapes alone as it does among others: Latin-1's printable ones. Controls
@@ -63,7 +62,7 @@ int32_t FontMeasure::advance(char16_t c) {
         return known;
     }
     const QString alone(QChar{c});
-    const QList<quint32> glyphs = shapedGlyphs(alone, m_font, m_device);
+    const QList<quint32> glyphs = shapedGlyphs(alone, m_font, m_device).glyphIndexes();
     int32_t steps = 0;
     if (glyphs.size() != 1 || glyphs.front() > 0xffff || glyphs.front() == 0 ||
         !inFixedSteps(m_metrics.horizontalAdvance(alone), steps) || steps <= kWhole) {
@@ -84,7 +83,7 @@ int32_t FontMeasure::measurePair(char16_t a, char16_t b) {
     const QString pair(chars, 2);
     // A pair shaped into other glyphs than its characters' own (a ligature such as "fi")
     // would not add up with its neighbours: texts holding it are measured whole.
-    const QList<quint32> glyphs = shapedGlyphs(pair, m_font, m_device);
+    const QList<quint32> glyphs = shapedGlyphs(pair, m_font, m_device).glyphIndexes();
     if (glyphs.size() != 2 || glyphs[0] != m_glyph[a] || glyphs[1] != m_glyph[b])
         return kWhole;
     int32_t steps = 0;
@@ -94,11 +93,48 @@ int32_t FontMeasure::measurePair(char16_t a, char16_t b) {
     return k > kWhole && k <= INT16_MAX ? k : kWhole;
 }
 
-int32_t FontMeasure::kerning(char16_t a, char16_t b) {
-    int16_t& known = m_kerning[size_t(a) * kTable + b];
-    if (known == kUnknown)
-        known = int16_t(measurePair(a, b));
-    return known;
+void FontMeasure::learnPairs(QStringView text) {
+    // One layout of the text tells the kerning of all its pairs at once, from where each
+    // glyph stands, as long as it shaped each character into its own glyph; the pairs are
+    // many when a report starts and each would need a layout of its own.
+    const QString whole = text.toString();
+    const qsizetype n = whole.size();
+    const QGlyphRun run = shapedGlyphs(whole, m_font, m_device);
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> at = run.positions();
+    std::vector<int32_t> pairs(size_t(n > 0 ? n - 1 : 0));
+    bool known = glyphs.size() == n && at.size() == n;
+    int64_t total = 0;
+    for (qsizetype i = 0; known && i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        const int32_t a = c < kTable ? advance(c) : kWhole;
+        known = a != kWhole && glyphs[i] == m_glyph[c];
+        if (!known)
+            break;
+        if (i + 1 == n) {
+            total += a;
+            break;
+        }
+        int32_t steps = 0;
+        known = inFixedSteps(at[i + 1].x() - at[i].x(), steps);
+        pairs[size_t(i)] = steps - a;
+        total += steps;
+    }
+    int32_t measured = 0;
+    known =
+        known && inFixedSteps(m_metrics.horizontalAdvance(whole), measured) && measured == total;
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const char16_t a = text[i].unicode();
+        const char16_t b = text[i + 1].unicode();
+        if (a >= kTable || b >= kTable)
+            continue;
+        int16_t& kept = m_kerning[size_t(a) * kTable + b];
+        if (kept != kUnknown)
+            continue;
+        const int32_t k = pairs[size_t(i)];
+        // A ligature or a step not in the metrics' units: each pair asked on its own.
+        kept = int16_t(known && k > kWhole && k <= INT16_MAX ? k : measurePair(a, b));
+    }
 }
 
 double FontMeasure::wholeWidth(QStringView text) {
@@ -128,7 +164,11 @@ double FontMeasure::width(QStringView text) {
         steps += a;
         if (kerningAfter) {
             int32_t k = kerningAfter[c];
-            if (k <= kWhole && (k = kerning(s[i - 1], c)) == kWhole)
+            if (k == kUnknown) {
+                learnPairs(text);
+                k = kerningAfter[c];
+            }
+            if (k == kWhole)
                 return wholeWidth(text);
             steps += k;
         }

@@ -44,7 +44,7 @@ private:
     static constexpr int32_t kWhole = INT16_MIN + 1; // shaped otherwise: measure the text
 
     int32_t advance(char16_t c);
-    int32_t kerning(char16_t a, char16_t b);
+    void learnPairs(QStringView text);
     int32_t measurePair(char16_t a, char16_t b);
     double wholeWidth(QStringView text);
     bool inFixedSteps(double width, int32_t& steps) const;
