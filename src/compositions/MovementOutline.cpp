@@ -91,9 +91,12 @@ MovementParts MovementOutline::SelectedParts() {
 
 MovementParts MovementOutline::LoadMovements(const QString& composer, const QString& title,
                                              bool loadRows) {
-    outMovements.clear();
     m_aSavedMovements.clear();
     try {
+        // The outline control is redone once for the whole work, not once per line (and
+        // before an error box, which leaves it on the lines read so far).
+        ui::OutlineModel::Batch batch(outMovements);
+        outMovements.clear();
         if (loadRows && !title.isEmpty()) {
             // The rows from Sequence 1 on, in key order, as a walk of the key from a seek on
             // (composer, title, 1) meets them; one statement of our own reads them as it goes
@@ -132,6 +135,7 @@ MovementParts MovementOutline::LoadMovements(const QString& composer, const QStr
 }
 
 MovementParts MovementOutline::RestoreMovementOutline() {
+    ui::OutlineModel::Batch batch(outMovements);
     outMovements.clear();
     for (SavedMovement& m : m_aSavedMovements) {
         addLine(FormatMovementLine(m.Designator, m.Title1, m.Title2), m.Level);

@@ -103,6 +103,32 @@ TEST_F(DbQuery, TheRunObserverHearsEachRun) {
                                   "SELECT ID FROM Recordings WHERE Label = ?1|EMI"}));
 }
 
+// A query of a text read before (its statement kept when the first query went, mid-walk)
+// starts from its first row with its own parameters and sees rows written since; a second
+// query of that text at the same time walks on its own.
+TEST_F(DbQuery, AQueryOfAKeptTextStartsAfresh) {
+    const QString sql = QStringLiteral("SELECT ID FROM Recordings WHERE Label = ?1 ORDER BY ID");
+    {
+        Query first = db.prepareQuery(sql);
+        first.run({"DG"});
+        ASSERT_TRUE(first.next());
+    }
+    db.execute("INSERT INTO Recordings (Label, ID, Title) VALUES ('DG', '3', 'Etudes')");
+    Query again = db.prepareQuery(sql);
+    EXPECT_THROW(again.text(0), Error); // no row before its run
+    Query other = db.prepareQuery(sql);
+    again.run({"dg"});
+    other.run({"EMI"});
+    QStringList ids, otherIds;
+    while (again.next()) {
+        ids << again.text(0);
+        if (other.next())
+            otherIds << other.text(0);
+    }
+    EXPECT_EQ(ids, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(otherIds, QStringList{"7"});
+}
+
 // A query outliving its catalogue's close fails cleanly instead of reading a closed file.
 TEST_F(DbQuery, AClosedCatalogueFailsCleanly) {
     Query q = db.prepareQuery("SELECT ID FROM Recordings");

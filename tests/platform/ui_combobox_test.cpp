@@ -224,6 +224,34 @@ TEST(ComboBox, SortedBoxUsesTheCatalogueOrderWithAccents) {
     EXPECT_EQ(box.itemText(99), QString());
 }
 
+// setText chooses the first entry equal to the text as the catalogue compares (case and
+// accents aside), in a sorted box found by bisection, or none when no entry is equal.
+TEST(ComboBox, SetTextChoosesTheFirstEqualEntry) {
+    const QStringList entries{QStringLiteral("Zelenka"), QStringLiteral("Dvořák"),
+                              QStringLiteral("Ålander"), QStringLiteral("dvorak"),
+                              QStringLiteral("Eben")};
+    for (const bool sorted : {true, false}) {
+        ui::ComboBox box(nullptr, ui::ComboBox::DropDownCombo, sorted);
+        for (const QString& e : entries)
+            box.addItem(e);
+        const struct {
+            const char* text;
+            const char* chosen; // nullptr: no entry
+        } cases[] = {{"DVORAK", "Dvořák"}, {"alander", "Ålander"}, {"Zelenka", "Zelenka"},
+                     {"Eben", "Eben"},     {"Ebe", nullptr},       {"Zz", nullptr},
+                     {"", nullptr},        {"A", nullptr}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(sorted ? "sorted: " : "unsorted: ") + c.text);
+            box.setText(QString::fromUtf8(c.text));
+            EXPECT_EQ(box.text(), QString::fromUtf8(c.text));
+            if (c.chosen)
+                EXPECT_EQ(box.itemText(box.listIndex()), QString::fromUtf8(c.chosen));
+            else
+                EXPECT_EQ(box.listIndex(), -1);
+        }
+    }
+}
+
 TEST(ComboBox, UnsortedBoxKeepsInsertionOrder) {
     ui::ComboBox box(nullptr, ui::ComboBox::DropDownCombo, false);
     box.addItem(QStringLiteral("owned"));

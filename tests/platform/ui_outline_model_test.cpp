@@ -170,4 +170,31 @@ TEST(OutlineModel, ObserverHearsEachChange) {
                                                "3:0,1/2", "2:0,2/0", "4:-1,0/0", "0:0,0/0"}));
 }
 
+// A batch holds every change from the observer and tells one Reset at its outermost end, or
+// nothing when nothing changed; after it the observer hears each change again.
+TEST(OutlineModel, ABatchTellsOneResetAtItsEnd) {
+    OutlineModel m;
+    std::vector<std::string> heard;
+    m.setObserver([&](const OutlineModel::Change& c) {
+        heard.push_back(std::to_string(c.kind) + "/" + std::to_string(m.count()));
+    });
+    {
+        OutlineModel::Batch outer(m);
+        m.addItem(QStringLiteral("a"));
+        {
+            OutlineModel::Batch inner(m);
+            m.addItem(QStringLiteral("b"), 2);
+            m.expand(0);
+        }
+        EXPECT_TRUE(heard.empty());
+        m.setListIndex(1);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"0/2"}));
+    { OutlineModel::Batch idle(m); }
+    m.setText(0, QStringLiteral("A"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"0/2", "3/2"}));
+    EXPECT_EQ(m.listIndex(), 1);
+    EXPECT_TRUE(m.expanded(0));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The outline control follows its row model: the lines it lists are the shown rows, indented
 // by level and marked by whether they fold, through adds, removals, changes and folding, and
 // the user's pick and fold come back as its events.
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,6 +52,27 @@ TEST(OutlineControl, FollowsEveryChangeOfItsRows) {
         {"remove A with its rows", [&] { m.removeItem(0); }},
         {"clear", [&] { m.clear(); }},
         {"refill", [&] { m.addItem(QStringLiteral("C"), 1); }},
+        {"refill in a batch with more rows",
+         [&] {
+             ui::OutlineModel::Batch batch(m);
+             m.clear();
+             for (const char* t : {"D", "D.1", "D.2", "E", "E.1"})
+                 m.addItem(QString::fromLatin1(t), t[1] ? 2 : 1);
+             m.expand(0);
+         }},
+        {"refill in a batch with other and fewer rows",
+         [&] {
+             ui::OutlineModel::Batch batch(m);
+             m.clear();
+             m.addItem(QStringLiteral("F"), 1);
+             m.addItem(QStringLiteral("F.1"), 2);
+             m.expand(0);
+         }},
+        {"a batch that empties it",
+         [&] {
+             ui::OutlineModel::Batch batch(m);
+             m.clear();
+         }},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
@@ -84,6 +106,34 @@ TEST(OutlineControl, PickAndFoldRaiseTheirEvents) {
     EXPECT_EQ(o.count(), 2);
     o.setModel(nullptr);
     EXPECT_EQ(o.count(), 0);
+}
+
+// The outline refilled in one batch shows its highlighted line selected and in view, from
+// the top of the list, as a freshly filled list does.
+TEST(OutlineControl, ARefillShowsTheHighlightFromTheTop) {
+    ui::OutlineModel m;
+    ui::Outline o;
+    o.resize(200, 100);
+    o.setModel(&m);
+    o.show();
+    auto fill = [&](const QString& word, int highlight) {
+        ui::OutlineModel::Batch batch(m);
+        m.clear();
+        for (int i = 0; i < 60; ++i)
+            m.addItem(word + QString::number(i), 1);
+        m.setListIndex(highlight);
+    };
+    fill(QStringLiteral("first "), 5);
+    o.scrollToBottom();
+    fill(QStringLiteral("second "), 5);
+    EXPECT_EQ(o.currentRow(), 5);
+    ASSERT_EQ(o.selectedItems().size(), 1);
+    EXPECT_EQ(o.selectedItems().first()->text(), QStringLiteral("  second 5"));
+    EXPECT_TRUE(o.viewport()->rect().contains(o.visualItemRect(o.item(5))));
+    o.scrollToBottom();
+    fill(QStringLiteral("third "), -1);
+    EXPECT_TRUE(o.selectedItems().isEmpty());
+    EXPECT_EQ(o.verticalScrollBar()->value(), 0);
 }
 
 } // namespace

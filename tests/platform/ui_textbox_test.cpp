@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -158,6 +159,31 @@ TEST(TextBox, ChangeFollowsTypingAndSetTextButNotMovement) {
     for (QChar ch : QStringLiteral("Dvořák É")) // keys of a layout with accented letters
         QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     EXPECT_EQ(box.text(), QStringLiteral("Dvořák É"));
+}
+
+// Setting the text a box holds already still puts the caret at the start with nothing
+// selected, and the box shows its first line again.
+TEST(TextBox, SetTextOfTheSameTextResetsCaretAndSelection) {
+    for (const bool multiLine : {false, true}) {
+        SCOPED_TRACE(multiLine ? "multi-line" : "single-line");
+        ui::TextBox box(nullptr, multiLine);
+        box.resize(80, 40);
+        box.show();
+        const QString text = multiLine ? QString(QStringLiteral("line\n")).repeated(40)
+                                       : QString(200, QLatin1Char('x'));
+        box.setText(text);
+        box.setSelStart(int(text.size()) - 3);
+        box.setSelLength(2);
+        box.ensureCursorVisible();
+        QSignalSpy changes(&box, &ui::TextBox::change);
+        box.setText(text);
+        EXPECT_EQ(changes.count(), 1);
+        EXPECT_EQ(box.text(), text);
+        EXPECT_EQ(box.selStart(), 0);
+        EXPECT_EQ(box.selLength(), 0);
+        EXPECT_EQ(box.verticalScrollBar()->value(), 0);
+        EXPECT_EQ(box.horizontalScrollBar()->value(), 0);
+    }
 }
 
 // Qt's own undo must not restore text around the windows' key rules, and a Ctrl+letter

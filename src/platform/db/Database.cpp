@@ -598,10 +598,31 @@ void DatabaseImpl::registerRecordset(const std::shared_ptr<RecordsetImpl>& rs) {
     m_recordsets.push_back(rs);
 }
 
-void DatabaseImpl::forgetSchema() {
+void DatabaseImpl::finalizeCached() {
     for (sqlite3_stmt* st : std::as_const(m_cache))
         sqlite3_finalize(st);
     m_cache.clear();
+    for (sqlite3_stmt* st : std::as_const(m_spareQueries))
+        sqlite3_finalize(st);
+    m_spareQueries.clear();
+}
+
+sqlite3_stmt* DatabaseImpl::takeQueryStatement(const QByteArray& sql) {
+    return db ? m_spareQueries.take(sql) : nullptr;
+}
+
+void DatabaseImpl::keepQueryStatement(const QByteArray& sql, sqlite3_stmt* st) {
+    if (!db || m_spareQueries.contains(sql)) {
+        sqlite3_finalize(st);
+        return;
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    m_spareQueries.insert(sql, st);
+}
+
+void DatabaseImpl::forgetSchema() {
+    finalizeCached();
     m_tables.clear();
     ++generation;
 }
@@ -609,9 +630,7 @@ void DatabaseImpl::forgetSchema() {
 void DatabaseImpl::close() {
     if (!db)
         return;
-    for (sqlite3_stmt* st : std::as_const(m_cache))
-        sqlite3_finalize(st);
-    m_cache.clear();
+    finalizeCached();
     m_tables.clear();
     if (inTrans)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

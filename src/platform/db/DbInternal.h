@@ -93,6 +93,13 @@ public:
 
     // A cached statement, reset and with its bindings cleared.
     sqlite3_stmt* prepare(const QByteArray& sql);
+    bool isCached(const QByteArray& sql) const { return m_cache.contains(sql); }
+    // The statements of queries that have gone, one per text, for the next query of that
+    // text: a window that reads the same rows at each show parses their SQL once. take
+    // answers nullptr when none is kept; keep finalises the statement when one of its text
+    // is kept already or the connection is closed.
+    sqlite3_stmt* takeQueryStatement(const QByteArray& sql);
+    void keepQueryStatement(const QByteArray& sql, sqlite3_stmt* st);
     // Maps an SQLite failure onto the layer's numbers and throws it.
     [[noreturn]] void fail(int rc) const;
     void check(int rc) const {
@@ -129,6 +136,8 @@ private:
     };
     std::vector<Undo> m_transDeleted;
     QHash<QByteArray, sqlite3_stmt*> m_cache;
+    QHash<QByteArray, sqlite3_stmt*> m_spareQueries;
+    void finalizeCached();
     QHash<QString, std::shared_ptr<detail::TableInfo>> m_tables;
     std::vector<std::weak_ptr<RecordsetImpl>> m_recordsets;
 };

@@ -1,8 +1,8 @@
 // Forward-only read statements: prepared once, run with bound parameters, stepped as SQLite
 // yields the rows.
 
-#include <cstring>
-#include <string>
+#include <QAnyStringView>
+#include <QUtf8StringView>
 #include <vector>
 
 #include "platform/db/DbInternal.h"
@@ -14,22 +14,26 @@ public:
     std::shared_ptr<DatabaseImpl> db;
     sqlite3_stmt* st = nullptr;
     QString sql;
+    QByteArray utf8; // the text the statement was prepared from
     bool onRow = false;
     bool done = true;
-    // The last text read from each column, with its UTF-8 bytes: a walk yields the same
-    // value in row after row (the composer of every work, the label of every recording), and
-    // handing out the text already made (shared, not copied) spares a conversion and an
-    // allocation per row. Forgotten at each run.
+    // The last text read from each column: a walk yields the same value in row after row
+    // (the composer of every work, the label of every recording), and handing out the text
+    // already made (shared, not copied) spares a conversion and an allocation per row. The
+    // column's bytes are compared with that text as they stand, so a column whose value
+    // changes every row (a movement's title) costs no more than its conversion. Forgotten at
+    // each run.
     struct LastText {
-        std::string bytes;
         QString text;
         bool valid = false;
     };
     mutable std::vector<LastText> lastText;
 
     ~QueryImpl() {
-        // The connection may be closed already: SQLite keeps it until its last statement goes.
-        sqlite3_finalize(st);
+        // The connection may be closed already: SQLite keeps it until its last statement
+        // goes, and the statement is finalised.
+        if (st)
+            db->keepQueryStatement(utf8, st);
     }
 
     void alive() const { db->ensureOpen(); }
@@ -123,10 +127,8 @@ QString Query::text(int column) const {
     if (q.lastText.size() <= size_t(column))
         q.lastText.resize(size_t(column) + 1);
     QueryImpl::LastText& last = q.lastText[size_t(column)];
-    if (!last.valid || last.bytes.size() != size_t(n) ||
-        (n > 0 && std::memcmp(last.bytes.data(), p, size_t(n)) != 0)) {
+    if (!last.valid || !QAnyStringView::equal(last.text, QUtf8StringView(p, n))) {
         last.text = QString::fromUtf8(p, n);
-        last.bytes.assign(p, size_t(n));
         last.valid = true;
     }
     return last.text;
@@ -149,22 +151,28 @@ Query Database::prepareQuery(const QString& sql) {
         raise(ErrObjectNotSet);
     d->ensureOpen();
     const QByteArray u = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v3(d->db, u.constData(), int(u.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &st, &tail);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(st);
-        d->fail(rc);
+    // A statement kept from an earlier query of this text passed the checks below already.
+    sqlite3_stmt* st = d->takeQueryStatement(u);
+    if (!st) {
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(d->db, u.constData(), int(u.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            d->fail(rc);
+        }
+        if (!st || (tail && QByteArray(tail).trimmed().size() > 0) || !sqlite3_stmt_readonly(st) ||
+            sqlite3_column_count(st) == 0) {
+            sqlite3_finalize(st);
+            raise(ErrInvalidArgument, QStringLiteral("a query reads with one SELECT statement"));
+        }
     }
     Query q;
     q.d = std::make_unique<QueryImpl>();
     q.d->db = d;
     q.d->st = st;
     q.d->sql = sql;
-    if (!st || (tail && QByteArray(tail).trimmed().size() > 0) || !sqlite3_stmt_readonly(st) ||
-        sqlite3_column_count(st) == 0)
-        raise(ErrInvalidArgument, QStringLiteral("a query reads with one SELECT statement"));
+    q.d->utf8 = u;
     return q;
 }
 

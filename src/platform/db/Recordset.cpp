@@ -1335,12 +1335,17 @@ std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, con
         for (int i = 0; i < rs->table->rowKeySize(); ++i)
             rowidSql += rs->table->rowKeySql[i] + " AS " + rowKeyAlias(i) + ", ";
         rowidSql += sql.mid(m.capturedEnd()).trimmed().toUtf8();
-        sqlite3_stmt* probe = nullptr;
-        if (sqlite3_prepare_v2(db->db, rowidSql.constData(), int(rowidSql.size()), &probe,
-                               nullptr) == SQLITE_OK &&
-            probe && sqlite3_column_count(probe) == n + rs->table->rowKeySize())
+        // Only a statement that passed the probe is ever cached, so a cached one needs none.
+        if (db->isCached(rowidSql)) {
             withRowid = db->prepare(rowidSql);
-        sqlite3_finalize(probe);
+        } else {
+            sqlite3_stmt* probe = nullptr;
+            if (sqlite3_prepare_v2(db->db, rowidSql.constData(), int(rowidSql.size()), &probe,
+                                   nullptr) == SQLITE_OK &&
+                probe && sqlite3_column_count(probe) == n + rs->table->rowKeySize())
+                withRowid = db->prepare(rowidSql);
+            sqlite3_finalize(probe);
+        }
         keyed = withRowid != nullptr;
     }
 

@@ -149,6 +149,28 @@ int ComboBox::sortedPlace(const QString& text) const {
     return lo;
 }
 
+int ComboBox::firstEqualEntry(const QString& text) const {
+    const int n = QComboBox::count();
+    if (m_sorted) {
+        // Equal entries stand together in a sorted box: the first entry not before the text
+        // is the first equal one, if any is. A box of thousands of titles is bisected, not
+        // compared entry by entry each time a title is shown.
+        int lo = 0, hi = n;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (vdb::compareText(QComboBox::itemText(mid), text) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo < n && vdb::textEquals(QComboBox::itemText(lo), text) ? lo : -1;
+    }
+    for (int i = 0; i < n; ++i)
+        if (vdb::textEquals(QComboBox::itemText(i), text))
+            return i;
+    return -1;
+}
+
 void ComboBox::chooseQuietly(int index) {
     Quiet q(m_ownEdit);
     QComboBox::setCurrentIndex(index);
@@ -292,13 +314,7 @@ QString ComboBox::text() const {
 }
 
 void ComboBox::setText(const QString& text) {
-    int match = -1;
-    for (int i = 0; i < QComboBox::count(); ++i) {
-        if (vdb::textEquals(QComboBox::itemText(i), text)) {
-            match = i;
-            break;
-        }
-    }
+    const int match = firstEqualEntry(text);
     if (!m_edit) { // a drop-down list shows only its entries
         if (match != QComboBox::currentIndex())
             setListIndex(match);

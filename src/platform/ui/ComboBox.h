@@ -104,6 +104,7 @@ private:
     void onActivated(int index);
     void chooseQuietly(int index); // the list's current entry without any event
     int sortedPlace(const QString& text) const;
+    int firstEqualEntry(const QString& text) const; // -1 when none is equal
 
     QString editText() const override { return text(); }
     int editTextLength() const override { return int(text().size()); }

@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 #include <limits>
 
@@ -42,22 +43,49 @@ void Outline::setModel(OutlineModel* model) {
 }
 
 QString Outline::lineText(int row) const {
-    const int level = m_model->indent(row);
-    QString mark = QStringLiteral("  ");
+    const int blanks = kIndentBlanks * (m_model->indent(row) - 1);
+    char16_t mark = u' ';
     if (m_model->hasSubItems(row))
-        mark = m_model->expanded(row) ? QStringLiteral("- ") : QStringLiteral("+ ");
-    return QString(kIndentBlanks * (level - 1), QLatin1Char(' ')) + mark + m_model->text(row);
+        mark = m_model->expanded(row) ? u'-' : u'+';
+    const QString text = m_model->text(row);
+    // Built in one allocation: a work's outline is hundreds of lines redone at each show.
+    QString line(blanks + 2 + text.size(), Qt::Uninitialized);
+    QChar* out = line.data();
+    std::fill(out, out + blanks, QLatin1Char(' '));
+    out[blanks] = QChar(mark);
+    out[blanks + 1] = QLatin1Char(' ');
+    std::copy(text.cbegin(), text.cend(), out + blanks + 2);
+    return line;
 }
 
 void Outline::rebuild() {
     ++m_quiet;
-    QListWidget::clear();
-    m_lineRows.clear();
+    clearSelection();
     m_lineRows = visibleRows();
-    for (int row : m_lineRows)
-        addItem(lineText(row));
+    // The lines already listed are given their new texts (an item keeps a text equal to its
+    // own without a change), the rest added in one insertion or taken away at the end: a
+    // long outline shown again costs no item made or destroyed, and the list lays itself
+    // out once, not once per line.
+    const int lines = int(m_lineRows.size());
+    const int kept = std::min(lines, count());
+    for (int line = 0; line < kept; ++line)
+        item(line)->setText(lineText(m_lineRows[line]));
+    if (count() > lines)
+        QListWidget::model()->removeRows(lines, count() - lines);
+    QStringList added;
+    added.reserve(lines - kept);
+    for (int line = kept; line < lines; ++line)
+        added.append(lineText(m_lineRows[line]));
+    addItems(added);
+    // As after emptying the list: shown from its first line, then scrolled to the highlight.
+    if (kept > 0) {
+        scrollToTop();
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    }
     --m_quiet;
     showHighlight();
+    if (kept > 0 && isVisible() && currentItem())
+        scrollToItem(currentItem());
 }
 
 void Outline::showHighlight() {
@@ -72,6 +100,7 @@ void Outline::showHighlight() {
 QVector<int> Outline::visibleRows() const {
     // One pass: a row is hidden while it lies deeper than the nearest shown collapsed row.
     QVector<int> rows;
+    rows.reserve(m_model ? m_model->count() : 0);
     int collapsedLevel = std::numeric_limits<int>::max();
     for (int row = 0; m_model && row < m_model->count(); ++row) {
         const int level = m_model->indent(row);

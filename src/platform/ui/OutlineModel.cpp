@@ -9,9 +9,20 @@ namespace {
 const std::any kNoKey;
 }
 
-void OutlineModel::notify(Change::Kind kind, int first, int count) const {
+void OutlineModel::notify(Change::Kind kind, int first, int count) {
+    if (m_batchDepth > 0) {
+        m_batchChanged = true;
+        return;
+    }
     if (m_observer)
         m_observer(Change{kind, first, count});
+}
+
+void OutlineModel::endBatch() {
+    if (--m_batchDepth > 0 || !m_batchChanged)
+        return;
+    m_batchChanged = false;
+    notify(Change::Reset, 0, 0);
 }
 
 void OutlineModel::clear() {

@@ -19,7 +19,9 @@
 // - capacity bounds the number of rows: addItem answers -1 and adds nothing once it is reached.
 //
 // Indexes and counts are 32-bit (int). An observer, when set, hears every change so a control
-// showing the model can follow it; it is told after the change is made.
+// showing the model can follow it; it is told after the change is made. While a Batch is held
+// the observer hears nothing, and at its end one Reset if anything changed: a control then
+// redoes a long outline filled row by row once, instead of once per row.
 
 #include <QString>
 #include <any>
@@ -34,7 +36,7 @@ class OutlineModel {
 public:
     struct Change {
         enum Kind {
-            Reset,     // cleared: nothing of the old rows is left
+            Reset,     // cleared or refilled: every row is to be taken as new
             Inserted,  // rows first..first+count-1 are new
             Removed,   // rows first..first+count-1 (as numbered before) are gone
             Changed,   // row first: text, level or expanded state
@@ -45,6 +47,18 @@ public:
         int count;
     };
     using Observer = std::function<void(const Change&)>;
+
+    // Holds the observer's changes for its lifetime (batches may nest; the outermost tells).
+    class Batch {
+    public:
+        explicit Batch(OutlineModel& model) : m_model(model) { ++m_model.m_batchDepth; }
+        ~Batch() { m_model.endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        OutlineModel& m_model;
+    };
 
     static constexpr int kUnlimited = std::numeric_limits<int>::max();
 
@@ -96,13 +110,16 @@ private:
         std::any key;
     };
     bool valid(int index) const { return index >= 0 && index < count(); }
-    void notify(Change::Kind kind, int first, int count) const;
+    void notify(Change::Kind kind, int first, int count);
+    void endBatch();
 
     std::vector<Row> m_rows;
     int m_listIndex = -1;
     int m_capacity = kUnlimited;
     QString m_separator = QStringLiteral("\\");
     Observer m_observer;
+    int m_batchDepth = 0;
+    bool m_batchChanged = false;
 };
 
 } // namespace ui

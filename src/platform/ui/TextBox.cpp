@@ -60,7 +60,12 @@ QString TextBox::text() const {
 }
 
 void TextBox::setText(const QString& text) {
-    setPlainText(detail::fitToLine(text, m_multiLine));
+    // Showing a record sets every box, most often to what it holds already (the composer of
+    // the next work, an empty box emptied again); the document is rebuilt and laid out only
+    // when the text differs. The caret and the change event are as for any other text.
+    const QString fitted = detail::fitToLine(text, m_multiLine);
+    if (fitted != toPlainText())
+        setPlainText(fitted);
     QTextCursor c = textCursor();
     c.setPosition(0);
     setTextCursor(c);
