@@ -101,6 +101,19 @@ frmTabRecSingle::frmTabRecSingle(QWidget* parent)
 // ---- life cycle ---------------------------------------------------------------------------
 
 void frmTabRecSingle::formLoad() {
+    // The load runs inside the window's first showing: whatever fails, the window goes
+    // and gives back what was taken for it.
+    try {
+        loadWindow();
+    } catch (const std::exception& e) {
+        m_bLoading = 0;
+        ShowErrorBox(e);
+        if (!m_bLoadFailed)
+            failLoad();
+    }
+}
+
+void frmTabRecSingle::loadWindow() {
     clearStatus();
     m_bLoadFailed = 0;
     m_bSaveDeclined = 0;
@@ -123,6 +136,10 @@ void frmTabRecSingle::formLoad() {
         failLoad();
         return;
     }
+    finishLoad();
+}
+
+void frmTabRecSingle::finishLoad() {
     m_bRecordingLoaded = -1;
     SetRecordingCaption();
     ArtistTabFlags.Reorder = grdArtists->rows() > 0;
@@ -138,7 +155,9 @@ void frmTabRecSingle::giveBackSlot() {
     --g_iRecordingWindowCount;
     const int16_t index = tag().toShort();
     MarkWindowClosed(tag());
-    const int16_t n = WindowSlotFromKey(index, kKeyStem);
+    int16_t n = WindowSlotFromKey(index, kKeyStem);
+    if (n == 0)
+        n = m_iSlot; // a load that failed before the window entered the list
     if (n >= 1 && n <= 10)
         RecordingWindowInstances[size_t(n)] = nullptr;
     if (n >= 1 && n <= 5)

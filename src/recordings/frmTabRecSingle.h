@@ -37,6 +37,8 @@ protected:
     // A load that found no recording: everything taken for the window goes back at once
     // and the window closes without being shown.
     void failLoad();
+    void loadWindow();
+    void finishLoad(); // once the recording is shown: the caption, the flags, the pointer
     // The window's slot, the count of single windows and its window-list entry.
     void giveBackSlot();
 

@@ -489,12 +489,14 @@ bool frmTabRecordings::ValidateRecordingLabel() {
             m_sStoredID.clear();
         }
         return true;
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemoryBox();
     } catch (const std::exception& e) {
         beep();
         ShowErrorBox(e);
-        platform::shell().setBusy(false);
-        return false;
     }
+    platform::shell().setBusy(false);
+    return false;
 }
 
 void frmTabRecordings::LoadRecordingIDList() {
