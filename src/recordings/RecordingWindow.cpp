@@ -526,6 +526,7 @@ void RecordingWindow::connectCommonHandlers() {
         else
             beep();
     });
+    wireArtistCommands();
 }
 
 bool RecordingWindow::refuseHeaderKey(int& keyAscii) {
@@ -593,7 +594,7 @@ void RecordingWindow::EnableSelTab(int16_t iValue) {
         return;
     const bool on = iValue == -1;
     setButton(btnWorkClose, on);
-    setButton(btnWorkSelect, on && SelectionsTabFlag);
+    setButton(btnWorkSelect, on && SelectionsTabFlag && keyBoxesShowStoredKey());
 }
 
 void RecordingWindow::EnableArtTab(int16_t iValue) {
@@ -601,13 +602,14 @@ void RecordingWindow::EnableArtTab(int16_t iValue) {
         return;
     const bool on = iValue == -1;
     const ArtistTabFlagSet& f = ArtistTabFlags;
-    setButton(btnArtNew, on && f.New);
+    const bool key = keyBoxesShowStoredKey();
+    setButton(btnArtNew, on && f.New && key);
     setButton(btnArtEdit, on && f.Edit);
-    setButton(btnArtSave, on && f.Save);
+    setButton(btnArtSave, on && f.Save && key);
     setButton(btnArtCancel, on && f.Cancel);
     setButton(btnArtDelete, on && f.Delete);
-    setButton(btnArtAssign, on && f.Assign);
-    setButton(btnArtReorder, on && f.Reorder);
+    setButton(btnArtAssign, on && f.Assign && key);
+    setButton(btnArtReorder, on && f.Reorder && key);
     setButton(btnArtClose, on);
 }
 

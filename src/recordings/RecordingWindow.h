@@ -235,6 +235,31 @@ protected:
     void SetArtistIdleState();
     QList<RecordingArtistRow> gridArtists() const;
     void grdArtists_Click();
+    // Editing one artist row (RecordingWindowArtists.cpp).
+    void wireArtistCommands();
+    void btnArtNew_Click();
+    void btnArtEdit_Click();
+    void btnArtCancel_Click();
+    void btnArtSave_Click();
+    void btnArtDelete_Click();
+    void btnArtAssign_Click();
+    void btnArtReorder_Click();
+    bool ArtistRowChanged() const;
+    bool QuerySaveArtist(int16_t iAsk);
+    bool SaveRecordingArtist(int16_t iCheckChanges);
+    // The boxes of the artist row enabled, filled as taken and focused, the grid off.
+    void beginArtistRow(int16_t state);
+    void artistSaveFailed(); // after an error from the save's trim on
+    void focusArtistBox(QWidget* box);
+    void refreshArtistGrid(); // the rows again, on the same query
+    void artistBoxKeyPress(int box, int& keyAscii);
+    void artistBoxLostFocus(int box);
+    // While a key box holds a label or ID other than the stored key's, the commands that
+    // act on the recording are off: they would reach the stored recording while the boxes
+    // name another.
+    bool keyBoxesShowStoredKey() const;
+    void OpenSelectionsDialog();
+    void PrintRecording();
 
     // Selections tab and synopsis
     void BuildArtistSynopsis();
@@ -292,6 +317,14 @@ protected:
     int16_t m_bSaveFailed = 0;
     int16_t m_bLoading = 0;
     int16_t m_bArtistListsFilled = 0;
+    // The artist row being edited: the boxes' texts as taken, and its position then (the
+    // grid may be reloaded under it before the save).
+    ArtistRowFields m_artistSnapshot;
+    int16_t m_iArtistRowSeq = 0;
+    // Per box (artist, instrument, role): the text Esc puts back, and the type-ahead.
+    QString m_sArtistRestore[3];
+    ComboTypeAhead m_artistTypeAhead[3];
+    int16_t m_bArtistSaveInTransaction = 0; // the single window's flag of the row's save
     int16_t m_bNoteTitleClickGuard = 0;
     int16_t m_bDetailsQuiet = 0;
 

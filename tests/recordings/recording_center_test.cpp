@@ -29,8 +29,9 @@ TEST_F(RecordingWindows, CenterFlagsFollowItsSteps) {
         EXPECT_EQ(f->btnFirst->isEnabled(), e.arrows);
         EXPECT_TRUE(f->btnClose->isEnabled());
         for (QWidget* later : std::initializer_list<QWidget*>{f->btnNew, f->btnEdit, f->btnSave,
-                                                              f->btnCancel, f->btnPrint})
+                                                              f->btnCancel})
             EXPECT_FALSE(later->isEnabled()) << qPrintable(later->objectName());
+        EXPECT_EQ(f->btnPrint->isEnabled(), f->RecordingTabFlags.Print);
     };
     check({"load", true, false, false, false});
     pickLabel(f, kDG);
@@ -47,9 +48,10 @@ TEST_F(RecordingWindows, CenterFlagsFollowItsSteps) {
     EXPECT_FALSE(f->btnDelete->isEnabled());
     EXPECT_TRUE(f->btnArtClose->isEnabled());
     EXPECT_EQ(f->tabRecordings->helpContextId(), 1222);
-    for (QWidget* later : std::initializer_list<QWidget*>{f->btnArtNew, f->btnArtEdit,
-                                                          f->btnArtAssign, f->btnArtReorder})
-        EXPECT_FALSE(later->isEnabled());
+    EXPECT_EQ(f->btnArtNew->isEnabled(), f->ArtistTabFlags.New);
+    EXPECT_EQ(f->btnArtAssign->isEnabled(), f->ArtistTabFlags.Assign);
+    EXPECT_EQ(f->btnArtReorder->isEnabled(), f->ArtistTabFlags.Reorder);
+    EXPECT_FALSE(f->btnArtEdit->isEnabled()); // no row selected
     f->tabRecordings->setTab(1);
     EXPECT_EQ(f->tabRecordings->helpContextId(), 1242);
     EXPECT_TRUE(f->btnWorkClose->isEnabled());
