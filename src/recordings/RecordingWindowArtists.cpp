@@ -125,7 +125,8 @@ void RecordingWindow::artistBoxKeyPress(int i, int& keyAscii) {
 
 void RecordingWindow::artistBoxLostFocus(int i) {
     ui::ComboBox* box = i == BoxArtist ? cmbArtists : cmbArtInstruments;
-    if (box->text().isEmpty())
+    // Blanks alone name nothing to look up; the save refuses them with its message.
+    if (box->text().trimmed().isEmpty())
         return;
     const bool changed =
         m_iArtistRowState == 2 ||

@@ -1,0 +1,328 @@
+// The Artists tab of both recording windows on a real catalogue: a row added, edited,
+// refused and deleted through the buttons and boxes, the row's save question, the guard on
+// the key boxes, the instrument checked at a save its box was never left for, the sheet
+// printed from the window.
+#include <QTimer>
+
+#include "core/cRegistry.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/UnboundGrid.h"
+#include "recordings/frmAssignArtists.h"
+#include "recordings/frmReorderArtists.h"
+#include "recording_windows_catalogue.h"
+#include "support/MemorySettings.h"
+#include "support/PrintedPages.h"
+#include "support/RecordingPrinter.h"
+
+namespace {
+
+using namespace recording_windows_test;
+
+// Both windows with the members the tests reach.
+class CenterArtists : public frmTabRecordings {
+public:
+    using frmTabRecordings::m_iArtistRowSeq;
+    using frmTabRecordings::m_iArtistRowState;
+    using frmTabRecordings::QuerySaveArtist;
+};
+
+class ArtistsTab : public RecordingWindows, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        RecordingWindows::SetUp();
+        for (const char* i : {"Cello", "Piano"}) {
+            insert("Instruments", {{"Name", i}});
+            AppendName(QString::fromLatin1(i), InstrumentNames);
+        }
+        registryStore.preset("Options", "AssignArtistTip", "False");
+        g_oRegistry = std::make_unique<cRegistry>();
+    }
+    void TearDown() override {
+        if (single)
+            single->unload();
+        RecordingWindows::TearDown();
+        g_oRegistry.reset();
+    }
+    bool isSingle() const { return GetParam(); }
+    // DG 100 shown on the Artists tab of the window under test.
+    RecordingWindow* show() {
+        RecordingWindow* w = nullptr;
+        if (isSingle()) {
+            single = OpenRecordingWindow(kDG, kFull);
+            w = single;
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        } else {
+            w = centerShowing(kDG, kFull);
+        }
+        w->tabRecordings->setTab(2);
+        return w;
+    }
+    static int16_t state(RecordingWindow* w) { return w->artistRowState(); }
+    void fill(RecordingWindow* w, const QString& artist, const QString& instrument,
+              const QString& role) {
+        typeOver(w->cmbArtists, artist);
+        typeOver(w->cmbArtInstruments, instrument);
+        typeOver(w->cmbArtistRoles, role);
+    }
+    void selectGridRow(RecordingWindow* w, int row, Qt::KeyboardModifiers mods = {}) {
+        QTest::mouseClick(
+            w->grdArtists->viewport(), Qt::LeftButton, mods,
+            w->grdArtists->visualRect(w->grdArtists->model()->index(row, 0)).center());
+    }
+    MemorySettings registryStore;
+    QPointer<frmTabRecSingle> single;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothWindows, ArtistsTab, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Single" : "Center"; });
+
+TEST_P(ArtistsTab, ANewArtistGoesLastOnEverySelection) {
+    RecordingWindow* w = show();
+    ASSERT_TRUE(w->btnArtNew->isEnabled());
+    w->btnArtNew->click();
+    EXPECT_EQ(state(w), 2);
+    EXPECT_FALSE(w->grdArtists->isEnabled());
+    EXPECT_TRUE(w->btnArtSave->isEnabled());
+    EXPECT_FALSE(w->btnArtAssign->isEnabled());
+    // Type-ahead completes the listed name, its untyped tail selected.
+    typeInto(w->cmbArtists, QStringLiteral("ca"));
+    EXPECT_EQ(w->cmbArtists->text(), QStringLiteral("Carl"));
+    EXPECT_EQ(w->cmbArtists->selText(), QStringLiteral("rl"));
+    typeOver(w->cmbArtInstruments, QStringLiteral("Violin"));
+    w->btnArtSave->click();
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Changes saved"));
+    EXPECT_EQ(state(w), 0);
+    EXPECT_TRUE(w->synopsisStale());
+    EXPECT_EQ(artistsOf("DG", "DG 100").last(), QStringLiteral("2,Carl,Violin, "));
+    EXPECT_EQ(assignmentsOf("DG", "DG 100").filter(QStringLiteral("Carl")),
+              (QStringList{"2,1,Carl,Violin,Brahms,Symphony 4", "2,2,Carl,Violin,Bach,Mass"}));
+    EXPECT_EQ(gridRows(w).last(), QStringLiteral("Carl,Violin, ,2"));
+    EXPECT_TRUE(w->cmbArtists->text().isEmpty());
+    // The synopsis follows once the tab changes.
+    w->tabRecordings->setTab(0);
+    EXPECT_TRUE(w->txtSynopsis->text().contains(QStringLiteral("CARL Violin")));
+}
+
+TEST_P(ArtistsTab, EditingTheRoleTouchesNoAssignmentRenamingCarriesThem) {
+    RecordingWindow* w = show();
+    selectGridRow(w, 1);
+    ASSERT_TRUE(w->btnArtEdit->isEnabled());
+    w->btnArtEdit->click();
+    EXPECT_EQ(state(w), 1);
+    EXPECT_EQ(w->cmbArtists->text(), QStringLiteral("Boris"));
+    EXPECT_EQ(w->cmbArtistRoles->text(), QStringLiteral("Ensemble member")); // from "Mem"
+    const QStringList assignments = assignmentsOf("DG", "DG 100");
+    typeOver(w->cmbArtistRoles, QStringLiteral("Solo"));
+    w->btnArtSave->click();
+    EXPECT_EQ(artistsOf("DG", "DG 100").at(1), QStringLiteral("1,Boris,Piano,Solo"));
+    EXPECT_EQ(assignmentsOf("DG", "DG 100"), assignments);
+
+    // An unchanged row is no save.
+    selectGridRow(w, 0);
+    w->btnArtEdit->click();
+    w->btnArtSave->click();
+    EXPECT_EQ(shell.statusText(), QStringLiteral("No changes to save"));
+    EXPECT_EQ(state(w), 1);
+    typeOver(w->cmbArtists, QStringLiteral("Carl"));
+    w->btnArtSave->click();
+    EXPECT_EQ(assignmentsOf("DG", "DG 100").filter(QStringLiteral("Carl")).size(), 2);
+    EXPECT_TRUE(assignmentsOf("DG", "DG 100").filter(QStringLiteral("Anna")).isEmpty());
+}
+
+// The grid reloaded under a row being edited (an activation refreshing it) puts its cursor
+// on the first row: the save still goes to the row that was taken.
+TEST_P(ArtistsTab, AnEditedRowSavesOntoItselfAfterTheGridReloaded) {
+    RecordingWindow* w = show();
+    selectGridRow(w, 1);
+    w->btnArtEdit->click();
+    w->grdArtists->refresh();
+    ASSERT_EQ(w->grdArtists->row(), 0);
+    typeOver(w->cmbArtistRoles, QStringLiteral("Accompanist"));
+    w->btnArtSave->click();
+    EXPECT_EQ(artistsOf("DG", "DG 100"),
+              (QStringList{"0,Anna,Violin,Solo", "1,Boris,Piano,Accompanist"}));
+}
+
+TEST_P(ArtistsTab, RefusedSavesKeepTheRowInItsState) {
+    RecordingWindow* w = show();
+    const QStringList before = bothTables();
+    w->btnArtNew->click();
+    shell.expectExact(isSingle() ? QStringLiteral("Artist name cannot be spaces!")
+                                 : QStringLiteral("Artist name cannot be blank!"));
+    typeOver(w->cmbArtInstruments, QStringLiteral("Violin"));
+    w->btnArtSave->click();
+    EXPECT_EQ(shell.lastBox().title, QStringLiteral("Error!"));
+    EXPECT_EQ(QApplication::focusWidget(), w->cmbArtists);
+    shell.expectExact(isSingle() ? QStringLiteral("Instrument cannot be spaces!")
+                                 : QStringLiteral("Instrument cannot be blank!"));
+    fill(w, QStringLiteral("Anna"), QStringLiteral("   "), QString());
+    w->btnArtSave->click();
+    // The catalogue refuses a second Anna on the violin for one recording.
+    shell.expectExact(isSingle()
+                          ? QStringLiteral("Duplicate key: Save not allowed. \nChange artist name, "
+                                           "instrument, and/or role or cancel.")
+                          : QStringLiteral("Duplicate Artist key: Save not allowed. \nArtist / "
+                                           "Instrument must be unique for this recording."));
+    fill(w, QStringLiteral("Anna"), QStringLiteral("Violin"), QString());
+    w->btnArtSave->click();
+    EXPECT_EQ(state(w), 2);
+    EXPECT_EQ(bothTables(), before);
+    EXPECT_EQ(QApplication::focusWidget(), w->cmbArtists);
+
+    // Cancel writes nothing and asks nothing.
+    w->btnArtCancel->click();
+    EXPECT_EQ(state(w), 0);
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Artist changes cancelled"));
+    EXPECT_EQ(bothTables(), before);
+}
+
+TEST_P(ArtistsTab, DeleteRemovesTheCursorsRowAndClosesTheGap) {
+    artist("DG", "DG 100", 2, "Carl", "Cello");
+    artist("DG", "DG 100", 3, "Dora", "Harp");
+    RecordingWindow* w = show();
+    ASSERT_EQ(w->grdArtists->rows(), 4);
+    selectGridRow(w, 3);
+    selectGridRow(w, 1, Qt::ControlModifier); // two rows selected, the cursor on Boris
+    EXPECT_FALSE(w->btnArtEdit->isEnabled());
+    ASSERT_TRUE(w->btnArtDelete->isEnabled());
+    w->btnArtDelete->click();
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Artist deleted"));
+    EXPECT_EQ(artistsOf("DG", "DG 100"),
+              (QStringList{"0,Anna,Violin,Solo", "1,Carl,Cello, ", "2,Dora,Harp, "}));
+    EXPECT_EQ(w->grdArtists->rows(), 3);
+    EXPECT_TRUE(assignmentsOf("DG", "DG 100").filter(QStringLiteral("Boris")).isEmpty());
+    // The Delete key does the same.
+    selectGridRow(w, 2);
+    QTest::keyClick(w->grdArtists, Qt::Key_Delete);
+    EXPECT_EQ(w->grdArtists->rows(), 2);
+}
+
+// A save reached while the instrument box still has the focus (the recording's own Save)
+// never ran the box's leave check: the save makes it, and a declined instrument stores
+// nothing.
+TEST_P(ArtistsTab, TheSaveChecksAnInstrumentItsBoxWasNeverLeftFor) {
+    RecordingWindow* w = show();
+    w->btnArtNew->click();
+    typeOver(w->cmbArtists, QStringLiteral("Carl"));
+    typeOver(w->cmbArtInstruments, QStringLiteral("Harp"));
+    const QStringList before = bothTables();
+    ASSERT_EQ(QApplication::focusWidget(), w->cmbArtInstruments);
+    shell.expect(QStringLiteral("No matching Instrument. Add Harp"), vbNo);
+    w->btnArtSave->click();
+    EXPECT_EQ(bothTables(), before);
+    EXPECT_EQ(state(w), 2);
+    EXPECT_EQ(exactly("Instruments", "Name", "Harp"), 0);
+    shell.expect(QStringLiteral("No matching Instrument. Add Harp"), vbYes);
+    w->btnArtSave->click();
+    EXPECT_EQ(exactly("Instruments", "Name", "Harp"), 1);
+    EXPECT_EQ(artistsOf("DG", "DG 100").last(), QStringLiteral("2,Carl,Harp, "));
+}
+
+// A label or ID typed in a key box names another recording than the one the tabs show:
+// nothing may act on the shown one until the boxes name it again.
+TEST_P(ArtistsTab, ACommandActingOnTheRecordingIsOffWhileAKeyBoxDiffers) {
+    RecordingWindow* w = show();
+    ASSERT_TRUE(w->btnArtNew->isEnabled());
+    ASSERT_TRUE(w->btnArtReorder->isEnabled());
+    auto setID = [&](const QString& id) {
+        if (isSingle())
+            single->txtID->setText(id);
+        else
+            static_cast<frmTabRecordings*>(w)->cmbIDs->setText(id);
+    };
+    setID(QStringLiteral("DG 999"));
+    w->tabRecordings->setTab(1);
+    EXPECT_FALSE(w->btnWorkSelect->isEnabled());
+    w->tabRecordings->setTab(2);
+    for (QWidget* b : std::initializer_list<QWidget*>{w->btnArtNew, w->btnArtSave, w->btnArtAssign,
+                                                      w->btnArtReorder})
+        EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
+    // Another letter case names the same recording.
+    setID(QStringLiteral("dg 100"));
+    w->tabRecordings->setTab(1);
+    w->tabRecordings->setTab(2);
+    EXPECT_TRUE(w->btnArtNew->isEnabled());
+    EXPECT_TRUE(w->btnArtReorder->isEnabled());
+}
+
+TEST_P(ArtistsTab, AssignAndReorderRebuildTheSynopsis) {
+    RecordingWindow* w = show();
+    ASSERT_TRUE(w->btnArtAssign->isEnabled());
+    // Boris on the Mass too: every artist on every selection, no numbers.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<frmAssignArtists*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->caption(), QStringLiteral("Assign Artists to Selections for DG DG 100"));
+        d->grdAssign->setRow(1);
+        d->grdAssign->setCol(4);
+        d->grdAssign->setText(QStringLiteral("X"));
+        d->btnSave->click();
+    });
+    EXPECT_TRUE(w->txtSynopsis->text().contains(QStringLiteral("BORIS Piano [1]")));
+    w->btnArtAssign->click();
+    EXPECT_FALSE(w->txtSynopsis->text().contains(QStringLiteral("[1]")));
+    EXPECT_EQ(assignmentsOf("DG", "DG 100").size(), 4);
+
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<frmReorderArtists*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->lstArtists->setListIndex(1);
+        d->btnUp->click();
+        d->btnSave->click();
+    });
+    w->btnArtReorder->click();
+    EXPECT_EQ(gridRows(w).first(), QStringLiteral("Boris,Piano,Mem,0"));
+    EXPECT_TRUE(w->txtSynopsis->text().startsWith(QStringLiteral("BORIS Piano")));
+}
+
+TEST_P(ArtistsTab, TheRowsQuestionAnswersAndCancelGoesBackToTheArtist) {
+    if (isSingle())
+        GTEST_SKIP() << "the single window's question is reached through its close";
+    auto* f = new CenterArtists;
+    f->show();
+    f->load();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    pickLabel(f, kDG);
+    pickID(f, kFull);
+    f->tabRecordings->setTab(2);
+    f->btnArtNew->click();
+    typeOver(f->cmbArtists, QStringLiteral("Carl"));
+    typeOver(f->cmbArtInstruments, QStringLiteral("Violin"));
+    f->tabRecordings->setTab(0);
+    g_sMsg = QStringLiteral("Do you want to save changes to DG DG 100?");
+    shell.expectExact(QStringLiteral("Do you want to save changes to DG DG 100?"), vbCancel);
+    EXPECT_FALSE(f->QuerySaveArtist(-1));
+    EXPECT_EQ(f->tabRecordings->tab(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), f->cmbArtists);
+    EXPECT_TRUE(g_sMsg.isEmpty());
+    g_sMsg = QStringLiteral("Do you want to save changes to DG DG 100?");
+    shell.expect(QStringLiteral("Do you want"), vbYes);
+    EXPECT_TRUE(f->QuerySaveArtist(-1));
+    EXPECT_EQ(artistsOf("DG", "DG 100").last(), QStringLiteral("2,Carl,Violin, "));
+    f->unload();
+}
+
+TEST_P(ArtistsTab, PrintLeavesTheGridAsItWas) {
+    RecordingWindow* w = show();
+    RecordingPrinter printer;
+    selectGridRow(w, 1);
+    w->tabRecordings->setTab(0);
+    ASSERT_TRUE(w->btnPrint->isEnabled());
+    w->btnPrint->click();
+    const QStringList lines = vtest::printedLines(printer);
+    EXPECT_TRUE(lines.contains(QStringLiteral("22:Boris  64:Piano  85:Mem")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("27:Symphony 4, Op. 98 (40:00)")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("22:Booklet")));
+    EXPECT_EQ(w->grdArtists->row(), 1);
+
+    printer.failOnPage(1);
+    shell.expect(QStringLiteral("Error number"));
+    w->btnPrint->click();
+    EXPECT_EQ(printer.documentsAborted(), 1);
+    EXPECT_EQ(w->grdArtists->row(), 1);
+    EXPECT_TRUE(w->grdArtists->updatesEnabled());
+}
+
+} // namespace
