@@ -1,5 +1,7 @@
 #include "selections/frmSumTimes.h"
 
+#include <algorithm>
+
 #include "core/SharedState.h"
 #include "platform/Shell.h"
 #include "platform/ui/CommandButton.h"
@@ -39,6 +41,17 @@ frmSumTimes::frmSumTimes(QWidget* parent) : ui::ModalDialog(parent) {
         Option3D1[i] = new ui::OptionButton(QLatin1String(options[i].caption), frame);
         Option3D1[i]->setObjectName(QStringLiteral("Option3D1_%1").arg(i));
         Option3D1[i]->setGeometry(ui::twipsRect(120, options[i].top, options[i].width, 255));
+    }
+    // The captions are measured in the font in use: the frame, the dialog and the options
+    // widen to show them whole where the font is wider than the one designed for.
+    int extra = 0;
+    for (ui::OptionButton* o : Option3D1)
+        extra = std::max(extra, o->sizeHint().width() - o->width());
+    if (extra > 0) {
+        for (ui::OptionButton* o : Option3D1)
+            o->resize(o->width() + extra, o->height());
+        frame->resize(frame->width() + extra, frame->height());
+        setFixedSize(width() + extra, height());
     }
     Option3D1[0]->setValue(true);
     btnSum = new ui::CommandButton(QStringLiteral("&Sum Now!"), this);

@@ -613,4 +613,28 @@ TEST_F(SelectionsDialog, RecInfoDialog) {
     }
 }
 
+// The total summed and then the close question: No hands back the total as it came, Yes
+// writes the new total and hands it back.
+TEST_F(SelectionsDialog, TheTotalHandedBackAfterEachAnswer) {
+    for (int answer : {vbNo, vbYes}) {
+        SCOPED_TRACE(answer);
+        open(100);
+        toInfoTab();
+        whenModal<frmSumTimes>([](frmSumTimes& d) {
+            d.Option3D1[1]->setValue(true);
+            QTest::mouseClick(d.btnSum, Qt::LeftButton);
+        });
+        QTest::mouseClick(dlg->btnSumTime, Qt::LeftButton);
+        EXPECT_EQ(dlg->txtTotalTime->text(), q("12:34"));
+        shell.expect(q("Do you want to save changes"), answer);
+        QTest::mouseClick(dlg->btnClose2, Qt::LeftButton);
+        EXPECT_TRUE(dlg->isUnloaded());
+        EXPECT_EQ(DialogArgs.Seconds, answer == vbYes ? 754 : 100);
+        EXPECT_EQ(DialogArgs.Saved, answer == vbYes ? -1 : 0);
+        EXPECT_EQ(query(q("SELECT TotalTime FROM Recordings WHERE ID = '410'")),
+                  QStringList{answer == vbYes ? q("754") : q("0")});
+        dlg.reset();
+    }
+}
+
 } // namespace
