@@ -498,6 +498,31 @@ TEST_F(RecordingWindows, BrowseStateShowsTimeAndAmountPlain) {
     }
 }
 
+// After the artists changed elsewhere, the artist box keeps a text that still begins a
+// listed artist and is emptied otherwise, with one beep; the grid is read again.
+TEST_F(RecordingWindows, ActivationChecksTheArtistBox) {
+    TestCenter* f = centerShowing(kDG, kFull);
+    f->cmbArtists->setText(QStringLiteral("An"));
+    f->cmbArtInstruments->setText(QStringLiteral("Violin"));
+    TableChangeStamps.Artists = StampNow();
+    int before = shell.beeps();
+    f->RefreshChangedLists();
+    EXPECT_EQ(f->cmbArtists->text(), QStringLiteral("An"));
+    EXPECT_EQ(shell.beeps(), before);
+    EXPECT_EQ(f->cmbArtists->count(), 3);
+    f->cmbArtists->setText(QStringLiteral("Zed"));
+    db.execute(QStringLiteral("DELETE FROM RecordingArtists WHERE Seq = 1"));
+    TableChangeStamps.Composers = StampNow();
+    before = shell.beeps();
+    f->RefreshChangedLists();
+    EXPECT_TRUE(f->cmbArtists->text().isEmpty());
+    EXPECT_TRUE(f->cmbArtInstruments->text().isEmpty());
+    EXPECT_EQ(shell.beeps(), before + 1);
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Artist not found"));
+    EXPECT_EQ(gridRows(f), QStringList{QStringLiteral("Anna,Violin,Solo,0")});
+    EXPECT_EQ(f->txtSynopsis->text().section(u'\n', 0, 1), QStringLiteral("ANNA Violin\n"));
+}
+
 TEST(RecordingBrowseForms, TimeAndAmountTexts) {
     const QString t = g_sTimeSep;
     const QString d = g_sDecimalSep;
