@@ -567,6 +567,9 @@ void frmTabRecordings::labelClick() {
     if (m_iRecordingTabState == 0) {
         ClearRecordingForm();
         ResetToBrowseMode(-1, -1);
+        // The buttons follow: Delete and the rest must not stay on for the recording the
+        // pick has just let go.
+        applyTab(0, &RecordingWindow::EnableRecTab);
     }
 }
 

@@ -254,6 +254,7 @@ TEST_F(RecordingWindows, ArrowsStepThroughTheLabelsRecordings) {
     EXPECT_TRUE(f->storedID().isEmpty());
     EXPECT_EQ(f->storedLabel(), kPhilips);
     EXPECT_EQ(f->cmbIDs->count(), 1);
+    EXPECT_FALSE(f->btnDelete->isEnabled());
     EXPECT_EQ(f->caption(), QStringLiteral("Recordings"));
     EXPECT_EQ(f->cmbLabels->text(), kPhilips);
 }
