@@ -358,9 +358,14 @@ void frmRecSelections::queryUnload(int& cancel, int) {
     if (m_loadFailed)
         return;
     if (m_InfoFocus == 1 || m_InfoFocus == 2) {
+        // Only this check may hold the close back: a failure left over from an earlier check
+        // is the next arrow key's to clear.
+        const bool earlier = m_InfoValidationFailed;
+        m_InfoValidationFailed = false;
         LeaveFocusedInfoField();
-        if (m_InfoValidationFailed) {
-            m_InfoValidationFailed = false;
+        const bool failed = m_InfoValidationFailed;
+        m_InfoValidationFailed = earlier || failed;
+        if (failed) {
             cancel = 1;
             return;
         }

@@ -281,7 +281,11 @@ TEST_F(SelectionsDialog, TheCloseBoxTakesTheTimeBeingTyped) {
     toInfoTab();
     clickRow(dlg->outSel2, 7); // Symphony 9, no time
     focus(dlg->txtSelTime);
-    type(q("00512"));
+    type(q("0"));
+    focus(dlg->outSel2); // refused: the focus comes back
+    ASSERT_EQ(QApplication::focusWidget(), dlg->txtSelTime);
+    key(Qt::Key_Escape);
+    type(q("00512")); // the earlier refusal must not hold the close back
     EXPECT_EQ(dlg->txtSelTime->text(), q("005:12"));
     shell.expect(q("Do you want to save changes"), vbYes);
     dlg->close();
