@@ -657,8 +657,11 @@ std::shared_ptr<DatabaseImpl> openConnection(const QString& path, int flags) {
     auto impl = std::make_shared<DatabaseImpl>();
     impl->path = path;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &db, flags,
-                             nullptr);
+    // The program reads and writes its catalogue from one thread only, so the connection
+    // goes without SQLite's own lock, which it would otherwise take and release at every
+    // call, every column of every row read included.
+    int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &db,
+                             flags | SQLITE_OPEN_NOMUTEX, nullptr);
     impl->db = db;
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : path;
