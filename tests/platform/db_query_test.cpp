@@ -40,6 +40,26 @@ TEST_F(DbQuery, RunsAgainWithNewParameters) {
     }
 }
 
+// A column's text is kept while its value repeats from row to row: a value coming back
+// after another, one that only grows or shrinks, the empty text, and a second read on the
+// same row must each give the row's own text, never the one kept.
+TEST_F(DbQuery, RepeatedTextsReadAsTheirRows) {
+    const QStringList values{"Aúr", "Aúr", "Aúr", "B", "Aúr", "Aúr", "Aúró", "Aú", "", "", "B"};
+    QStringList rows;
+    for (const QString& v : values)
+        rows << QStringLiteral("('%1')").arg(v);
+    Query q = db.prepareQuery("SELECT column1 FROM (VALUES " + rows.join(", ") + ")");
+    for (int run = 0; run < 2; ++run) {
+        q.run();
+        QStringList read;
+        while (q.next()) {
+            read << q.text(0);
+            EXPECT_EQ(q.text(0), read.back());
+        }
+        EXPECT_EQ(read, values);
+    }
+}
+
 TEST_F(DbQuery, NullStaysApartFromTheEmptyText) {
     Query q = db.prepareQuery("SELECT Title FROM Recordings ORDER BY Label, ID");
     q.run();
