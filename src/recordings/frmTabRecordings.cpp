@@ -465,7 +465,8 @@ bool frmTabRecordings::ValidateRecordingLabel() {
                 g_sTypeAhead = saved;
             }
             // The dialog's save has put the name into LabelNames; the box only lists it.
-            cmbLabels->addItem(cmbLabels->text());
+            if (FindInSortedCombo(*cmbLabels, cmbLabels->text(), SEARCH_EXACT) < 0)
+                cmbLabels->addItem(cmbLabels->text());
             quietly([&] {
                 cmbIDs->clear();
                 setIDText(idKept);

@@ -261,6 +261,7 @@ TEST_F(LabelDialog, NewLabelThroughTheControlCenter) {
     f->cmbIDs->setFocus(); // leaving the label checks it
     EXPECT_EQ(shell.statusText(), QStringLiteral("Label added"));
     EXPECT_EQ(f->cmbLabels->text(), QStringLiteral("Naxos")); // a case change keeps the typed text
+    EXPECT_EQ(f->cmbLabels->count(), 4);                      // listed once
     EXPECT_GE(f->cmbLabels->findText(QStringLiteral("Naxos")), 0);
     EXPECT_EQ(LabelNames.count(QStringLiteral("naxos")), 1);
     EXPECT_EQ(f->storedLabel(), kDG); // editing: the stored key stays until the save
