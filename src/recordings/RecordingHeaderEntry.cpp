@@ -59,8 +59,7 @@ RecordingHeaderEntry::RecordingHeaderEntry(const Boxes& boxes, Host host, QObjec
 }
 
 bool RecordingHeaderEntry::browsing() const {
-    return m_host.kind == RecordingWindowKind::ControlCenter && m_host.browsing &&
-           m_host.browsing();
+    return m_host.browsing && m_host.browsing();
 }
 
 void RecordingHeaderEntry::refuse(int& keyAscii) {

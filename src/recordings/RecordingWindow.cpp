@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Twips.h"
 #include "recordings/RecordingArtistRows.h"
+#include "recordings/RecordingHeaderEntry.h"
 #include "recordings/RecordingNoteRows.h"
 
 namespace {
@@ -349,49 +350,28 @@ void RecordingWindow::connectCommonHandlers() {
                                                                       btnArtClose, btnNotesClose})
         wireCommand(b, [this] { closeWindow(); });
 
-    // The header boxes: while they take no keys every key beeps and a pick is undone.
-    for (ui::TextBox* box :
-         std::initializer_list<ui::TextBox*>{txtTitle, txtNumUnits, txtTime, txtYear, txtPaid}) {
-        connect(box, &ui::TextBox::gotFocus, this, [this, box] {
-            m_sHeaderOnFocus = box->text();
-            box->selectAllText();
-        });
-        connect(box, &ui::TextBox::keyDown, this, [this](int& keyCode, int) {
-            if (keyCode == ui::vbKeyDelete && !headerTakesKeys()) {
-                keyCode = 0;
-                beep();
-            }
-        });
-        connect(box, &ui::TextBox::keyPress, this, [this](int& k) { refuseHeaderKey(k); });
-        if (box != txtTitle)
-            box->setPasteRule(TextPasteRule(QString(), {}, [this] { return headerTakesKeys(); }));
-    }
-    txtTitle->setPasteRule(TextPasteRule(
-        kNameRefusedCharacters, [] { return g_tblRecordings.fieldSize(QStringLiteral("Title")); },
-        [this] { return headerTakesKeys(); }));
-    for (ui::ComboBox* box :
-         {cmbMedia, cmbSPARS, cmbOwned, cmbReissue, cmbRateSound, cmbRatePerf}) {
-        connect(box, &ui::ComboBox::gotFocus, this,
-                [this, box] { m_sHeaderOnFocus = box->text(); });
-        connect(box, &ui::ComboBox::keyDown, this, [this](int& keyCode, int) {
-            if (keyCode == ui::vbKeyDelete && !headerTakesKeys()) {
-                keyCode = 0;
-                beep();
-            }
-        });
-        connect(box, &ui::ComboBox::keyPress, this, [this](int& k) { refuseHeaderKey(k); });
-        connect(box, &ui::ComboBox::click, this, [this, box] {
-            clearStatus();
-            if (!headerTakesKeys())
-                box->setText(m_sHeaderOnFocus);
-        });
-        box->setPasteRule(TextPasteRule(QString(), {}, [this] { return headerTakesKeys(); }));
-    }
-    for (auto signal : {&ui::SpinButton::spinUp, &ui::SpinButton::spinDown})
-        connect(Spin1, signal, this, [this] {
-            if (!headerTakesKeys())
-                beep();
-        });
+    // The header boxes and their entry rules; while the Control Center browses they take
+    // no keys.
+    RecordingHeaderEntry::Boxes boxes;
+    boxes.txtTitle = txtTitle;
+    boxes.cmbMedia = cmbMedia;
+    boxes.txtNumUnits = txtNumUnits;
+    boxes.Spin1 = Spin1;
+    boxes.txtTime = txtTime;
+    boxes.cmbSPARS = cmbSPARS;
+    boxes.txtYear = txtYear;
+    boxes.cmbReissue = cmbReissue;
+    boxes.cmbOwned = cmbOwned;
+    boxes.txtPaid = txtPaid;
+    boxes.cmbRateSound = cmbRateSound;
+    boxes.cmbRatePerf = cmbRatePerf;
+    RecordingHeaderEntry::Host host;
+    host.kind = m_kind;
+    host.browsing = [this] { return !headerTakesKeys(); };
+    host.loading = [this] { return m_bLoading != 0; };
+    host.showRecordingTab = [this] { tabRecordings->setTab(0); };
+    m_headerEntry = new RecordingHeaderEntry(boxes, std::move(host), this);
+    wireEditCommands();
 
     // Read-only boxes: every key beeps.
     for (ui::TextBox* box : {txtSynopsis, txtWorkLabel, txtWorkID, txtWorkTitle, txtWorkRecLocation,
@@ -527,15 +507,6 @@ void RecordingWindow::connectCommonHandlers() {
             beep();
     });
     wireArtistCommands();
-}
-
-bool RecordingWindow::refuseHeaderKey(int& keyAscii) {
-    clearStatus();
-    if (headerTakesKeys())
-        return false;
-    keyAscii = 0;
-    beep();
-    return true;
 }
 
 bool RecordingWindow::QuerySaveChanges() {
@@ -757,10 +728,7 @@ void RecordingWindow::clearTabs(const QString& emptyTime) {
         b->setText(QString());
     txtTitle->setText(QString());
     txtNumUnits->setText(QString());
-    for (ui::MaskedEdit* b : {txtTime, txtPaid})
-        b->setMask(QString());
-    txtTime->setText(emptyTime);
-    txtPaid->setText(QString());
+    m_headerEntry->ShowPlainTimeAndAmount(emptyTime, QString());
     txtYear->setText(QString());
     m_artistSynopsis = ArtistSynopsis{};
     m_sSelectionSynopsis.clear();
@@ -790,11 +758,7 @@ void RecordingWindow::ShowRecordingFields() {
     txtTitle->setText(h.Title);
     cmbMedia->setText(h.Media);
     txtNumUnits->setText(h.NumUnits);
-    // A stored row shows its time and amount as plain text, without the masks of an edit.
-    for (ui::MaskedEdit* b : {txtTime, txtPaid})
-        b->setMask(QString());
-    txtTime->setText(h.Time);
-    txtPaid->setText(h.Paid);
+    m_headerEntry->ShowPlainTimeAndAmount(h.Time, h.Paid);
     cmbOwned->setText(h.Owned);
     cmbSPARS->setText(h.SPARS);
     cmbReissue->setText(h.Reissue);

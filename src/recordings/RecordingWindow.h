@@ -34,6 +34,7 @@
 #include "platform/ui/SpinButton.h"
 #include "platform/ui/TextBox.h"
 #include "recordings/RecordingHeader.h"
+#include "recordings/RecordingSave.h"
 #include "recordings/SelectionsOutline.h"
 
 class QAbstractButton;
@@ -103,6 +104,20 @@ public:
 
     // The header as its boxes hold it (the key boxes included).
     RecordingHeader headerBoxes() const;
+
+    // Saving (RecordingWindowEdit.cpp). The header save answers true once committed; every
+    // committed save, whatever asked for it, leaves the window holding the saved key: its
+    // stored key, its OpenRecordingTable entry, its ID list or stamp and the other tabs'
+    // key boxes follow the recording.
+    bool SaveRecordingHeader();
+    virtual void SaveRecordingChanges() = 0;
+    virtual void CancelRecordingChanges() = 0;
+    virtual void BeginRecordingEdit() = 0;
+    // The Notes tab's editing (RecordingWindowNotes.cpp).
+    void SaveRecordingNote();
+    void DeleteRecordingNote();
+    bool QuerySaveNote(int16_t iAsk);
+    bool saveFailed() const { return m_bSaveFailed != 0; }
 
     // Recording tab
     ui::IndexTab* tabRecordings;
@@ -289,10 +304,48 @@ protected:
     void clearStatus();
     void beep();
     void status(const QString& text);
-    // The header box rules while the boxes take no keys: every key and Delete beep.
-    bool refuseHeaderKey(int& keyAscii);
+
+    // The header save's own steps per window: before the checks (the Control Center trims
+    // its boxes and offers to add a label its list lacks; false stops the save), and once
+    // the row is committed (its ID list or stamp and its OpenRecordingTable entry).
+    virtual bool prepareHeaderSave() { return true; }
+    virtual void headerCommitted(const RecordingKey& before, const RecordingKey& saved,
+                                 bool added) = 0;
+    virtual QWidget* labelBox() const = 0;
+    virtual QWidget* idBox() const = 0;
+    QStringList mediaEntries() const;
+    QWidget* headerBox(RecordingHeaderBox box) const;
+    void showHeaderRefusal(const HeaderRefusal& refusal);
+    void headerSaveFailed();
+    bool seekStoredRecording(); // the Recordings handle on the stored key's row
+    // The save question's common steps: the members reset as it starts and ends; the header's
+    // question, Yes saving it (vbYes saved, vbAbort refused or failed, vbNo, vbCancel); a
+    // stored row that is gone, with nothing left to save (beep, "Recording not found").
+    void beginSaveQuestion();
+    void endSaveQuestion();
+    int askToSaveHeader();
+    bool storedRecordingGone();
+    // After a save that moved the recording to another key or stored a new one, the tabs
+    // read their rows again under the stored key.
+    void reloadTabsUnderStoredKey();
+    void reloadNotesUnderStoredKey();
+    // The artist row's part of the saves; nothing is pending until its editing comes.
+    bool QuerySaveArtist(int16_t iAsk);
+    bool SaveRecordingArtist(int16_t iCheckChanges);
+    // The note's part.
+    bool notePending() const { return m_iNoteState == 1 || m_iNoteState == 2; }
+    bool noteChanged() const;
+    void btnNotesNew_Click();
+    void btnNotesEdit_Click();
+    void btnNotesCancel_Click();
+    void btnNotesPrint_Click();
+    void noteSaveRefused(const QString& text, QWidget* focus, bool beepFirst);
+    void noteSaveFailed();
+    void wireEditCommands(); // the editing buttons both windows have
 
     RecordingWindowKind m_kind;
+    class RecordingHeaderEntry* m_headerEntry = nullptr;
+    int16_t m_bHeaderRekeyed = 0; // the last Save moved the recording or stored a new one
     // The layouts a window adds its own controls to: the Recording tab's button column and
     // page (the Control Center's arrows go at its foot), the Selections and Artists pages.
     class QVBoxLayout* m_recButtons = nullptr;
@@ -335,7 +388,4 @@ protected:
     QString m_sNoteTextAtFocus;
     int16_t m_bNoteTitleChanged = 0;
     ComboTypeAhead m_noteTitleTypeAhead;
-
-    // The text each header box had when it got the focus (a pick is undone to it).
-    QString m_sHeaderOnFocus;
 };

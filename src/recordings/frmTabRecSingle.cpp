@@ -140,6 +140,7 @@ void frmTabRecSingle::loadWindow() {
 }
 
 void frmTabRecSingle::finishLoad() {
+    BeginRecordingEdit();
     m_bRecordingLoaded = -1;
     SetRecordingCaption();
     ArtistTabFlags.Reorder = grdArtists->rows() > 0;

@@ -14,6 +14,12 @@ public:
     void ClearRecordingForm();
     void RefreshChangedLists();
 
+    // The edit state, Cancel, Save and the save question (frmTabRecSingleEdit.cpp).
+    void BeginRecordingEdit() override;
+    void CancelRecordingChanges() override;
+    void SaveRecordingChanges() override;
+    bool QuerySaveChanges() override;
+
     int16_t slot() const { return m_iSlot; }
     bool recordingLoaded() const { return m_bRecordingLoaded != 0; }
     bool loadFailed() const { return m_bLoadFailed != 0; }
@@ -28,6 +34,10 @@ protected:
     void setIDText(const QString& text) override { txtID->setText(text); }
     void enableRecKeyButtons(int16_t) override {}
     bool headerTakesKeys() const override { return m_bEditing != 0; }
+    void headerCommitted(const RecordingKey& before, const RecordingKey& saved,
+                         bool added) override;
+    QWidget* labelBox() const override { return txtLabel; }
+    QWidget* idBox() const override { return txtID; }
 
     void formLoad() override;
     void formActivate() override;

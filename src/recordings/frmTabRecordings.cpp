@@ -90,6 +90,8 @@ frmTabRecordings::frmTabRecordings(QWidget* parent)
 
     connectCommonHandlers();
     wireCommand(btnDelete, [this] { DeleteRecording(); });
+    wireCommand(btnNew, [this] { StartNewRecording(); });
+    wireCommand(btnEdit, [this] { BeginRecordingEdit(); });
     connect(btnFirst, &QAbstractButton::clicked, this, [this] {
         if (cmbIDs->count() == 0)
             beep();

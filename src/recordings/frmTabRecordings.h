@@ -27,6 +27,13 @@ public:
     void DeleteRecording();
     void RefreshChangedLists();
 
+    // New, Edit, Cancel, Save and the save question (frmTabRecordingsEdit.cpp).
+    void StartNewRecording();
+    void BeginRecordingEdit() override;
+    void CancelRecordingChanges() override;
+    void SaveRecordingChanges() override;
+    bool QuerySaveChanges() override;
+
     int16_t recordingTabState() const { return m_iRecordingTabState; }
     // True while this window holds the OpenRecordingTable entry of its stored key.
     bool holdsRecording() const { return m_bRecordingHeld != 0; }
@@ -49,6 +56,13 @@ protected:
     void enableRecKeyButtons(int16_t iValue) override;
     bool headerTakesKeys() const override { return m_iRecordingTabState != 0; }
     bool isNewRecording() const override { return m_iRecordingTabState == 2; }
+    bool prepareHeaderSave() override;
+    void headerCommitted(const RecordingKey& before, const RecordingKey& saved,
+                         bool added) override;
+    QWidget* labelBox() const override { return cmbLabels; }
+    QWidget* idBox() const override { return cmbIDs; }
+    bool savePendingRows(); // the save question's step for a pending artist row or note
+    bool afterHeaderAnswer(int answer, bool withNote); // what follows the header's answer
 
     void formLoad() override;
     void formActivate() override;

@@ -8,8 +8,8 @@ namespace {
 
 using namespace recording_windows_test;
 
-// What load, a chosen label and a shown recording leave on; a Delete button whose command
-// is wired follows its flag, the later commands stay off.
+// What load, a chosen label and a shown recording leave on; a button whose command is wired
+// follows its flag, the later commands stay off.
 TEST_F(RecordingWindows, CenterFlagsFollowItsSteps) {
     TestCenter* f = openCenter();
     EXPECT_EQ(WindowList[g_iWindowListCount].FormKey, QStringLiteral("frmTabRecording"));
@@ -26,10 +26,11 @@ TEST_F(RecordingWindows, CenterFlagsFollowItsSteps) {
         EXPECT_EQ(f->RecordingTabFlags.Edit, e.Edit);
         EXPECT_EQ(f->RecordingTabFlags.Delete, e.Delete);
         EXPECT_EQ(f->btnDelete->isEnabled(), e.Delete);
+        EXPECT_EQ(f->btnNew->isEnabled(), e.New);
+        EXPECT_EQ(f->btnEdit->isEnabled(), e.Edit);
         EXPECT_EQ(f->btnFirst->isEnabled(), e.arrows);
         EXPECT_TRUE(f->btnClose->isEnabled());
-        for (QWidget* later : std::initializer_list<QWidget*>{f->btnNew, f->btnEdit, f->btnSave,
-                                                              f->btnCancel})
+        for (QWidget* later : std::initializer_list<QWidget*>{f->btnSave, f->btnCancel})
             EXPECT_FALSE(later->isEnabled()) << qPrintable(later->objectName());
         EXPECT_EQ(f->btnPrint->isEnabled(), f->RecordingTabFlags.Print);
     };
