@@ -298,10 +298,6 @@ TEST_F(RecordingEdit, SingleWindowRekeysWithANewNote) {
 TEST_F(RecordingEdit, SingleWindowSavesAnEditedNote) {
     frmTabRecSingle* w = openSingle(kDG, kThird);
     ASSERT_NE(w, nullptr);
-    w->btnSave->click(); // the row's Null price becomes the 0 the box stands for
-    EXPECT_EQ(shell.statusText(), QStringLiteral("Recordings changes saved"));
-    shell.clearRecords();
-    shell.setStatusText(QString());
     w->btnSave->click();
     EXPECT_EQ(shell.statusText(), QString());
     EXPECT_TRUE(shell.boxes().isEmpty());

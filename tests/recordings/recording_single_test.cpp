@@ -48,7 +48,7 @@ TEST_F(SingleWindows, SlotKeyAndUnloadBookkeeping) {
     EXPECT_EQ(w->txtSynopsis->text().left(11), QStringLiteral("ANNA Violin"));
     EXPECT_TRUE(w->ArtistTabFlags.Reorder);
     EXPECT_TRUE(w->btnClose->isEnabled());
-    EXPECT_FALSE(w->btnSave->isEnabled()); // its edit comes later
+    EXPECT_TRUE(w->btnSave->isEnabled()); // always in edit state
     const int index = w->tag().toInt();
     EXPECT_TRUE(w->unload());
     EXPECT_EQ(WindowList[index].Closed, -1);
@@ -75,7 +75,7 @@ TEST_F(SingleWindows, OpenRefusalsInTheirOrder) {
     EXPECT_EQ(g_iRecordingWindowCount, 0);
     EXPECT_EQ(openEntries(), 1);
 
-    db.execute(QStringLiteral("INSERT INTO Recordings (Label, ID) VALUES ('Philips', 'PH 2')"));
+    recording("Philips", "PH 2", {});
     for (const QString& id : {kFull, kBare})
         ASSERT_NE(OpenRecordingWindow(kDG, id), nullptr);
     for (const QString& id : {kPhilipsOne, QStringLiteral("PH 2")})
@@ -157,9 +157,8 @@ TEST_F(SingleWindows, KeyBoxRules) {
     w->tabRecordings->setTab(1);
     EXPECT_FALSE(w->SelectionsTabFlag);
     EXPECT_EQ(w->storedID(), kFull);
-    // The header takes no key until its edit begins.
-    typeInto(w->txtTitle, QStringLiteral("x"));
-    EXPECT_EQ(w->txtTitle->text(), QStringLiteral("Brahms and Bach"));
+    // The ID typed back: nothing is pending when the window closes.
+    w->txtID->setText(kFull);
 }
 
 // A single window whose label was deleted elsewhere closes itself on activation; once

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 
 #include "artist_data_catalogue.h"
 #include "core/Conversions.h"
@@ -115,6 +116,10 @@ protected:
     }
 
     void recording(const char* label, const char* id, Row fields) {
+        // A price as the windows write it (0 for none): a Null price is a change to save.
+        if (std::none_of(fields.begin(), fields.end(),
+                         [](const auto& f) { return QLatin1String(f.first) == "Price"; }))
+            fields.push_back({"Price", 0});
         fields.insert(fields.begin(), {{"Label", label}, {"ID", id}});
         insert("Recordings", fields);
     }
