@@ -329,9 +329,6 @@ protected:
     // read their rows again under the stored key.
     void reloadTabsUnderStoredKey();
     void reloadNotesUnderStoredKey();
-    // The artist row's part of the saves; nothing is pending until its editing comes.
-    bool QuerySaveArtist(int16_t iAsk);
-    bool SaveRecordingArtist(int16_t iCheckChanges);
     // The note's part.
     bool notePending() const { return m_iNoteState == 1 || m_iNoteState == 2; }
     bool noteChanged() const;

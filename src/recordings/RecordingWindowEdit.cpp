@@ -176,6 +176,8 @@ void RecordingWindow::reloadNotesUnderStoredKey() {
 }
 
 void RecordingWindow::beginSaveQuestion() {
+    // The artist row's question is asked from the buffer.
+    g_sMsg = RecordingSaveQuestion(labelText(), idText());
     m_bSaveFailed = 0;
     m_bQuestionPending = -1;
     m_bQuietSave = 0;
@@ -214,13 +216,4 @@ bool RecordingWindow::seekStoredRecording() {
     t.setIndex(QStringLiteral("PrimaryKey"));
     t.seek(vdb::SeekOp::Equal, {m_sStoredLabel, m_sStoredID});
     return !t.noMatch();
-}
-
-// The artist rows cannot be edited yet: nothing is ever pending there.
-bool RecordingWindow::QuerySaveArtist(int16_t) {
-    return true;
-}
-
-bool RecordingWindow::SaveRecordingArtist(int16_t) {
-    return false;
 }

@@ -7,9 +7,9 @@
 #include "core/cRegistry.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/UnboundGrid.h"
+#include "recording_windows_catalogue.h"
 #include "recordings/frmAssignArtists.h"
 #include "recordings/frmReorderArtists.h"
-#include "recording_windows_catalogue.h"
 #include "support/MemorySettings.h"
 #include "support/PrintedPages.h"
 #include "support/RecordingPrinter.h"
@@ -301,6 +301,8 @@ TEST_P(ArtistsTab, TheRowsQuestionAnswersAndCancelGoesBackToTheArtist) {
     shell.expect(QStringLiteral("Do you want"), vbYes);
     EXPECT_TRUE(f->QuerySaveArtist(-1));
     EXPECT_EQ(artistsOf("DG", "DG 100").last(), QStringLiteral("2,Carl,Violin, "));
+    // The row's question is the close's step: the close itself ends the row first.
+    f->ResetToBrowseMode(-1, -1);
     f->unload();
 }
 
