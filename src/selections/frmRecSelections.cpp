@@ -1,6 +1,7 @@
 #include "selections/frmRecSelections.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QStyle>
 #include <cmath>
 
@@ -222,6 +223,15 @@ bool frmRecSelections::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn)
         clearStatus();
     return ui::ModalDialog::eventFilter(watched, e);
+}
+
+// F1 opens the help topic of the current tab.
+void frmRecSelections::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        platform::shell().help(tabRecSel->helpContextId());
+        return;
+    }
+    ui::ModalDialog::keyPressEvent(e);
 }
 
 // ---- load, size, buttons, close ---------------------------------------------------------

@@ -87,6 +87,7 @@ protected:
     void queryUnload(int& cancel, int unloadMode) override;
     void formUnload(int& cancel) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildFirstTab(QWidget* page);

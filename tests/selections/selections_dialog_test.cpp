@@ -136,8 +136,13 @@ TEST_F(SelectionsDialog, OpensOnARecordingWithoutSelections) {
                 dlg->btnClose->isEnabled());
     EXPECT_FALSE(dlg->btnSelect->isEnabled() || dlg->btnRemove->isEnabled());
     EXPECT_EQ(dlg->tabRecSel->helpContextId(), 1214);
+    focus(dlg->cmbComposers);
+    key(Qt::Key_F1);
     toInfoTab();
     EXPECT_EQ(dlg->tabRecSel->helpContextId(), 1280);
+    focus(dlg->txtRecYear);
+    key(Qt::Key_F1);
+    EXPECT_EQ(shell.helpTopics(), (QList<int>{1214, 1280}));
     EXPECT_FALSE(dlg->btnSave2->isEnabled() || dlg->btnCancel2->isEnabled());
     EXPECT_TRUE(dlg->btnDefOnce->isEnabled() && dlg->btnSumTime->isEnabled() &&
                 dlg->btnClose2->isEnabled());
