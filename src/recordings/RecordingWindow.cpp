@@ -873,6 +873,10 @@ void RecordingWindow::SetArtistIdleState() {
 
 void RecordingWindow::grdArtists_Click() {
     clearStatus();
+    // The release of a double-click that began an edit comes after it: the row's buttons
+    // stay as the edit set them.
+    if (m_iArtistRowState != 0)
+        return;
     const int selected = grdArtists->selCount();
     ArtistTabFlags.Edit = selected == 1;
     ArtistTabFlags.Delete = selected >= 1;

@@ -118,6 +118,18 @@ TEST_P(ArtistsTab, EditingTheRoleTouchesNoAssignmentRenamingCarriesThem) {
     EXPECT_EQ(artistsOf("DG", "DG 100").at(1), QStringLiteral("1,Boris,Piano,Solo"));
     EXPECT_EQ(assignmentsOf("DG", "DG 100"), assignments);
 
+    // A double-click takes the row too; its second release leaves the row's buttons alone.
+    selectGridRow(w, 0);
+    QTest::mouseDClick(w->grdArtists->viewport(), Qt::LeftButton, {},
+                       w->grdArtists->visualRect(w->grdArtists->model()->index(0, 0)).center());
+    QTest::mouseRelease(w->grdArtists->viewport(), Qt::LeftButton, {},
+                        w->grdArtists->visualRect(w->grdArtists->model()->index(0, 0)).center());
+    EXPECT_EQ(state(w), 1);
+    EXPECT_EQ(w->cmbArtists->text(), QStringLiteral("Anna"));
+    EXPECT_FALSE(w->btnArtEdit->isEnabled());
+    EXPECT_FALSE(w->btnArtDelete->isEnabled());
+    w->btnArtCancel->click();
+
     // An unchanged row is no save.
     selectGridRow(w, 0);
     w->btnArtEdit->click();
