@@ -11,6 +11,7 @@
 #include "recordings/RecordingWindows.h"
 #include "reference/ReferenceWindows.h"
 #include "reports/ReportsMenu.h"
+#include "views/frmViews.h"
 
 int main(int argc, char** argv) {
     GuardedApplication app(argc, argv);
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     RegisterReferenceWindows();
     RegisterCompositionWindows();
     RegisterRecordingWindows();
+    RegisterViewsWindows();
 
     VrelMainForm mainForm;
     mainForm.setMenuCommand(QStringLiteral("mnuFileBackupDB"), BackupDatabaseCommand);

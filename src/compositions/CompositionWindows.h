@@ -1,5 +1,6 @@
 #pragma once
 // The composition windows the main frame opens from its Forms menu and toolbar.
 
-// Registers the factory of the Compositions window under its window-list key.
+// Registers the factories of the Compositions window and of the single-composition
+// windows under their window-list keys.
 void RegisterCompositionWindows();

@@ -10,6 +10,7 @@
 #include "core/NameCaches.h"
 #include "core/NameKeys.h"
 #include "core/PasteRules.h"
+#include "core/SingleItemWindows.h"
 #include "platform/Shell.h"
 #include "platform/ui/KeyCodes.h"
 
@@ -346,71 +347,28 @@ void frmTabWorksSingle::formUnload(int&) {
         WorkWindowSlots[size_t(n)] = 0;
 }
 
-frmTabWorksSingle* OpenCompositionWindow(const QString& composer, const QString& title) {
-    platform::Shell& sh = platform::shell();
-    if (!CheckResources())
-        return nullptr;
-    if (g_iWorkWindowCount + 1 >= g_iWorkSlots) {
-        sh.beep();
-        ShowMessageLines({QStringLiteral("Can only open ") + QString::number(g_iWorkSlots - 1) +
-                              QStringLiteral(" Compositions from the Views Form at a time. "),
-                          QStringLiteral("Either close another Composition window or select "),
-                          QStringLiteral("the Composition Form from either the Forms menu or "
-                                         "toolbar.")},
-                         vbOKOnly, vbCritical, QStringLiteral("Varneth"));
-        return nullptr;
-    }
-    try {
-        if (IsWorkOpen(composer, title)) {
-            sh.beep();
-            ShowMessageLines({QStringLiteral("There is already a window open for this work."),
-                              QStringLiteral("You are not allowed to open more than one window"),
-                              QStringLiteral("for the same work.")},
-                             vbOKOnly, vbCritical, QStringLiteral("Open Failed"));
-            return nullptr;
-        }
-        g_tblWorks.setIndex(QStringLiteral("PrimaryKey"));
-        g_tblWorks.seek(vdb::SeekOp::Equal, {composer, title});
-        if (g_tblWorks.noMatch()) {
-            sh.beep();
-            ShowMessageLines({QStringLiteral("Work with this Composer/Title not found."),
-                              QStringLiteral("Click on the Refresh Button and try again.")},
-                             vbOKOnly, vbCritical, g_oApp ? g_oApp->Title() : QString());
-            return nullptr;
-        }
-    } catch (const std::exception& e) {
-        ShowErrorBox(e);
-        return nullptr;
-    }
-    if (!ClaimOpenWork(composer, title)) {
-        sh.beep();
-        ShowMessage(QStringLiteral("Open Failed.") + g_sLF, vbOKOnly, vbCritical,
-                    QStringLiteral("Open Failed"));
-        return nullptr;
-    }
-    const int16_t n = FirstFreeWindowSlot(WorkWindowSlots);
-    if (n == 0) {
-        ReleaseOpenWork(composer, title);
-        return nullptr;
-    }
-    ++g_iWorkWindowCount;
-    WorkWindowSlots[size_t(n)] = -1;
-    g_iWorkWindowSlot = n;
-    WorkOpenRequest.Mode = 1;
-    WorkOpenRequest.Key1 = composer;
-    WorkOpenRequest.Key2 = title;
-    auto* window = new frmTabWorksSingle;
-    WorkWindowInstances[size_t(n)] = window;
-    if (!CheckResources()) {
-        // No window came into being: what was taken for it is given back.
-        delete window;
-        WorkWindowInstances[size_t(n)] = nullptr;
-        WorkWindowSlots[size_t(n)] = 0;
-        --g_iWorkWindowCount;
-        ReleaseOpenWork(composer, title);
-        return nullptr;
-    }
-    sh.setBusy(true);
-    AddMdiChild(window);
-    return window;
+QWidget* OpenCompositionWindow(const QString& composer, const QString& title) {
+    const SingleItemKind works{
+        "frmTabWorksSingle",
+        g_iWorkSlots,
+        g_iWorkWindowCount,
+        WorkWindowSlots,
+        g_iWorkWindowSlot,
+        WorkWindowInstances,
+        WorkOpenRequest,
+        g_tblWorks,
+        {QStringLiteral("Can only open ") + QString::number(g_iWorkSlots - 1) +
+             QStringLiteral(" Compositions from the Views Form at a time. "),
+         QStringLiteral("Either close another Composition window or select "),
+         QStringLiteral("the Composition Form from either the Forms menu or toolbar.")},
+        {QStringLiteral("There is already a window open for this work."),
+         QStringLiteral("You are not allowed to open more than one window"),
+         QStringLiteral("for the same work.")},
+        {QStringLiteral("Work with this Composer/Title not found."),
+         QStringLiteral("Click on the Refresh Button and try again.")},
+        IsWorkOpen,
+        ClaimOpenWork,
+        ReleaseOpenWork,
+    };
+    return OpenSingleItemWindow(works, composer, title);
 }

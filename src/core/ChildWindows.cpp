@@ -2,7 +2,13 @@
 
 #include <QHash>
 #include <QWidget>
+#include <new>
 #include <utility>
+
+#include "core/ErrorBox.h"
+#include "core/Messages.h"
+#include "core/SharedState.h"
+#include "platform/Shell.h"
 
 #include "core/Startup.h"
 #include "core/VrelMainForm.h"
@@ -55,6 +61,40 @@ void AddMdiChild(QWidget* window) {
         main->hostChild(window);
     else
         window->show();
+}
+
+QWidget* MakeSingleItemWindow(const QString& stem, QPointer<QWidget>& instance,
+                              const std::function<void()>& giveBack) {
+    platform::Shell& sh = platform::shell();
+    QWidget* window = nullptr;
+    try {
+        window = createChildWindow(stem, nullptr);
+    } catch (const std::bad_alloc&) {
+        giveBack();
+        sh.beep();
+        ShowOutOfMemoryBox();
+        sh.setBusy(false);
+        return nullptr;
+    } catch (const std::exception& e) {
+        giveBack();
+        sh.beep();
+        ShowErrorBox(e);
+        sh.setBusy(false);
+        return nullptr;
+    }
+    if (!window) {
+        // Nothing registered (or nothing made) under the stem: the user must hear that the
+        // open did not happen.
+        giveBack();
+        sh.beep();
+        ShowMessage(QStringLiteral("Open Failed.") + g_sLF, vbOKOnly, vbCritical,
+                    QStringLiteral("Open Failed"));
+        return nullptr;
+    }
+    instance = window;
+    sh.setBusy(true);
+    AddMdiChild(window);
+    return instance.data();
 }
 
 bool CheckResources(int16_t& iValue) {

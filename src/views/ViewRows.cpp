@@ -170,6 +170,26 @@ void RecordingRowMap::DropRowsFrom(int row) {
         e.LastRow = std::min(e.LastRow, row - 1);
 }
 
+void RecordingRowMap::RowsRemoved(int first, int count) {
+    if (count <= 0)
+        return;
+    const int last = first + count - 1;
+    // A row number after the removal: rows above stay, rows below move up; a removed row
+    // becomes the gap between them (first for where an entry starts, first - 1 for its end).
+    const auto moved = [&](int row, int inGap) {
+        return row < first ? row : row > last ? row - count : inGap;
+    };
+    QList<RecordingRowEntry> kept;
+    kept.reserve(m_entries.size());
+    for (RecordingRowEntry e : m_entries) {
+        e.FirstRow = moved(e.FirstRow, first);
+        e.LastRow = moved(e.LastRow, first - 1);
+        if (e.FirstRow <= e.LastRow)
+            kept.append(std::move(e));
+    }
+    m_entries = std::move(kept);
+}
+
 std::optional<RecordingRowEntry> RecordingRowMap::find(int row) const {
     for (const RecordingRowEntry& e : m_entries)
         if (e.FirstRow <= row && row <= e.LastRow)

@@ -93,6 +93,10 @@ public:
 
     // Rows from row on were removed: entries that began there go, the others end before.
     void DropRowsFrom(int row);
+    // Rows first .. first + count - 1 were taken out of the outline and the rows after them
+    // moved up: entries inside them go, later ones move up with their rows, and one that
+    // spans them keeps the rows it has left.
+    void RowsRemoved(int first, int count);
 
     // The first entry whose rows hold the row; nullopt when none does.
     std::optional<RecordingRowEntry> find(int row) const;

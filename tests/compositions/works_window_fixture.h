@@ -8,8 +8,10 @@
 #include <QPointer>
 #include <QTest>
 
+#include "compositions/CompositionWindows.h"
 #include "compositions/frmTabWorks.h"
 #include "compositions/frmTabWorksSingle.h"
+#include "core/ChildWindows.h"
 #include "support/MainFrame.h"
 #include "support/OpenCatalogueFixture.h"
 
@@ -28,6 +30,7 @@ protected:
             return;
         InitSharedState();
         FillKeyList();
+        RegisterCompositionWindows();
         for (const char* c : {"Brahms", "Bruckner", "Schubert"}) {
             insert(QStringLiteral("Composers"), {{"ComposerName", c}});
             AppendName(QString::fromUtf8(c), ComposerNames);
@@ -51,7 +54,13 @@ protected:
 
     void TearDown() override {
         vtest::DeleteLooseForms();
+        clearChildFactories();
         OpenCatalogueFixture::TearDown();
+    }
+
+    // The single window Open makes, as the Views browser opens it.
+    static frmTabWorksSingle* openSingle(const QString& composer, const QString& title) {
+        return qobject_cast<frmTabWorksSingle*>(OpenCompositionWindow(composer, title));
     }
 
     void work(const QString& c, const QString& t, int start) {

@@ -167,7 +167,14 @@ TEST(OutlineModel, ObserverHearsEachChange) {
     m.removeItem(0);
     m.clear();
     EXPECT_EQ(heard, (std::vector<std::string>{"1:0,1/1", "1:1,1/2", "4:1,0/2", "3:1,1/2",
-                                               "3:0,1/2", "2:0,2/0", "4:-1,0/0", "0:0,0/0"}));
+                                               "5:0,1/2", "2:0,2/0", "4:-1,0/0", "0:0,0/0"}));
+    m.addItem(QStringLiteral("c"));
+    m.addItem(QStringLiteral("c.1"), 2);
+    heard.clear();
+    // Every group unfolded at once is heard as one reset.
+    m.setAllExpanded(true);
+    EXPECT_TRUE(m.expanded(0));
+    EXPECT_EQ(heard, (std::vector<std::string>{"0:0,0/2"}));
 }
 
 // A batch holds every change from the observer and tells one Reset at its outermost end, or

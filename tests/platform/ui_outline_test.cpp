@@ -27,7 +27,7 @@ QStringList expectedLines(const ui::OutlineModel& m) {
 QStringList shownLines(const ui::Outline& o) {
     QStringList lines;
     for (int i = 0; i < o.count(); ++i)
-        lines << o.item(i)->text();
+        lines << o.lineText(i);
     return lines;
 }
 
@@ -49,6 +49,13 @@ TEST(OutlineControl, FollowsEveryChangeOfItsRows) {
         {"expand A again", [&] { m.setExpanded(0, true); }},
         {"indent B", [&] { m.setIndent(4, 2); }},
         {"rename A.1", [&] { m.setText(2, QStringLiteral("A.one")); }},
+        {"add a nested row under A.2", [&] { m.addItem(QStringLiteral("A.2.a"), 3, 4); }},
+        {"expand A.2 while shown", [&] { m.setExpanded(3, true); }},
+        {"collapse A with A.2 open", [&] { m.setExpanded(0, false); }},
+        {"expand A: A.2 comes open", [&] { m.setExpanded(0, true); }},
+        {"remove A.2.a", [&] { m.removeItem(4); }},
+        {"everything open at once", [&] { m.setAllExpanded(true); }},
+        {"everything closed at once", [&] { m.setAllExpanded(false); }},
         {"remove A with its rows", [&] { m.removeItem(0); }},
         {"clear", [&] { m.clear(); }},
         {"refill", [&] { m.addItem(QStringLiteral("C"), 1); }},
@@ -93,11 +100,11 @@ TEST(OutlineControl, PickAndFoldRaiseTheirEvents) {
     QSignalSpy clicks(&o, &ui::Outline::click);
     QSignalSpy collapses(&o, &ui::Outline::collapse);
     o.setFocus();
-    o.setCurrentRow(2); // the user moves to B
+    o.setCurrentLine(2); // the user moves to B
     EXPECT_EQ(m.listIndex(), 2);
     EXPECT_EQ(clicks.count(), 1);
     m.setListIndex(0); // the model's highlight shows without an event
-    EXPECT_EQ(o.currentRow(), 0);
+    EXPECT_EQ(o.currentLine(), 0);
     EXPECT_EQ(clicks.count(), 1);
     QTest::keyClick(&o, Qt::Key_Minus);
     ASSERT_EQ(collapses.count(), 1);
@@ -126,13 +133,14 @@ TEST(OutlineControl, ARefillShowsTheHighlightFromTheTop) {
     fill(QStringLiteral("first "), 5);
     o.scrollToBottom();
     fill(QStringLiteral("second "), 5);
-    EXPECT_EQ(o.currentRow(), 5);
-    ASSERT_EQ(o.selectedItems().size(), 1);
-    EXPECT_EQ(o.selectedItems().first()->text(), QStringLiteral("  second 5"));
-    EXPECT_TRUE(o.viewport()->rect().contains(o.visualItemRect(o.item(5))));
+    EXPECT_EQ(o.currentLine(), 5);
+    ASSERT_EQ(o.selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_EQ(o.lineText(o.selectionModel()->selectedIndexes().first().row()),
+              QStringLiteral("  second 5"));
+    EXPECT_TRUE(o.viewport()->rect().contains(o.visualRect(o.currentIndex())));
     o.scrollToBottom();
     fill(QStringLiteral("third "), -1);
-    EXPECT_TRUE(o.selectedItems().isEmpty());
+    EXPECT_TRUE(o.selectionModel()->selectedIndexes().isEmpty());
     EXPECT_EQ(o.verticalScrollBar()->value(), 0);
 }
 

@@ -1,9 +1,9 @@
 #include "platform/ui/Outline.h"
 
+#include <QAbstractListModel>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <algorithm>
 #include <limits>
 
@@ -15,17 +15,48 @@ namespace {
 constexpr int kIndentBlanks = 4;
 }
 
-Outline::Outline(QWidget* parent) : QListWidget(parent) {
+// The shown lines as Qt's view reads them: one entry per shown row, its text made on demand.
+class OutlineLines : public QAbstractListModel {
+public:
+    explicit OutlineLines(Outline* outline) : QAbstractListModel(outline), m_outline(outline) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(m_outline->m_lineRows.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return m_outline->lineText(index.row());
+    }
+
+    void beginReset() { beginResetModel(); }
+    void endReset() { endResetModel(); }
+    void beginInsert(int first, int last) { beginInsertRows(QModelIndex(), first, last); }
+    void endInsert() { endInsertRows(); }
+    void beginRemove(int first, int last) { beginRemoveRows(QModelIndex(), first, last); }
+    void endRemove() { endRemoveRows(); }
+    void changed(int line) {
+        const QModelIndex at = index(line);
+        emit dataChanged(at, at, {Qt::DisplayRole});
+    }
+
+private:
+    Outline* m_outline;
+};
+
+Outline::Outline(QWidget* parent) : QListView(parent), m_lines(new OutlineLines(this)) {
+    QListView::setModel(m_lines);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::NoContextMenu);
     setDragEnabled(false);
     setAcceptDrops(false);
     setUniformItemSizes(true);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int line) {
-        if (m_quiet == 0)
-            userChoseLine(line);
-    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now) {
+                if (m_quiet == 0)
+                    userChoseLine(now.isValid() ? now.row() : -1);
+            });
 }
 
 Outline::~Outline() {
@@ -42,13 +73,13 @@ void Outline::setModel(OutlineModel* model) {
     rebuild();
 }
 
-QString Outline::lineText(int row) const {
+QString Outline::textOfRow(int row) const {
     const int blanks = kIndentBlanks * (m_model->indent(row) - 1);
     char16_t mark = u' ';
     if (m_model->hasSubItems(row))
         mark = m_model->expanded(row) ? u'-' : u'+';
     const QString text = m_model->text(row);
-    // Built in one allocation: a work's outline is hundreds of lines redone at each show.
+    // Built in one allocation: every shown line is made again each time it is drawn.
     QString line(blanks + 2 + text.size(), Qt::Uninitialized);
     QChar* out = line.data();
     std::fill(out, out + blanks, QLatin1Char(' '));
@@ -58,51 +89,50 @@ QString Outline::lineText(int row) const {
     return line;
 }
 
+QString Outline::lineText(int line) const {
+    const int row = rowOfLine(line);
+    return row >= 0 && m_model ? textOfRow(row) : QString();
+}
+
+int Outline::currentLine() const {
+    const QModelIndex at = currentIndex();
+    return at.isValid() ? at.row() : -1;
+}
+
+void Outline::setCurrentLine(int line) {
+    setCurrentIndex(m_lines->index(line));
+}
+
 void Outline::rebuild() {
     ++m_quiet;
-    clearSelection();
+    m_lines->beginReset();
     m_lineRows = visibleRows();
-    // The lines already listed are given their new texts (an item keeps a text equal to its
-    // own without a change), the rest added in one insertion or taken away at the end: a
-    // long outline shown again costs no item made or destroyed, and the list lays itself
-    // out once, not once per line.
-    const int lines = int(m_lineRows.size());
-    const int kept = std::min(lines, count());
-    for (int line = 0; line < kept; ++line)
-        item(line)->setText(lineText(m_lineRows[line]));
-    if (count() > lines)
-        QListWidget::model()->removeRows(lines, count() - lines);
-    QStringList added;
-    added.reserve(lines - kept);
-    for (int line = kept; line < lines; ++line)
-        added.append(lineText(m_lineRows[line]));
-    addItems(added);
-    // As after emptying the list: shown from its first line, then scrolled to the highlight.
-    if (kept > 0) {
-        scrollToTop();
-        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
-    }
+    m_lines->endReset();
     --m_quiet;
+    // Shown from its first line, then scrolled to the highlight.
+    scrollToTop();
     showHighlight();
-    if (kept > 0 && isVisible() && currentItem())
-        scrollToItem(currentItem());
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
 }
 
 void Outline::showHighlight() {
     ++m_quiet;
     const int line = lineOfRow(listIndex());
-    setCurrentRow(line);
-    if (line < 0)
+    if (line < 0) {
+        selectionModel()->clearCurrentIndex();
         clearSelection();
+    } else {
+        setCurrentIndex(m_lines->index(line));
+    }
     --m_quiet;
 }
 
-QVector<int> Outline::visibleRows() const {
+QVector<int> Outline::shownRowsIn(int first, int last) const {
     // One pass: a row is hidden while it lies deeper than the nearest shown collapsed row.
     QVector<int> rows;
-    rows.reserve(m_model ? m_model->count() : 0);
     int collapsedLevel = std::numeric_limits<int>::max();
-    for (int row = 0; m_model && row < m_model->count(); ++row) {
+    for (int row = first; m_model && row <= last; ++row) {
         const int level = m_model->indent(row);
         if (level > collapsedLevel)
             continue;
@@ -112,71 +142,95 @@ QVector<int> Outline::visibleRows() const {
     return rows;
 }
 
+QVector<int> Outline::visibleRows() const {
+    return m_model ? shownRowsIn(0, m_model->count() - 1) : QVector<int>();
+}
+
+QVector<int> Outline::shownSubRows(int row) const {
+    return shownRowsIn(row + 1, m_model->lastSubItem(row));
+}
+
+int Outline::firstLineFrom(int row) const {
+    return int(std::lower_bound(m_lineRows.begin(), m_lineRows.end(), row) - m_lineRows.begin());
+}
+
+void Outline::insertLines(int line, const QVector<int>& rows) {
+    if (rows.isEmpty())
+        return;
+    m_lines->beginInsert(line, line + int(rows.size()) - 1);
+    m_lineRows.insert(line, rows.size(), 0);
+    std::copy(rows.begin(), rows.end(), m_lineRows.begin() + line);
+    m_lines->endInsert();
+}
+
+void Outline::removeLines(int first, int count) {
+    if (count <= 0)
+        return;
+    m_lines->beginRemove(first, first + count - 1);
+    m_lineRows.remove(first, count);
+    m_lines->endRemove();
+}
+
+void Outline::redrawRows(std::initializer_list<int> rows) {
+    for (int row : rows) {
+        const int line = lineOfRow(row);
+        if (line >= 0)
+            m_lines->changed(line);
+    }
+}
+
 void Outline::follow(const OutlineModel::Change& change) {
     using C = OutlineModel::Change;
-    if (change.kind == C::Highlight) {
+    switch (change.kind) {
+    case C::Highlight:
         showHighlight();
         return;
-    }
-    if (change.kind == C::Reset) {
+    case C::Reset:
         rebuild();
         return;
+    default:
+        break;
     }
-    // A row added, removed or changed mostly leaves the other lines as they are: only what
-    // moved is redone, so filling a long outline row by row stays linear.
-    const QVector<int> now = visibleRows();
+    // Only the lines a change touches are redone, so filling a long outline row by row and
+    // unfolding one group of it stay proportional to what changed.
     ++m_quiet;
-    bool patched = false;
+    const int first = change.first;
     if (change.kind == C::Inserted) {
-        QVector<int> merged = m_lineRows;
-        for (int& row : merged)
-            if (row >= change.first)
-                row += change.count;
-        QVector<int> added;
-        for (int row = change.first; row < change.first + change.count; ++row)
-            if (std::binary_search(now.begin(), now.end(), row))
-                added.push_back(row);
-        for (int row : added)
-            merged.insert(std::lower_bound(merged.begin(), merged.end(), row), row);
-        if (merged == now) {
-            m_lineRows = now;
-            for (int row : added)
-                insertItem(lineOfRow(row), lineText(row));
-            patched = true;
-        }
+        const int at = firstLineFrom(first);
+        for (int i = at; i < m_lineRows.size(); ++i)
+            m_lineRows[i] += change.count;
+        QVector<int> shown;
+        for (int row = first; row < first + change.count; ++row)
+            if (m_model->isVisible(row))
+                shown.push_back(row);
+        insertLines(at, shown);
+        redrawRows({first - 1, m_model->parent(first)});
     } else if (change.kind == C::Removed) {
-        QVector<int> kept;
-        QVector<int> gone;
-        for (int i = 0; i < m_lineRows.size(); ++i) {
-            const int row = m_lineRows[i];
-            if (row >= change.first && row < change.first + change.count)
-                gone.push_back(i);
-            else
-                kept.push_back(row >= change.first + change.count ? row - change.count : row);
+        const int from = firstLineFrom(first);
+        const int to = firstLineFrom(first + change.count);
+        removeLines(from, to - from);
+        for (int i = from; i < m_lineRows.size(); ++i)
+            m_lineRows[i] -= change.count;
+        redrawRows({first - 1, m_model->parent(first - 1)});
+    } else if (change.kind == C::Folded) {
+        // The row's sub-rows leave or join the shown lines as one block.
+        const int from = firstLineFrom(first + 1);
+        const int to = firstLineFrom(m_model->lastSubItem(first) + 1);
+        removeLines(from, to - from);
+        if (m_model->expanded(first) && lineOfRow(first) >= 0)
+            insertLines(from, shownSubRows(first));
+        redrawRows({first});
+    } else {
+        // A text or a level: a new level may hide or show other rows.
+        if (visibleRows() != m_lineRows) {
+            --m_quiet;
+            rebuild();
+            return;
         }
-        if (kept == now) {
-            for (auto it = gone.rbegin(); it != gone.rend(); ++it)
-                delete takeItem(*it);
-            m_lineRows = now;
-            patched = true;
-        }
-    } else if (now == m_lineRows) {
-        patched = true;
-    }
-    if (patched) {
-        // The changed row and the rows whose "+"/"-" mark it may have changed.
-        const int first = qMax(0, change.first - 1);
-        for (int row : {first, change.first, m_model->parent(change.first)}) {
-            const int line = lineOfRow(row);
-            if (line >= 0 && item(line))
-                item(line)->setText(lineText(row));
-        }
+        redrawRows({first - 1, first, m_model->parent(first)});
     }
     --m_quiet;
-    if (patched)
-        showHighlight();
-    else
-        rebuild();
+    showHighlight();
 }
 
 int Outline::rowOfLine(int line) const {
@@ -184,7 +238,10 @@ int Outline::rowOfLine(int line) const {
 }
 
 int Outline::lineOfRow(int row) const {
-    return row < 0 ? -1 : int(m_lineRows.indexOf(row));
+    if (row < 0)
+        return -1;
+    const int line = firstLineFrom(row);
+    return line < m_lineRows.size() && m_lineRows[line] == row ? line : -1;
 }
 
 void Outline::setListIndex(int index) {
@@ -237,48 +294,48 @@ void Outline::keyPressEvent(QKeyEvent* e) {
         e->ignore();
         return;
     }
-    QListWidget::keyPressEvent(e);
+    QListView::keyPressEvent(e);
 }
 
 void Outline::keyReleaseEvent(QKeyEvent* e) {
     int code = keyCodeOf(e);
     if (code != 0 && !e->isAutoRepeat())
         emit keyUp(code, shiftState(e->modifiers()));
-    QListWidget::keyReleaseEvent(e);
+    QListView::keyReleaseEvent(e);
 }
 
 void Outline::mousePressEvent(QMouseEvent* e) {
-    QListWidget::mousePressEvent(e);
+    QListView::mousePressEvent(e);
     emit mouseDown(mouseButtons(e->buttons()), shiftState(e->modifiers()), int(e->position().x()),
                    int(e->position().y()));
 }
 
 void Outline::mouseReleaseEvent(QMouseEvent* e) {
-    QListWidget::mouseReleaseEvent(e);
+    QListView::mouseReleaseEvent(e);
     emit mouseUp(mouseButtons(e->button()), shiftState(e->modifiers()), int(e->position().x()),
                  int(e->position().y()));
 }
 
 void Outline::mouseDoubleClickEvent(QMouseEvent* e) {
-    QListWidget::mouseDoubleClickEvent(e);
+    QListView::mouseDoubleClickEvent(e);
     const int rows = listCount();
     emit dblClick();
     // A handler that added or took rows (a double click that removes a selection) leaves
     // another row under the pointer, which must not fold in its place.
     if (listCount() != rows)
         return;
-    const int line = row(itemAt(e->position().toPoint()));
-    toggle(rowOfLine(line));
+    const QModelIndex at = indexAt(e->position().toPoint());
+    toggle(rowOfLine(at.isValid() ? at.row() : -1));
 }
 
 void Outline::focusInEvent(QFocusEvent* e) {
-    QListWidget::focusInEvent(e);
+    QListView::focusInEvent(e);
     if (raisesFocusEvent(e->reason()))
         emit gotFocus();
 }
 
 void Outline::focusOutEvent(QFocusEvent* e) {
-    QListWidget::focusOutEvent(e);
+    QListView::focusOutEvent(e);
     if (raisesFocusEvent(e->reason()))
         emit lostFocus();
 }

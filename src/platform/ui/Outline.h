@@ -4,20 +4,26 @@
 // expanded; only rows whose parents are all expanded are listed. It follows every change
 // of the model, so the windows work on the model alone.
 //
+// The lines are a view over the model, not copies of it: a line's text is made when it is
+// drawn, so a long outline costs one number per shown row, and unfolding one group touches
+// only that group's lines, whatever the length of the outline.
+//
 // Events: click when the user makes a row the highlighted one (mouse or arrow keys);
 // dblClick; collapse / expand (with the row's index) after the user folded or unfolded a
 // row by double-click on it or the "-" / "+" keys; keyDown, keyPress and keyUp with the
 // codes of the text boxes (a handler that sets the code to 0 swallows the key);
 // mouseDown / mouseUp; gotFocus / lostFocus.
 
-#include <QListWidget>
+#include <QListView>
 #include <QVector>
 
 #include "platform/ui/OutlineModel.h"
 
 namespace ui {
 
-class Outline : public QListWidget {
+class OutlineLines;
+
+class Outline : public QListView {
     Q_OBJECT
 public:
     explicit Outline(QWidget* parent = nullptr);
@@ -30,6 +36,13 @@ public:
     int listIndex() const { return m_model ? m_model->listIndex() : -1; }
     void setListIndex(int index); // raises click
     int listCount() const { return m_model ? m_model->count() : 0; }
+
+    // The lines shown: how many, the text of one as drawn, the current one (-1 none).
+    int count() const { return int(m_lineRows.size()); }
+    QString lineText(int line) const;
+    int currentLine() const;
+    // Makes a line current as the user's pick does (raises click).
+    void setCurrentLine(int line);
 
     // The model row shown on a display line, and back (-1 when not shown).
     int rowOfLine(int line) const;
@@ -59,16 +72,27 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    friend class OutlineLines;
     void rebuild();
     void follow(const OutlineModel::Change& change);
     QVector<int> visibleRows() const;
+    // The rows first..last that show when the rows above first do not hide them.
+    QVector<int> shownRowsIn(int first, int last) const;
+    // The rows below row (its sub-rows) that show when row is expanded and shown.
+    QVector<int> shownSubRows(int row) const;
     void showHighlight();
-    QString lineText(int row) const;
+    QString textOfRow(int row) const;
+    void redrawRows(std::initializer_list<int> rows);
     void toggle(int row);
     void userChoseLine(int line);
+    // The first line whose row is at or after row.
+    int firstLineFrom(int row) const;
+    void insertLines(int line, const QVector<int>& rows);
+    void removeLines(int first, int count);
 
     OutlineModel* m_model = nullptr;
-    QVector<int> m_lineRows; // display line -> model row
+    OutlineLines* m_lines = nullptr;
+    QVector<int> m_lineRows; // display line -> model row, ascending
     int m_quiet = 0;
 };
 

@@ -31,6 +31,13 @@ void OutlineModel::clear() {
     notify(Change::Reset, 0, 0);
 }
 
+void OutlineModel::setAllExpanded(bool on, int level) {
+    Batch batch(*this);
+    for (int i = 0; i < count(); ++i)
+        if (m_rows[size_t(i)].level == level && hasSubItems(i))
+            setExpanded(i, on);
+}
+
 int OutlineModel::addItem(const QString& text, int level, int index, std::any key) {
     if (count() >= m_capacity)
         return -1;
@@ -101,7 +108,7 @@ void OutlineModel::setExpanded(int index, bool on) {
     if (!valid(index) || m_rows[index].expanded == on)
         return;
     m_rows[index].expanded = on;
-    notify(Change::Changed, index, 1);
+    notify(Change::Folded, index, 1);
 }
 
 bool OutlineModel::isVisible(int index) const {

@@ -39,8 +39,9 @@ public:
             Reset,     // cleared or refilled: every row is to be taken as new
             Inserted,  // rows first..first+count-1 are new
             Removed,   // rows first..first+count-1 (as numbered before) are gone
-            Changed,   // row first: text, level or expanded state
+            Changed,   // row first: text or level
             Highlight, // the highlighted row is now first (-1 for none)
+            Folded,    // row first: expanded or collapsed
         };
         Kind kind;
         int first;
@@ -67,6 +68,8 @@ public:
     void setObserver(Observer observer) { m_observer = std::move(observer); }
 
     void clear();
+    // Expands (or collapses) every row of the level that has sub-rows, as one batch.
+    void setAllExpanded(bool on, int level = 1);
     int count() const { return static_cast<int>(m_rows.size()); }
 
     // The row goes before row `index` (at the end when index is -1 or past the end);
