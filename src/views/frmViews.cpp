@@ -245,7 +245,7 @@ void frmViews::connectBox(ui::ComboBox* box, BoxState& state, void (frmViews::*a
         }
         if (keyAscii == ui::vbKeyReturn) {
             keyAscii = 0;
-            leaveBox(box, state, accepted);
+            leaveBox(box, state, accepted, false);
             box->setSelStart(0);
             box->setSelLength(int(box->text().size()));
             return;
@@ -256,7 +256,7 @@ void frmViews::connectBox(ui::ComboBox* box, BoxState& state, void (frmViews::*a
     });
     connect(box, &ui::ComboBox::change, this, [box, &state] { state.typeAhead.change(*box); });
     connect(box, &ui::ComboBox::lostFocus, this,
-            [this, box, &state, accepted] { leaveBox(box, state, accepted); });
+            [this, box, &state, accepted] { leaveBox(box, state, accepted, true); });
 }
 
 void frmViews::setBoxText(ui::ComboBox* box, BoxState& state, const QString& text) {
@@ -264,7 +264,8 @@ void frmViews::setBoxText(ui::ComboBox* box, BoxState& state, const QString& tex
     box->setText(text);
 }
 
-void frmViews::leaveBox(ui::ComboBox* box, BoxState& state, void (frmViews::*accepted)()) {
+void frmViews::leaveBox(ui::ComboBox* box, BoxState& state, void (frmViews::*accepted)(),
+                        bool focusLeaving) {
     const QString text = box->text();
     if (text.isEmpty() || vdb::textEquals(text, state.remembered))
         return;
@@ -273,8 +274,9 @@ void frmViews::leaveBox(ui::ComboBox* box, BoxState& state, void (frmViews::*acc
         setBoxText(box, state, state.remembered);
         platform::shell().beep();
         // The focus is on its way elsewhere; it comes back once it has arrived.
-        QMetaObject::invokeMethod(
-            box, [box] { box->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+        if (focusLeaving)
+            QMetaObject::invokeMethod(
+                box, [box] { box->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
         return;
     }
     // A prefix is taken as typed, so an incomplete name leaves the lists or the outline empty.

@@ -95,8 +95,10 @@ private:
     void buildControls();
     void connectHandlers();
     void connectBox(ui::ComboBox* box, BoxState& state, void (frmViews::*accepted)());
-    // Leaving a box (or Enter): a text that no entry begins with is refused.
-    void leaveBox(ui::ComboBox* box, BoxState& state, void (frmViews::*accepted)());
+    // Leaving a box (or Enter): a text that no entry begins with is refused, and a box being
+    // left gets the focus back.
+    void leaveBox(ui::ComboBox* box, BoxState& state, void (frmViews::*accepted)(),
+                  bool focusLeaving);
     void setBoxText(ui::ComboBox* box, BoxState& state, const QString& text);
 
     void categoryClick();
