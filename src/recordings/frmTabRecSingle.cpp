@@ -12,6 +12,7 @@
 #include "core/NameCaches.h"
 #include "core/NameKeys.h"
 #include "core/PasteRules.h"
+#include "core/SingleItemWindows.h"
 #include "platform/Shell.h"
 #include "platform/ui/KeyCodes.h"
 
@@ -264,63 +265,28 @@ void frmTabRecSingle::ClearRecordingForm() {
 // ---- opening ----------------------------------------------------------------------------------
 
 frmTabRecSingle* OpenRecordingWindow(const QString& label, const QString& id) {
-    platform::Shell& sh = platform::shell();
-    if (!CheckResources())
-        return nullptr;
-    // Four windows at most: with the Control Center's entry the five entries always suffice.
-    if (g_iRecordingWindowCount + 1 >= g_iRecordingSlots) {
-        sh.beep();
-        ShowMessageLines({QStringLiteral("Can only open ") +
-                              QString::number(g_iRecordingSlots - 1) +
-                              QStringLiteral(" recordings from the Views Form at a time. "),
-                          QStringLiteral("Either close another recording window or select "),
-                          QStringLiteral("the Recording Form from either the Forms Menu or "
-                                         "toolbar.")},
-                         vbOKOnly, vbCritical, QStringLiteral("Varneth"));
-        return nullptr;
-    }
-    try {
-        if (IsRecordingOpen(label, id)) {
-            sh.beep();
-            ShowMessageLines({QStringLiteral("There is already a window open for this recording."),
-                              QStringLiteral("You are not allowed to open more than one window"),
-                              QStringLiteral("for the same recording.")},
-                             vbOKOnly, vbCritical, QStringLiteral("Open Failed"));
-            return nullptr;
-        }
-        g_tblRecordings.setIndex(QStringLiteral("PrimaryKey"));
-        g_tblRecordings.seek(vdb::SeekOp::Equal, {label, id});
-        if (g_tblRecordings.noMatch()) {
-            sh.beep();
-            ShowMessageLines({QStringLiteral("Recording with this Label/ID not found."),
-                              QStringLiteral("Click on the Refresh button and try again.")},
-                             vbOKOnly, vbCritical, g_oApp ? g_oApp->Title() : QString());
-            return nullptr;
-        }
-    } catch (const std::exception& e) {
-        sh.beep();
-        ShowErrorBox(e);
-        return nullptr;
-    }
-    const int16_t n = FirstFreeWindowSlot(RecordingWindowSlots);
-    if (n == 0 || !ClaimOpenRecording(label, id)) {
-        sh.beep();
-        ShowMessage(QStringLiteral("Open Failed.") + g_sLF, vbOKOnly, vbCritical,
-                    QStringLiteral("Open Failed"));
-        return nullptr;
-    }
-    ++g_iRecordingWindowCount;
-    RecordingWindowSlots[size_t(n)] = -1;
-    g_iRecordingWindowSlot = n;
-    RecordingOpenRequest.Mode = 1;
-    RecordingOpenRequest.Key1 = label;
-    RecordingOpenRequest.Key2 = id;
-    auto* window = new frmTabRecSingle;
-    RecordingWindowInstances[size_t(n)] = window;
-    QPointer<frmTabRecSingle> opened(window);
-    sh.setBusy(true);
-    AddMdiChild(window); // its load runs as it is shown
-    if (!opened || opened->loadFailed())
-        return nullptr;
-    return window;
+    const SingleItemKind recordings{
+        "frmTabRecSingle",
+        g_iRecordingSlots,
+        g_iRecordingWindowCount,
+        RecordingWindowSlots,
+        g_iRecordingWindowSlot,
+        RecordingWindowInstances,
+        RecordingOpenRequest,
+        g_tblRecordings,
+        {QStringLiteral("Can only open ") + QString::number(g_iRecordingSlots - 1) +
+             QStringLiteral(" recordings from the Views Form at a time. "),
+         QStringLiteral("Either close another recording window or select "),
+         QStringLiteral("the Recording Form from either the Forms Menu or toolbar.")},
+        {QStringLiteral("There is already a window open for this recording."),
+         QStringLiteral("You are not allowed to open more than one window"),
+         QStringLiteral("for the same recording.")},
+        {QStringLiteral("Recording with this Label/ID not found."),
+         QStringLiteral("Click on the Refresh button and try again.")},
+        IsRecordingOpen,
+        ClaimOpenRecording,
+        ReleaseOpenRecording,
+    };
+    auto* window = qobject_cast<frmTabRecSingle*>(OpenSingleItemWindow(recordings, label, id));
+    return window && !window->loadFailed() ? window : nullptr;
 }

@@ -1,10 +1,5 @@
 #include "views/ViewsOpen.h"
 
-#include <QWidget>
-
-#include "core/CatalogueTables.h"
-#include "core/SharedState.h"
-#include "core/SingleItemWindows.h"
 #include "platform/db/Value.h"
 
 namespace views {
@@ -72,32 +67,6 @@ OpenTarget ResolveOpen(const QStringList& levels, const QString& item, const Vie
         return {OpenKind::Recording, e->Label, e->ID};
     }
     return {};
-}
-
-QWidget* OpenRecordingFromViews(const QString& label, const QString& id) {
-    const SingleItemKind recordings{
-        "frmTabRecSingle",
-        g_iRecordingSlots,
-        g_iRecordingWindowCount,
-        RecordingWindowSlots,
-        g_iRecordingWindowSlot,
-        RecordingWindowInstances,
-        RecordingOpenRequest,
-        g_tblRecordings,
-        {QStringLiteral("Can only open ") + QString::number(g_iRecordingSlots - 1) +
-             QStringLiteral(" recordings from the Views Form at a time. "),
-         QStringLiteral("Either close another recording window or select "),
-         QStringLiteral("the Recording Form from either the Forms Menu or toolbar.")},
-        {QStringLiteral("There is already a window open for this recording."),
-         QStringLiteral("You are not allowed to open more than one window"),
-         QStringLiteral("for the same recording.")},
-        {QStringLiteral("Recording with this Label/ID not found."),
-         QStringLiteral("Click on the Refresh button and try again.")},
-        IsRecordingOpen,
-        ClaimOpenRecording,
-        ReleaseOpenRecording,
-    };
-    return OpenSingleItemWindow(recordings, label, id);
 }
 
 } // namespace views

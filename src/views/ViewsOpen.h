@@ -3,18 +3,12 @@
 // the fix-up of the Label view's levels, and which item the row stands for. The item's keys
 // come from the keys the builder gave the row, never from splitting its text, since a pasted
 // name or title may hold the separators; a recording row is found in the recording map.
-//
-// The recording opener: the refusals and claims of a single-recording window opened from
-// the Views browser, the window made through the factory registered under
-// "frmTabRecSingle".
 
 #include <QString>
 #include <QStringList>
 
 #include "views/ViewRows.h"
 #include "views/ViewsOutline.h"
-
-class QWidget;
 
 namespace views {
 
@@ -44,12 +38,5 @@ struct OpenTarget {
 // opens nothing.
 OpenTarget ResolveOpen(const QStringList& levels, const QString& item, const ViewsOutline& outline,
                        const RecordingRowMap& map, int row);
-
-// Opens a single-recording window on the recording (Label, ID) after its refusals, each with
-// its own box: four such windows open already, the recording shown in another window (or
-// held by the Recording Control Center), the recording no longer stored; a free slot and a
-// free entry of the open-recordings table are claimed and given back when no window comes
-// into being. Answers the window, or nullptr.
-QWidget* OpenRecordingFromViews(const QString& label, const QString& id);
 
 } // namespace views

@@ -30,6 +30,7 @@
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/ToggleButton.h"
 #include "platform/ui/Twips.h"
+#include "recordings/frmTabRecSingle.h"
 #include "reference/frmArtistModal.h"
 #include "reference/frmComposerModal.h"
 #include "views/OutlinePrintout.h"
@@ -642,7 +643,7 @@ void frmViews::openClick() {
             break;
         case views::OpenKind::Recording:
             RecordingOpenRequest.Mode = 1;
-            views::OpenRecordingFromViews(target.key1, target.key2);
+            OpenRecordingWindow(target.key1, target.key2);
             break;
         case views::OpenKind::Nothing:
             break;

@@ -86,7 +86,7 @@ protected:
     void clickRow(ui::Outline* o, int row) {
         const int line = o->lineOfRow(row);
         ASSERT_GE(line, 0);
-        const QRect r = o->visualItemRect(o->item(line));
+        const QRect r = o->lineRect(line);
         QTest::mouseClick(o->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {

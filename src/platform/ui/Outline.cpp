@@ -103,6 +103,10 @@ void Outline::setCurrentLine(int line) {
     setCurrentIndex(m_lines->index(line));
 }
 
+QRect Outline::lineRect(int line) const {
+    return line >= 0 && line < count() ? visualRect(m_lines->index(line)) : QRect();
+}
+
 void Outline::rebuild() {
     ++m_quiet;
     m_lines->beginReset();

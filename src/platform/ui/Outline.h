@@ -43,6 +43,8 @@ public:
     int currentLine() const;
     // Makes a line current as the user's pick does (raises click).
     void setCurrentLine(int line);
+    // Where a line is drawn, in the viewport's coordinates (empty for no such line).
+    QRect lineRect(int line) const;
 
     // The model row shown on a display line, and back (-1 when not shown).
     int rowOfLine(int line) const;
