@@ -347,7 +347,7 @@ void frmTabWorksSingle::formUnload(int&) {
         WorkWindowSlots[size_t(n)] = 0;
 }
 
-QWidget* OpenCompositionWindow(const QString& composer, const QString& title) {
+frmTabWorksSingle* OpenCompositionWindow(const QString& composer, const QString& title) {
     const SingleItemKind works{
         "frmTabWorksSingle",
         g_iWorkSlots,
@@ -370,5 +370,5 @@ QWidget* OpenCompositionWindow(const QString& composer, const QString& title) {
         ClaimOpenWork,
         ReleaseOpenWork,
     };
-    return OpenSingleItemWindow(works, composer, title);
+    return qobject_cast<frmTabWorksSingle*>(OpenSingleItemWindow(works, composer, title));
 }

@@ -45,5 +45,5 @@ private:
 // The Views browser's Open on a work row: opens a single-composition window on the work
 // (composer, title) after its refusals, each with its own box, through the window factory
 // registered under "frmTabWorksSingle". Answers the window, or nullptr when none came into
-// being (the claim, slot and count are then given back).
-QWidget* OpenCompositionWindow(const QString& composer, const QString& title);
+// being (the claim, slot and count are then given back) or the factory made another kind.
+frmTabWorksSingle* OpenCompositionWindow(const QString& composer, const QString& title);

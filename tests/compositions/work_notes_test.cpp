@@ -346,7 +346,7 @@ TEST_F(WorkNotesTab, SaveButtonsSaveThePendingNote) {
               QStringList{"Meiningen, 25 October 1885"});
     f->unload();
 
-    frmTabWorksSingle* s = openSingle(kBrahms, QStringLiteral("Symphony No. 4"));
+    frmTabWorksSingle* s = OpenCompositionWindow(kBrahms, QStringLiteral("Symphony No. 4"));
     ASSERT_NE(s, nullptr);
     s->tabWork->setTab(2);
     EXPECT_EQ(s->cmbNoteTitles->text(), kPremiere);
@@ -383,7 +383,7 @@ TEST_F(WorkNotesTab, CloseQuestionsWithANotePending) {
     EXPECT_TRUE(f->unload());
     EXPECT_TRUE(storedNotes().contains(QStringLiteral("Premiere,Meiningen")));
 
-    frmTabWorksSingle* s = openSingle(kBrahms, kSym4);
+    frmTabWorksSingle* s = OpenCompositionWindow(kBrahms, kSym4);
     ASSERT_NE(s, nullptr);
     s->tabWork->setTab(2);
     s->btnNotesEdit->click();

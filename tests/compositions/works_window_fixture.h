@@ -58,11 +58,6 @@ protected:
         OpenCatalogueFixture::TearDown();
     }
 
-    // The single window Open makes, as the Views browser opens it.
-    static frmTabWorksSingle* openSingle(const QString& composer, const QString& title) {
-        return qobject_cast<frmTabWorksSingle*>(OpenCompositionWindow(composer, title));
-    }
-
     void work(const QString& c, const QString& t, int start) {
         insert(QStringLiteral("Works"), {{"Composer", c},
                                          {"Title", t},

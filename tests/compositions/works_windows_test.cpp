@@ -7,10 +7,8 @@
 #include <QTest>
 
 #include "compositions/CompositionWindow.h"
-#include "compositions/CompositionWindows.h"
 #include "compositions/frmTabWorks.h"
 #include "compositions/frmTabWorksSingle.h"
-#include "core/ChildWindows.h"
 #include "core/WindowKeys.h"
 #include "core/Years.h"
 #include "support/OpenCatalogueFixture.h"
@@ -210,7 +208,7 @@ TEST_F(WorksWindows, MovementBoxFiltersOfEachWindow) {
     EXPECT_FALSE(f->txtMvtTitle2->pasteText(QStringLiteral("a\\b")));
     EXPECT_EQ(f->movements().outMovements.text(0), QStringLiteral("I\"\\  Allegro non troppo"));
 
-    frmTabWorksSingle* s = openSingle(kBrahms, kSym3);
+    frmTabWorksSingle* s = OpenCompositionWindow(kBrahms, kSym3);
     ASSERT_NE(s, nullptr);
     s->tabWork->setTab(1);
     typeInto(s->txtMvtDesignator, QStringLiteral("I|\"\\"));
@@ -274,9 +272,9 @@ TEST_F(WorksWindows, CloseQuestions) {
 // refused, as is a work that is open already; closing frees slot, entry and count.
 TEST_F(WorksWindows, SingleWindowsTakeAndFreeTheirSlots) {
     insert(QStringLiteral("Works"), {{"Composer", "Bruckner"}, {"Title", "Symphony 7"}});
-    frmTabWorksSingle* w1 = openSingle(kBrahms, kSym3);
-    frmTabWorksSingle* w2 = openSingle(kBrahms, kSym4);
-    frmTabWorksSingle* w3 = openSingle(kBrahms, kRequiem);
+    frmTabWorksSingle* w1 = OpenCompositionWindow(kBrahms, kSym3);
+    frmTabWorksSingle* w2 = OpenCompositionWindow(kBrahms, kSym4);
+    frmTabWorksSingle* w3 = OpenCompositionWindow(kBrahms, kRequiem);
     ASSERT_TRUE(w1 && w2 && w3);
     EXPECT_EQ(w3->slot(), 3);
     EXPECT_EQ(WindowList[g_iWindowListCount].FormKey, QStringLiteral("frmTabWorksSingle3"));
@@ -286,15 +284,16 @@ TEST_F(WorksWindows, SingleWindowsTakeAndFreeTheirSlots) {
     EXPECT_TRUE(w3->btnSave->isEnabled());
 
     shell.expect(QStringLiteral("There is already a window open for this work."));
-    EXPECT_EQ(openSingle(kBrahms, kSym3), nullptr);
+    EXPECT_EQ(OpenCompositionWindow(kBrahms, kSym3), nullptr);
     EXPECT_EQ(shell.lastBox().title, QStringLiteral("Open Failed"));
     shell.expect(QStringLiteral("Work with this Composer/Title not found."));
-    EXPECT_EQ(openSingle(kBrahms, QStringLiteral("Symphony 9")), nullptr);
+    EXPECT_EQ(OpenCompositionWindow(kBrahms, QStringLiteral("Symphony 9")), nullptr);
 
-    ASSERT_NE(openSingle(QStringLiteral("Schubert"), QStringLiteral("Octet")), nullptr);
+    ASSERT_NE(OpenCompositionWindow(QStringLiteral("Schubert"), QStringLiteral("Octet")), nullptr);
     EXPECT_EQ(g_iWorkWindowCount, 4);
     shell.expect(QStringLiteral("Can only open 4 Compositions from the Views Form at a time. "));
-    EXPECT_EQ(openSingle(QStringLiteral("Bruckner"), QStringLiteral("Symphony 7")), nullptr);
+    EXPECT_EQ(OpenCompositionWindow(QStringLiteral("Bruckner"), QStringLiteral("Symphony 7")),
+              nullptr);
     EXPECT_FALSE(IsWorkOpen(QStringLiteral("Bruckner"), QStringLiteral("Symphony 7")));
     EXPECT_EQ(g_iWorkWindowCount, 4);
 
@@ -302,7 +301,8 @@ TEST_F(WorksWindows, SingleWindowsTakeAndFreeTheirSlots) {
     EXPECT_EQ(WorkWindowSlots[3], 0);
     EXPECT_EQ(g_iWorkWindowCount, 3);
     EXPECT_FALSE(IsWorkOpen(kBrahms, kRequiem));
-    frmTabWorksSingle* again = openSingle(QStringLiteral("Bruckner"), QStringLiteral("Symphony 7"));
+    frmTabWorksSingle* again =
+        OpenCompositionWindow(QStringLiteral("Bruckner"), QStringLiteral("Symphony 7"));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->slot(), 3);
 }
@@ -310,7 +310,7 @@ TEST_F(WorksWindows, SingleWindowsTakeAndFreeTheirSlots) {
 // The single window's composer box takes no key; a title changed only in letter case is
 // no change.
 TEST_F(WorksWindows, SingleWindowBoxes) {
-    frmTabWorksSingle* s = openSingle(kBrahms, kSym4);
+    frmTabWorksSingle* s = OpenCompositionWindow(kBrahms, kSym4);
     ASSERT_NE(s, nullptr);
     const int before = shell.beeps();
     typeInto(s->txtComposer, QStringLiteral("ab"));
@@ -463,7 +463,7 @@ TEST_F(WorksWindows, DeleteTheShownWork) {
 
 // In a single window a renamed title and changed movements go in one Save.
 TEST_F(WorksWindows, SingleWindowRenamesAndSavesMovements) {
-    frmTabWorksSingle* s = openSingle(kBrahms, kSym4);
+    frmTabWorksSingle* s = OpenCompositionWindow(kBrahms, kSym4);
     ASSERT_NE(s, nullptr);
     s->txtTitle->setText(QStringLiteral("Symphony in E minor"));
     s->tabWork->setTab(1);

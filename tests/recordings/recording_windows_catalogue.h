@@ -9,7 +9,9 @@
 #include <algorithm>
 
 #include "artist_data_catalogue.h"
+#include "core/ChildWindows.h"
 #include "core/Conversions.h"
+#include "recordings/RecordingWindows.h"
 #include "recordings/frmTabRecSingle.h"
 #include "recordings/frmTabRecordings.h"
 #include "support/MainFrame.h"
@@ -44,6 +46,7 @@ protected:
             insert("RecordingMedia", {{"Media", m}});
         FillRoleList();
         FillRatingList();
+        RegisterRecordingWindows();
         for (const QString& l : {kDG, kPhilips, QStringLiteral("EMI")}) {
             insert("Labels", {{"LabelName", l}, {"RecordCo", "Co"}});
             AppendName(l, LabelNames);
@@ -112,6 +115,7 @@ protected:
 
     void TearDown() override {
         vtest::DeleteLooseForms();
+        clearChildFactories();
         ArtistDataCatalogue::TearDown();
     }
 
