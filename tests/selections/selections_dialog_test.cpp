@@ -330,7 +330,7 @@ TEST_F(SelectionsDialog, BrowserSelectAndTheFirstTabsCancel) {
     dlg->model().outWorks.expand(dlg->model().outWorks.parent(serenade)); // under "All"
     const int line = dlg->outWorks->lineOfRow(serenade);
     ASSERT_GE(line, 0) << "the genre row is not open";
-    const QPoint at = dlg->outWorks->visualItemRect(dlg->outWorks->item(line)).center();
+    const QPoint at = dlg->outWorks->lineRect(line).center();
     QTest::mouseClick(dlg->outWorks->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_TRUE(dlg->btnSelect->isEnabled());
     QTest::mouseDClick(dlg->outWorks->viewport(), Qt::LeftButton, Qt::NoModifier, at);
