@@ -646,4 +646,40 @@ TEST_F(SelectionsDialog, TheTotalHandedBackAfterEachAnswer) {
     }
 }
 
+// After a structure save that put a selection above the others, a movement row of a later
+// selection shows that selection's own values.
+TEST_F(SelectionsDialog, AfterASaveAboveAMovementRowShowsItsOwnSelection) {
+    db.execute(q("UPDATE RecordingSelections SET Location = 'Prague', YearRecorded = 1961 "
+                 "WHERE WorkSequence = 2"));
+    open();
+    clickRow(dlg->outSel1, 0); // the Brahms composer row: a Dvorak work goes above it
+    focus(dlg->cmbComposers);
+    type(q("dv"));
+    key(Qt::Key_Return);
+    ui::OutlineModel& works = dlg->model().outWorks;
+    int row = -1;
+    for (int r = 0; r < works.count(); ++r)
+        if (works.text(r) == q("Symphony 9"))
+            row = r;
+    ASSERT_GE(row, 0);
+    works.expand(works.parent(row));
+    clickRow(dlg->outWorks, row);
+    QTest::mouseClick(dlg->btnSelect, Qt::LeftButton);
+    ASSERT_EQ(dlg->model().outSel1.text(1), q("Symphony 9"));
+    QTest::mouseClick(dlg->btnSave, Qt::LeftButton);
+    ASSERT_EQ(shell.statusText(), q("Changes saved"));
+    toInfoTab();
+    int mvtRow = -1; // the first movement of the stored Dvorak selection, now the third
+    for (int r = dlg->model().outSel2.count() - 1; r >= 0 && mvtRow < 0; --r)
+        if (dlg->model().outSel2.text(r) == q("II Largo"))
+            mvtRow = r - 1;
+    ASSERT_GT(mvtRow, 4);
+    clickRow(dlg->outSel2, 2); // the new selection's first movement
+    EXPECT_TRUE(dlg->txtRecLocation->text().isEmpty());
+    clickRow(dlg->outSel2, mvtRow);
+    EXPECT_EQ(dlg->txtRecLocation->text(), q("Prague"));
+    EXPECT_EQ(dlg->txtRecYear->text(), q("1961"));
+    EXPECT_EQ(dlg->txtWorkTitle->text(), q("Symphony 9"));
+}
+
 } // namespace
