@@ -44,6 +44,7 @@ void frmTabRecSingle::CancelRecordingChanges() {
     setLabelText(m_sStoredLabel);
     setIDText(m_sStoredID);
     if (!m_sStoredID.isEmpty()) {
+        m_iNoteState = 0; // given up with the rest, so the reload can show the first note
         if (LoadRecording() == 0) {
             ShowMessageLines({QStringLiteral("No matching Recording for this Label/ID. "),
                               QStringLiteral("Serious problems here.")},

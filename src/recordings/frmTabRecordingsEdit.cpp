@@ -132,6 +132,10 @@ void frmTabRecordings::CancelRecordingChanges() {
     if (!m_sStoredID.isEmpty()) {
         const bool wasNew = m_iRecordingTabState == 2;
         m_iRecordingTabState = 0;
+        // The note's editing is given up with the rest: showing the stored recording picks
+        // its first note, which a note still in editing would refuse, leaving the title of
+        // one note over an empty note box.
+        m_iNoteState = 0;
         const int16_t found = LoadRecording(wasNew ? -1 : 0);
         if (found == 0) {
             showNoMatchingRecording();

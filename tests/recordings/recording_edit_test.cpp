@@ -121,6 +121,10 @@ TEST_F(RecordingEdit, CenterEditSaveUnchangedAndCancel) {
     retype(f->txtTitle, QStringLiteral("Changed"));
     f->btnCancel->click();
     EXPECT_EQ(f->txtTitle->text(), QStringLiteral("Brahms and Bach"));
+    // The note that was editable with the header shows again whole, title and text.
+    EXPECT_EQ(f->m_iNoteState, 0);
+    EXPECT_EQ(f->cmbNotesTitles->text(), QStringLiteral("Booklet"));
+    EXPECT_EQ(f->txtNotes->text(), QStringLiteral("Booklet text"));
     EXPECT_EQ(shell.statusText(), QStringLiteral("All changes cancelled"));
     EXPECT_EQ(state(f), 0);
     EXPECT_EQ(column(QStringLiteral("Recordings"), QStringLiteral("Title"))
