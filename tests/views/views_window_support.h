@@ -184,18 +184,34 @@ protected:
         QTest::keyClick(v->outView2, v->outline().model().expanded(row) ? '-' : '+');
     }
 
-    // Runs act on the first modal dialog that comes up.
-    static void whenModalShows(std::function<void(QWidget*)> act) {
+    // Runs act on the first modal dialog that comes up while the answered token lives;
+    // dropping the token stops the watch.
+    static std::shared_ptr<bool> whenModalShows(std::function<void(QWidget*)> act) {
+        auto live = std::make_shared<bool>(true);
         auto poll = std::make_shared<std::function<void()>>();
-        *poll = [act, poll] {
+        std::weak_ptr<bool> watch = live;
+        std::weak_ptr<std::function<void()>> self = poll;
+        *poll = [act, watch, self] {
+            const std::shared_ptr<bool> on = watch.lock();
+            if (!on || !*on)
+                return;
             QWidget* dlg = QApplication::activeModalWidget();
             if (!dlg) {
-                QTimer::singleShot(10, *poll);
+                if (const auto again = self.lock())
+                    QTimer::singleShot(10, *again);
                 return;
             }
+            *on = false;
             act(dlg);
         };
+        // The watch keeps the poll alive as long as the token is held.
         QTimer::singleShot(0, *poll);
+        s_polls().append(poll);
+        return live;
+    }
+    static QList<std::shared_ptr<std::function<void()>>>& s_polls() {
+        static QList<std::shared_ptr<std::function<void()>>> polls;
+        return polls;
     }
 
     static bool nothingClaimed() {

@@ -8,7 +8,6 @@ ToggleButton::ToggleButton(const QIcon& icon, QWidget* parent)
     : PictureButton(QString(), icon, parent) {
     setCheckable(true);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    connect(this, &QToolButton::clicked, this, [this] { emit click(); });
 }
 
 void ToggleButton::setValue(bool down) {

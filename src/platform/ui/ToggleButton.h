@@ -1,6 +1,6 @@
 #pragma once
 // A two-state picture button: a click presses it down and the next click lets it up;
-// code can let it up (setValue(false)) without raising click. mouseMove as PictureButton.
+// code can let it up (setValue(false)) without raising clicked(). mouseMove as PictureButton.
 
 #include "platform/ui/PictureButton.h"
 
@@ -12,10 +12,7 @@ public:
     explicit ToggleButton(const QIcon& icon = QIcon(), QWidget* parent = nullptr);
 
     bool value() const { return isChecked(); } // true while down
-    void setValue(bool down);                  // silent
-
-signals:
-    void click(); // the user pressed or released it
+    void setValue(bool down);                  // silent: clicked() is not raised
 };
 
 } // namespace ui
