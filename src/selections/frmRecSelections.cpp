@@ -5,7 +5,6 @@
 #include <QStyle>
 #include <cmath>
 
-#include "compositions/CompositionWindow.h"
 #include "core/CatalogueTables.h"
 #include "core/ChildWindows.h"
 #include "core/Conversions.h"
