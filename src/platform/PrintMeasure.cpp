@@ -39,7 +39,7 @@ bool tableCharacter(char16_t c) {
 
 FontMeasure::FontMeasure(const QFont& font, const QPaintDevice* device)
     : m_font(font), m_device(device), m_metrics(font, device), m_advance(kTable, kUnknown),
-      m_kerning(size_t(kTable) * kTable, kUnknown), m_glyph(kTable, 0) {
+      m_after(size_t(kTable) * kTable, kUnknown), m_glyph(kTable, 0) {
     m_ascent = m_metrics.ascent();
     m_lineSpacing = m_metrics.lineSpacing();
     m_averageCharWidth = m_metrics.averageCharWidth();
@@ -89,8 +89,7 @@ int32_t FontMeasure::measurePair(char16_t a, char16_t b) {
     int32_t steps = 0;
     if (!inFixedSteps(m_metrics.horizontalAdvance(pair), steps))
         return kWhole;
-    const int32_t k = steps - first - second;
-    return k > kWhole && k <= INT16_MAX ? k : kWhole;
+    return steps - first; // the second's advance with the kerning
 }
 
 void FontMeasure::learnPairs(QStringView text) {
@@ -128,12 +127,13 @@ void FontMeasure::learnPairs(QStringView text) {
         const char16_t b = text[i + 1].unicode();
         if (a >= kTable || b >= kTable)
             continue;
-        int16_t& kept = m_kerning[size_t(a) * kTable + b];
+        int16_t& kept = m_after[size_t(a) * kTable + b];
         if (kept != kUnknown)
             continue;
-        const int32_t k = pairs[size_t(i)];
         // A ligature or a step not in the metrics' units: each pair asked on its own.
-        kept = int16_t(known && k > kWhole && k <= INT16_MAX ? k : measurePair(a, b));
+        const int32_t after = known ? advance(b) + pairs[size_t(i)] : measurePair(a, b);
+        // An advance too wide to keep (a very large font) leaves its texts measured whole.
+        kept = int16_t(after > kWhole && after <= INT16_MAX ? after : kWhole);
     }
 }
 
@@ -151,28 +151,30 @@ double FontMeasure::wholeWidth(QStringView text) {
 
 double FontMeasure::width(QStringView text) {
     const qsizetype n = text.size();
+    if (n == 0)
+        return 0;
     const char16_t* s = text.utf16();
-    int64_t steps = 0;
-    const int16_t* kerningAfter = nullptr; // the previous character's row of pairs
-    for (qsizetype i = 0; i < n; ++i) {
+    const char16_t first = s[0];
+    if (first >= kTable)
+        return wholeWidth(text);
+    int32_t a = m_advance[first];
+    if (a <= kWhole && (a = advance(first)) == kWhole)
+        return wholeWidth(text);
+    int64_t steps = a;
+    const int16_t* after = &m_after[size_t(first) * kTable]; // the previous character's pairs
+    for (qsizetype i = 1; i < n; ++i) {
         const char16_t c = s[i];
         if (c >= kTable)
             return wholeWidth(text);
-        int32_t a = m_advance[c];
-        if (a <= kWhole && (a = advance(c)) == kWhole)
-            return wholeWidth(text);
-        steps += a;
-        if (kerningAfter) {
-            int32_t k = kerningAfter[c];
-            if (k == kUnknown) {
-                learnPairs(text);
-                k = kerningAfter[c];
-            }
-            if (k == kWhole)
-                return wholeWidth(text);
-            steps += k;
+        int32_t step = after[c];
+        if (step == kUnknown) {
+            learnPairs(text);
+            step = after[c];
         }
-        kerningAfter = &m_kerning[size_t(c) * kTable];
+        if (step == kWhole)
+            return wholeWidth(text);
+        steps += step;
+        after = &m_after[size_t(c) * kTable];
     }
     return double(steps) / 64;
 }

@@ -55,8 +55,10 @@ private:
     double m_ascent = 0;
     double m_lineSpacing = 0;
     double m_averageCharWidth = 0;
-    std::vector<int32_t> m_advance;       // kTable entries
-    std::vector<int16_t> m_kerning;       // kTable * kTable entries
+    std::vector<int32_t> m_advance; // kTable entries
+    // For each pair, the second character's advance with the kerning between the two: one
+    // step per character of a text. kTable * kTable entries.
+    std::vector<int16_t> m_after;
     std::vector<uint16_t> m_glyph;        // each table character's glyph alone, 0 unknown
     QHash<QString, double> m_wholeWidths; // the texts measured whole
 };

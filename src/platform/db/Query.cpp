@@ -120,9 +120,14 @@ Value Query::value(int column) const {
 QString Query::text(int column) const {
     const QueryImpl& q = impl(d);
     q.needRow(column);
-    if (sqlite3_column_type(q.st, column) == SQLITE_NULL)
-        return QString();
+    // A Null gives no text, which spares asking each value's type first; an empty value that
+    // gives none either (a zero-length blob) is told apart by its type.
     const char* p = reinterpret_cast<const char*>(sqlite3_column_text(q.st, column));
+    if (!p) {
+        if (sqlite3_column_type(q.st, column) == SQLITE_NULL)
+            return QString();
+        p = "";
+    }
     const int n = sqlite3_column_bytes(q.st, column);
     if (q.lastText.size() <= size_t(column))
         q.lastText.resize(size_t(column) + 1);
