@@ -4,7 +4,7 @@
 //     at a tenth of it (the cost per name loaded must not grow with the catalogue);
 //   - renaming the label of 10,000 recordings and of a quarter as many, there and back;
 //   - deleting a composer of 400 works and one of a quarter as many;
-//   - compacting the tenth-size catalogue into a new file;
+//   - compacting the catalogue, and the tenth-size one, into a new file;
 //   - filling a sorted name box with 20,000 names, plain and one in four accented.
 // Each pair runs its repetitions alternately (layer, plain, layer, plain, ...), so a drift in
 // the machine's speed falls on both sides; the ratios printed at the end are of medians.
@@ -143,13 +143,13 @@ long layerStartup(const QString& path) {
             second.openDynaset(QStringLiteral("SELECT Count(*) AS TotalRecs FROM Recordings"));
         benchmark::DoNotOptimize(count.field(QStringLiteral("TotalRecs")).toInt());
     }
-    for (const char* q :
-         {"SELECT ComposerName AS N FROM Composers", "SELECT ArtistName AS N FROM Artists"}) {
+    for (const char* q : {"SELECT ComposerName FROM Composers", "SELECT ArtistName FROM Artists"}) {
         vdb::Database second = db.secondConnection(vdb::OpenMode::ReadOnly);
-        vdb::Recordset rs = second.openDynaset(QString::fromLatin1(q));
+        vdb::Query rows = second.prepareQuery(QString::fromLatin1(q));
+        rows.run();
         QStringList cache;
-        for (; !rs.eof(); rs.moveNext())
-            cache.append(rs.field(QStringLiteral("N")).toString());
+        while (rows.next())
+            cache.append(rows.text(0));
         names += cache.size();
     }
     for (const auto& [table, field] :
@@ -301,16 +301,16 @@ void deleteBench(benchmark::State& state, bool layer, bool small) {
 
 // ---- Compaction ------------------------------------------------------------------------
 
-// The layer's compaction of the (closed) catalogue into a new file, against plain SQLite's
-// copy of the same file into a compact form; each copy is removed again.
-void compactBench(benchmark::State& state, bool layer) {
+// The layer's compaction of a catalogue into a new file, against plain SQLite's copy of the
+// same file into a compact form; each copy is removed again.
+void compactBench(benchmark::State& state, bool layer, const Catalogue* c) {
     const QString target = QDir(g_fx->dir.path()).filePath(QStringLiteral("compact.new"));
     for (auto _ : state) {
         QFile::remove(target);
         if (layer) {
-            vdb::compactDatabase(g_fx->tenth.path, target);
+            vdb::compactDatabase(c->path, target);
         } else {
-            sqlite3* raw = rawOpen(g_fx->tenth.path);
+            sqlite3* raw = rawOpen(c->path);
             run(raw, "VACUUM INTO ?1", {target});
             sqlite3_close_v2(raw);
         }
@@ -392,7 +392,9 @@ int main(int argc, char** argv) {
     pair(
         "delete 100 works", [&](benchmark::State& s, bool l) { deleteBench(s, l, true); }, 1);
     pair(
-        "compact 5k", [&](benchmark::State& s, bool l) { compactBench(s, l); }, 1);
+        "compact 5k", [&](benchmark::State& s, bool l) { compactBench(s, l, &fx.tenth); }, 1);
+    pair(
+        "compact 50k", [&](benchmark::State& s, bool l) { compactBench(s, l, &fx.big); }, 1);
     pair("box 20k plain", [&](benchmark::State& s, bool l) { boxBench(s, l, &fx.plainNames); });
     pair("box 20k accented",
          [&](benchmark::State& s, bool l) { boxBench(s, l, &fx.accentedNames); });
@@ -406,6 +408,7 @@ int main(int argc, char** argv) {
     runs.ratio("delete 400 works", 1.3);
     runs.ratio("delete 100 works", 1.3);
     runs.ratio("compact 5k", 1.2);
+    runs.ratio("compact 50k", 1.2);
     runs.ratio("box 20k plain", 2.0);
     runs.ratio("box 20k accented", 2.0);
     auto perName = [&](const Catalogue& c, const std::string& name) {

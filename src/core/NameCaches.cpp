@@ -21,13 +21,19 @@ vdb::Database listConnection() {
     return vdb::Database::open(g_sDbPath, vdb::OpenMode::ReadOnly);
 }
 
-void loadFromQuery(const QString& sql, const QString& field, NameCache& cache) {
+// The names are read once, forward, in the statement's order: a dynaset would keep every
+// row's key beside its name, for the thousands of artists a large catalogue holds, only to
+// be walked once and dropped. They are appended once all are read, so a failed read leaves
+// the cache as it was.
+void loadFromQuery(const QString& sql, NameCache& cache) {
     vdb::Database db = listConnection();
-    vdb::Recordset rs = db.openDynaset(sql);
-    while (!rs.eof()) {
-        AppendName(rs.field(field).toString(), cache);
-        rs.moveNext();
-    }
+    vdb::Query rows = db.prepareQuery(sql);
+    rows.run();
+    QStringList names;
+    while (rows.next())
+        names.append(rows.text(0));
+    for (const QString& name : std::as_const(names))
+        AppendName(name, cache);
 }
 
 void loadFromTable(vdb::Recordset& table, const QString& field, NameCache& cache) {
@@ -44,13 +50,11 @@ void loadFromTable(vdb::Recordset& table, const QString& field, NameCache& cache
 } // namespace
 
 void LoadComposerNames() {
-    loadFromQuery(QStringLiteral("SELECT ComposerName FROM Composers"),
-                  QStringLiteral("ComposerName"), ComposerNames);
+    loadFromQuery(QStringLiteral("SELECT ComposerName FROM Composers"), ComposerNames);
 }
 
 void LoadArtistNames() {
-    loadFromQuery(QStringLiteral("SELECT ArtistName FROM Artists"), QStringLiteral("ArtistName"),
-                  ArtistNames);
+    loadFromQuery(QStringLiteral("SELECT ArtistName FROM Artists"), ArtistNames);
 }
 
 void LoadInstrumentNames() {

@@ -515,12 +515,11 @@ std::shared_ptr<TableInfo> DatabaseImpl::table(const QString& name) {
     return t;
 }
 
-bool DatabaseImpl::deletedSince(const QByteArray& table, const QByteArray& key,
-                                quint64 seenAt) const {
+bool DatabaseImpl::deletedSince(const QByteArray& table, const RowKey& key, quint64 seenAt) const {
     const auto t = m_deleted.constFind(table);
-    if (t == m_deleted.constEnd())
+    if (t == m_deleted.constEnd() || t->isEmpty())
         return false;
-    const auto at = t->constFind(key);
+    const auto at = t->constFind(encodeKey(key));
     return at != t->constEnd() && *at > seenAt;
 }
 

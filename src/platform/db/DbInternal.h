@@ -114,7 +114,9 @@ public:
     // it happened at; a row seen before its deletion stays deleted for whoever saw it.
     // A table stored in its key has no rowids and SQLite reports nothing of it: the layer
     // logs the deletions it makes there itself, by the row key written out.
-    bool deletedSince(const QByteArray& table, const QByteArray& key, quint64 seenAt) const;
+    // The key is written out only for a table that has lost rows: a walk of a table nothing
+    // was deleted from compares nothing.
+    bool deletedSince(const QByteArray& table, const detail::RowKey& key, quint64 seenAt) const;
     void logDeletion(const char* table, const QByteArray& key);
     void logKeyedDeletion(const char* table); // from the pre-update hook of a DELETE
     void watchDeletions(bool on);             // installs or removes that hook

@@ -665,7 +665,7 @@ public:
     // Reads a table row again by its row key; false when the row seen at seenAt is gone,
     // even when a row added since has its number or its key.
     bool reloadTableRow(const RowKey& key, quint64 seenAt, Row& into) {
-        if (db->deletedSince(table->utf8, encodeKey(key), seenAt))
+        if (db->deletedSince(table->utf8, key, seenAt))
             return false;
         sqlite3_stmt* st = db->prepare("SELECT " + table->selectList + " FROM " + table->quoted +
                                        " WHERE " + table->rowKeyWhere(1));
@@ -689,7 +689,7 @@ public:
         }
         into.id = (*rowids)[size_t(i)];
         into.seenAt = (*rowsSeenAt)[size_t(i)];
-        if (db->deletedSince(table->utf8, encodeKey(into.id), into.seenAt))
+        if (db->deletedSince(table->utf8, into.id, into.seenAt))
             return false;
         if (db->generation == openGen && size_t(i) < openRows->size()) {
             into.vals = (*openRows)[size_t(i)];
@@ -991,7 +991,7 @@ public:
             }
             // Deleted while the edit was pending, and its number or key perhaps given to a
             // new row since: the write must not reach that row.
-            if (db->deletedSince(table->utf8, encodeKey(editKey), editSeenAt))
+            if (db->deletedSince(table->utf8, editKey, editSeenAt))
                 lostWhileEditing();
             const int first = int(binds.size()) + 1;
             binds.append(editKey);
