@@ -324,7 +324,10 @@ void ComboBox::setText(const QString& text) {
         Quiet q(m_ownEdit);
         QComboBox::setCurrentIndex(match);
         m_lastIndex = match;
-        m_edit->setText(text);
+        // The text part is laid out again only for a text it does not show already (most
+        // often the chosen entry put it there, or the box is shown again on one name).
+        if (m_edit->text() != text)
+            m_edit->setText(text);
         m_edit->setCursorPosition(0);
     }
     emit change();

@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -64,11 +65,19 @@ void TextBox::setText(const QString& text) {
     // the next work, an empty box emptied again); the document is rebuilt and laid out only
     // when the text differs. The caret and the change event are as for any other text.
     const QString fitted = detail::fitToLine(text, m_multiLine);
-    if (fitted != toPlainText())
+    const bool same = fitted == toPlainText();
+    if (!same)
         setPlainText(fitted);
     QTextCursor c = textCursor();
-    c.setPosition(0);
-    setTextCursor(c);
+    // A box left with its caret at the start and its first line in view is already where
+    // the text puts it.
+    const bool atStart = c.position() == 0 && !c.hasSelection() &&
+                         verticalScrollBar()->value() == verticalScrollBar()->minimum() &&
+                         horizontalScrollBar()->value() == horizontalScrollBar()->minimum();
+    if (!same || !atStart) {
+        c.setPosition(0);
+        setTextCursor(c);
+    }
     emit change();
 }
 
