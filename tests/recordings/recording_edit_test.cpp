@@ -297,6 +297,27 @@ TEST_F(RecordingEdit, SingleWindowRekeysWithANewNote) {
     EXPECT_FALSE(IsRecordingOpen(kDG, QStringLiteral("DG 201")));
 }
 
+// The single window refuses an ID another recording of its label has: nothing is written,
+// and its way out is Cancel.
+TEST_F(RecordingEdit, SingleWindowDuplicateID) {
+    frmTabRecSingle* w = openSingle(kDG, kBare);
+    ASSERT_NE(w, nullptr);
+    retype(w->txtID, kThird);
+    shell.expect(QStringLiteral("Duplicate key for recording: Save not allowed. "));
+    w->btnSave->click();
+    EXPECT_EQ(shell.lastBox().text,
+              QStringLiteral("Duplicate key for recording: Save not "
+                             "allowed. \nChange Label and/or ID or cancel. "));
+    EXPECT_FALSE(w->btnSave->isEnabled());
+    EXPECT_TRUE(w->btnCancel->isEnabled());
+    EXPECT_EQ(w->storedID(), kBare);
+    EXPECT_EQ(query(QStringLiteral("SELECT Title FROM Recordings WHERE ID = 'DG 300'")),
+              QStringList{QStringLiteral("Third")});
+    w->btnCancel->click();
+    EXPECT_EQ(w->txtID->text(), kBare);
+    EXPECT_TRUE(w->btnSave->isEnabled());
+}
+
 // The single window's Save with the header unchanged saves a note being edited, and says
 // when there is nothing to save; with nothing pending at all it says nothing.
 TEST_F(RecordingEdit, SingleWindowSavesAnEditedNote) {
