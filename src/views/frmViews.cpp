@@ -93,8 +93,11 @@ frmViews::~frmViews() {
 }
 
 void frmViews::buildControls() {
+    // The design's small bold font: at the default size the captions would not fit their
+    // places beside the boxes.
     QFont bold = font();
     bold.setBold(true);
+    bold.setPointSizeF(8.25);
     setFont(bold);
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -14,6 +14,7 @@
 #include "core/cRegistry.h"
 #include "core/frmSplash.h"
 #include "platform/db/Value.h"
+#include "support/ProgramSession.h"
 
 namespace apptest {
 
@@ -100,39 +101,19 @@ qint64 FailingFileOps::fileLength(const QString& path) const {
 }
 
 void flushDeletes() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    vtest::FlushDeletes();
 }
 
 void AppFixture::SetUp() {
     ASSERT_TRUE(catalogue.ok());
-    shell.setProgramFolder(catalogue.folder());
-    shell.setNow(QDateTime(QDate(2026, 12, 21), QTime(11, 0)));
-    frmSplash::setDisplayMillis(1);
-    ResetProgramEnded();
-    InitSharedState();
-    clearChildFactories();
+    vtest::ResetProgramState(shell, catalogue.folder());
     TestChild::unloadOrder().clear();
     TestChild::made() = 0;
-    for (NameCache* c : {&ComposerNames, &ArtistNames, &InstrumentNames, &LabelNames, &GenreNames})
-        c->clear();
-    RecordingCount = 0;
-    g_oRegistry = std::make_unique<cRegistry>();
 }
 
 void AppFixture::TearDown() {
     mainForm.reset();
-    flushDeletes();
-    ReleaseTables();
-    if (g_db.isOpen())
-        g_db.close();
-    g_oRegistry.reset();
-    clearChildFactories();
-    platform::setFileOps(nullptr);
-    vdb::clearInjectedFaults();
-    ResetProgramEnded();
+    vtest::EndProgramState();
 }
 
 void AppFixture::execute(const QString& sql, const QList<vdb::Value>& params) {

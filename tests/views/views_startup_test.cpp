@@ -20,17 +20,11 @@
 #include "platform/ui/Twips.h"
 #include "support/CatalogueFixture.h"
 #include "support/MemorySettings.h"
+#include "support/ProgramSession.h"
 #include "support/ScriptedShell.h"
 #include "views/frmViews.h"
 
 namespace {
-
-void flushDeletes() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
 
 class ViewsInTheProgram : public ::testing::Test {
 protected:
@@ -43,30 +37,15 @@ protected:
                            {vdb::Value(QString::fromLatin1(c))});
             db.close();
         }
-        shell.setProgramFolder(catalogue.folder());
-        shell.setNow(QDateTime(QDate(2026, 12, 21), QTime(11, 0)));
-        frmSplash::setDisplayMillis(1);
-        ResetProgramEnded();
-        InitSharedState();
-        clearChildFactories();
-        for (NameCache* c :
-             {&ComposerNames, &ArtistNames, &InstrumentNames, &LabelNames, &GenreNames})
-            c->clear();
-        g_oRegistry = std::make_unique<cRegistry>();
+        vtest::ResetProgramState(shell, catalogue.folder());
         RegisterViewsWindows();
         mainForm = std::make_unique<VrelMainForm>();
         StartApplication(*mainForm);
-        flushDeletes();
+        vtest::FlushDeletes();
     }
     void TearDown() override {
         mainForm.reset();
-        flushDeletes();
-        ReleaseTables();
-        if (g_db.isOpen())
-            g_db.close();
-        g_oRegistry.reset();
-        clearChildFactories();
-        ResetProgramEnded();
+        vtest::EndProgramState();
     }
     frmViews* views() const {
         return qobject_cast<frmViews*>(mainForm->childWindow(QStringLiteral("frmViews")));
@@ -103,7 +82,7 @@ TEST_F(ViewsInTheProgram, ADatabaseUtilityBringsItBack) {
     ASSERT_GT(before->outline().count(), -1);
     shell.expect(QStringLiteral("Database successfully compacted."));
     CompactDatabaseCommand();
-    flushDeletes();
+    vtest::FlushDeletes();
     frmViews* after = views();
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after, before.data());
