@@ -132,6 +132,30 @@ TEST_F(RecordingEdit, CenterEditSaveUnchangedAndCancel) {
               0);
 }
 
+// Edit of a recording with artists but no selections lets the artists be reordered, not
+// assigned; New with a note pending asks first, and Cancel there changes nothing.
+TEST_F(RecordingEdit, EditFlagsAndNewCancelledAtItsQuestion) {
+    TestCenter* f = centerShowing(kDG, kThird);
+    f->btnEdit->click();
+    EXPECT_TRUE(f->ArtistTabFlags.Reorder);
+    EXPECT_FALSE(f->ArtistTabFlags.Assign);
+    f->btnCancel->click();
+
+    f->tabRecordings->setTab(3);
+    f->btnNotesEdit->click();
+    appendTo(f->txtNotes, QStringLiteral(" more"));
+    f->tabRecordings->setTab(0);
+    shell.expect(QStringLiteral("Do you want to save changes to DG DG 300?"), vbCancel);
+    f->btnNew->click();
+    EXPECT_EQ(state(f), 0);
+    EXPECT_EQ(f->storedID(), kThird);
+    EXPECT_EQ(f->txtTitle->text(), QStringLiteral("Third"));
+    EXPECT_EQ(f->noteState(), 1);
+    EXPECT_EQ(f->txtNotes->text(), QStringLiteral("Only text more"));
+    EXPECT_EQ(f->tabRecordings->tab(), 3); // the note's question puts the note in front
+    f->btnNotesCancel->click();
+}
+
 // A header the save refuses keeps the window in its state, the box named in front.
 TEST_F(RecordingEdit, CenterSaveRefusesAPartlyTypedMedium) {
     TestCenter* f = centerShowing(kDG, kFull);
