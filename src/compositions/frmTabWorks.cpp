@@ -287,16 +287,17 @@ void frmTabWorks::ResetTabStates(int16_t bEndMvtEdit, int16_t bEndNoteEdit) {
 void frmTabWorks::LoadWorkTitles() {
     try {
         vdb::Database db = vdb::Database::open(g_sDbPath, vdb::OpenMode::ReadOnly);
-        vdb::Recordset rs = db.openDynaset(
-            QStringLiteral("SELECT Title FROM Works WHERE Composer = ?"), {cmbComposers->text()});
+        // Read forward once (a composer may have thousands of works) and handed to the
+        // sorted box whole: they come in the key's order, which is the box's, so the box
+        // takes them in one pass instead of searching a place for each.
+        vdb::Query rows =
+            db.prepareQuery(QStringLiteral("SELECT Title FROM Works WHERE Composer = ?"));
+        rows.run({cmbComposers->text()});
         QStringList titles;
-        while (!rs.eof()) {
-            titles << rs.field(QStringLiteral("Title")).toString();
-            rs.moveNext();
-        }
+        while (rows.next())
+            titles << rows.text(0);
         cmbTitles->clear();
-        for (const QString& t : titles)
-            cmbTitles->addItem(t);
+        cmbTitles->addItems(titles);
     } catch (const std::exception& e) {
         cmbTitles->clear();
         ShowErrorBox(e);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <sqlite3.h>
 
 #include "platform/db/Collation.h"
@@ -50,6 +51,38 @@ TEST(DbText, CompareTextIsBlindToCaseAndAccentsAndDeterministic) {
 
 // A bisection over a list sorted by compareText must agree with the index order.
 class DbOrder : public vtest::CatalogueFixture {};
+
+// Texts of Latin letters are compared piece by piece without building their folded forms;
+// the order must stay the general rule's (decompose, fold case, drop the accents, compare),
+// or an index written by one would not be found by the other. Random texts from letters
+// that fold or decompose in every way the Latin ranges have, and a few beyond them.
+TEST(DbText, LatinTextsCompareAsTheGeneralRuleOrdersThem) {
+    auto general = [](const QString& t) {
+        const QString folded = t.normalized(QString::NormalizationForm_D).toCaseFolded();
+        QString out;
+        for (QChar c : folded)
+            if (c.category() != QChar::Mark_NonSpacing &&
+                c.category() != QChar::Mark_SpacingCombining &&
+                c.category() != QChar::Mark_Enclosing)
+                out.append(c);
+        return out;
+    };
+    const QString letters = QStringLiteral("aAbzZ -,'.09éÉèáÁàäÄöÖøØåÅæÆçÇñÑüÜßẞÿŸµıİĳĲŉǅǆ"
+                                           "ŁłřŘšŠžŽőŐǖǗȘșɐɏªº²¼×÷"
+                                           "́̈ΣσςДд");
+    std::mt19937 random(17);
+    auto text = [&] {
+        QString t;
+        for (int n = int(random() % 6); n > 0; --n)
+            t += letters.at(int(random() % letters.size()));
+        return t;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const QString a = text(), b = random() % 4 ? text() : a.toUpper();
+        const int expected = sign(QStringView(general(a)).compare(QStringView(general(b))));
+        ASSERT_EQ(sign(compareText(a, b)), expected) << a.toStdString() << " / " << b.toStdString();
+    }
+}
 
 TEST_F(DbOrder, IndexOrderIsTheOrderOfCompareText) {
     const QStringList names = {"dvorakova", "Dvořák", "Bach", "élgar", "Elgar2", "zelenka",

@@ -1,6 +1,7 @@
 #include "platform/db/Value.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -181,6 +182,50 @@ QString baseForm(const QString& folded) {
 int sign(int v) {
     return (v > 0) - (v < 0);
 }
+
+// The Latin letters of names and titles, accented ones included, come below this.
+constexpr char16_t kLatinEnd = 0x250;
+
+// What each character below kLatinEnd contributes to a comparison: its folded form without
+// accents, made by the general rule from the character alone. No such character decomposes
+// into anything that could combine with its neighbours, so a text of them compares as the
+// string of these pieces, and the comparison below orders exactly as the general rule does
+// without building either whole form (an accented name is compared thousands of times in a
+// rename, a sort or a search).
+const std::array<QString, kLatinEnd>& latinPieces() {
+    static const std::array<QString, kLatinEnd> pieces = [] {
+        std::array<QString, kLatinEnd> p;
+        for (char16_t c = 0; c < kLatinEnd; ++c)
+            p[c] = baseForm(foldedForm(QStringView(&c, 1)));
+        return p;
+    }();
+    return pieces;
+}
+
+bool isLatin(QStringView s) {
+    for (QChar c : s)
+        if (c.unicode() >= kLatinEnd)
+            return false;
+    return true;
+}
+
+int compareLatin(QStringView a, QStringView b) {
+    const auto& pieces = latinPieces();
+    qsizetype ia = 0, ib = 0;
+    QStringView pa, pb; // what is left of the current character's piece on each side
+    for (;;) {
+        while (pa.isEmpty() && ia < a.size())
+            pa = pieces[a[ia++].unicode()];
+        while (pb.isEmpty() && ib < b.size())
+            pb = pieces[b[ib++].unicode()];
+        if (pa.isEmpty() || pb.isEmpty())
+            return pa.isEmpty() ? (pb.isEmpty() ? 0 : -1) : 1;
+        if (pa.front() != pb.front())
+            return pa.front() < pb.front() ? -1 : 1;
+        pa = pa.sliced(1);
+        pb = pb.sliced(1);
+    }
+}
 } // namespace
 
 int compareText(QStringView a, QStringView b) {
@@ -196,6 +241,8 @@ int compareText(QStringView a, QStringView b) {
     }
     // Letters alone decide: "dvorak, antonin" is the key of "Dvořák, Antonín", so the
     // unique indexes, Seek, the duplicate tests and the completion all judge one name alike.
+    if (isLatin(a) && isLatin(b))
+        return compareLatin(a, b);
     return sign(QStringView(baseForm(foldedForm(a))).compare(QStringView(baseForm(foldedForm(b)))));
 }
 
