@@ -192,7 +192,7 @@ void frmViews::connectHandlers() {
     connectBox(cmbView1, m_category, &frmViews::acceptCategory);
     connectBox(cmbView2, m_path, &frmViews::acceptPath);
     connect(cmbView1, &ui::ComboBox::click, this, &frmViews::categoryClick);
-    connect(cmbView2, &ui::ComboBox::click, this, &frmViews::pathClick);
+    connect(cmbView2, &ui::ComboBox::click, this, [this] { pathClick(false); });
     connect(lstView1, &ui::ListBox::click, this, &frmViews::itemClick);
     for (int n = 1; n <= 5; ++n) {
         connect(btnView[size_t(n)], &QToolButton::clicked, this, [this, n] { quickViewClick(n); });
@@ -221,7 +221,7 @@ void frmViews::connectHandlers() {
     connect(btnRefresh, &QPushButton::clicked, this, [this] { BuildView(false); });
     connect(btnMore, &QPushButton::clicked, this, [this] {
         hideButton(btnMore);
-        rebuildAsPathClick(true);
+        pathClick(true);
     });
     connect(btnClose, &QPushButton::clicked, this, [this] { unload(); });
 }
@@ -435,11 +435,11 @@ void frmViews::categoryClick() {
     LoadViewCategory();
 }
 
-void frmViews::pathClick() {
+void frmViews::pathClick(bool more) {
     clearStatus();
     m_path.remembered = cmbView2->text();
     releaseRecord();
-    rebuildAsPathClick(false);
+    rebuildAsPathClick(more);
 }
 
 void frmViews::rebuildAsPathClick(bool more) {
@@ -484,7 +484,7 @@ void frmViews::quickViewClick(int slot) {
     setBoxText(cmbView1, m_category, stored.left(cut));
     categoryClick();
     setBoxText(cmbView2, m_path, stored.mid(cut + 1));
-    pathClick();
+    pathClick(false);
 }
 
 void frmViews::BuildView(bool more) {

@@ -102,7 +102,8 @@ private:
     void setBoxText(ui::ComboBox* box, BoxState& state, const QString& text);
 
     void categoryClick();
-    void pathClick();
+    // A click on the path box, or More (more: the view goes on with its next part).
+    void pathClick(bool more);
     void acceptCategory();
     void acceptPath();
     void rebuildAsPathClick(bool more);

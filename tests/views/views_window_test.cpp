@@ -328,6 +328,7 @@ TEST_F(ViewsWindow, OverflowAndMore) {
         QTest::mouseClick(v->btnMore, Qt::LeftButton);
     }
     EXPECT_EQ(works, (QStringList{"W01", "W02", "W03", "W04", "W05", "W06"}));
+    EXPECT_TRUE(shell.statusText().isEmpty()); // More starts as a path click does
     EXPECT_EQ(v->lblCounts->text(), QStringLiteral("6 Works, 18 Movements"));
 
     pickItem(v, "Bach");
@@ -337,6 +338,39 @@ TEST_F(ViewsWindow, OverflowAndMore) {
     EXPECT_EQ(v->outline().text(0), QStringLiteral("W03"));
     QTest::mouseClick(v->btnRefresh, Qt::LeftButton);
     EXPECT_EQ(v->outline().text(0), QStringLiteral("W01"));
+}
+
+// A build that fails keeps the rows it added, beeps and shows the standard box; the counts
+// stay empty, Open, Remove, More, Plus and Minus off, Print and Refresh as they were. With no
+// composers at all a build ends without a word.
+TEST_F(ViewsWindow, AFailedBuildSaysSoAndKeepsItsRows) {
+    frmViews* v = openViews();
+    chooseCategory(v, "Composer");
+    choosePath(v, "Work-Recording-Artist");
+    pickItem(v, "Bach");
+    const int full = v->outline().count();
+    ASSERT_TRUE(v->btnPrint->isEnabled());
+    vdb::failNthRead(6, vdb::ErrEngine);
+    const int beeps = shell.beeps();
+    shell.expect(QStringLiteral("Error number "));
+    QTest::mouseClick(v->btnRefresh, Qt::LeftButton);
+    EXPECT_EQ(shell.beeps(), beeps + 1);
+    EXPECT_GT(v->outline().count(), 0);
+    EXPECT_LT(v->outline().count(), full);
+    EXPECT_TRUE(v->lblCounts->text().isEmpty());
+    EXPECT_TRUE(v->btnPrint->isEnabled());
+    EXPECT_TRUE(v->btnRefresh->isEnabled());
+    EXPECT_FALSE(v->btnOpen->isEnabled());
+    EXPECT_TRUE(hidden(v->btnPlus));
+    EXPECT_TRUE(hidden(v->btnMore));
+    EXPECT_FALSE(shell.isBusy());
+
+    db.execute(QStringLiteral("DELETE FROM Composers"));
+    vdb::failNthRead(1, vdb::ErrNoCurrentRecord);
+    pickItem(v, "Mozart");
+    EXPECT_EQ(shell.pendingExpectations(), 0);
+    EXPECT_TRUE(v->lblCounts->text().isEmpty());
+    EXPECT_FALSE(shell.isBusy());
 }
 
 // Remove takes a row with its sub-rows off the display only; the counts stay, and every
