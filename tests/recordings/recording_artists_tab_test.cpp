@@ -10,6 +10,7 @@
 #include "recording_windows_catalogue.h"
 #include "recordings/frmAssignArtists.h"
 #include "recordings/frmReorderArtists.h"
+#include "selections/frmRecSelections.h"
 #include "support/MemorySettings.h"
 #include "support/PrintedPages.h"
 #include "support/RecordingPrinter.h"
@@ -316,6 +317,41 @@ TEST_P(ArtistsTab, TheRowsQuestionAnswersAndCancelGoesBackToTheArtist) {
     // The row's question is the close's step: the close itself ends the row first.
     f->ResetToBrowseMode(-1, -1);
     f->unload();
+}
+
+// The dialog saved a new total of 4000 seconds: the time box shows it in as many digits as
+// it showed before, under the mask of that length.
+TEST_P(ArtistsTab, TheSelectionsDialogsTotalComesBackInTheBoxsDigits) {
+    RecordingWindow* w = show();
+    w->tabRecordings->setTab(1);
+    ASSERT_TRUE(w->btnWorkSelect->isEnabled());
+    const QString before = w->txtTime->text();
+    QTimer::singleShot(0, [this] {
+        auto* d = qobject_cast<frmRecSelections*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(DialogArgs.Text1, QStringLiteral("DG"));
+        EXPECT_EQ(DialogArgs.Text2, QStringLiteral("DG 100"));
+        EXPECT_EQ(DialogArgs.Seconds, 3725);
+        EXPECT_EQ(DialogArgs.NumUnits, 2);
+        DialogArgs.Saved = -1;
+        DialogArgs.Seconds = 4000;
+        // The dialog's own close question, about a total it did not save: No.
+        shell.expect(QStringLiteral("Do you want to save changes"), vbNo);
+        d->btnClose->click();
+    });
+    w->btnWorkSelect->click();
+    if (before.size() == 6) {
+        EXPECT_EQ(w->txtTime->text(), QStringLiteral("066:40")) << before.toStdString();
+        EXPECT_EQ(w->txtTime->mask(), QStringLiteral("###\\:##"));
+    } else {
+        ASSERT_EQ(before.size(), 5) << before.toStdString();
+        EXPECT_EQ(w->txtTime->text(), QStringLiteral("66:40"));
+        EXPECT_EQ(w->txtTime->mask(), QStringLiteral("##\\:##"));
+    }
+    // The total was only handed back here, never stored: the single window, always editing,
+    // asks about it as it closes.
+    if (isSingle())
+        shell.expect(QStringLiteral("Do you want to save changes"), vbNo);
 }
 
 TEST_P(ArtistsTab, PrintLeavesTheGridAsItWas) {
