@@ -576,6 +576,10 @@ void frmViews::UpdateExpandButtons(bool collapsedKnown, bool expandedKnown) {
 }
 
 void frmViews::expandAll(bool expand) {
+    // Closing groups hides rows, the selected one among them: as with a single fold, Remove
+    // waits for the next pick.
+    if (!expand)
+        btnRemove->setEnabled(false);
     m_bExpandingAll = true;
     m_outline.model().setAllExpanded(expand, 1);
     if (expand) {

@@ -224,7 +224,10 @@ TEST_F(ViewsWindow, BuildSetsTheButtons) {
     EXPECT_EQ(v->outView2->count(), 7);
     EXPECT_TRUE(hidden(v->btnPlus));
     EXPECT_TRUE(shown(v->btnMinus));
+    selectRow(v, rowOf(v, 2, "I Kyrie"));
+    EXPECT_TRUE(v->btnRemove->isEnabled());
     QTest::mouseClick(v->btnMinus, Qt::LeftButton);
+    EXPECT_FALSE(v->btnRemove->isEnabled());
     EXPECT_EQ(v->outView2->count(), 5);
     EXPECT_TRUE(shown(v->btnPlus));
     EXPECT_TRUE(hidden(v->btnMinus));
