@@ -1,9 +1,9 @@
 // The Compositions window against plain SQLite on the same generated catalogue: the title
 // list of a composer with 2,000 works filled into the sorted combo, and showing a work of 200
-// movements (its row, its score and its outline). Plain SQLite reads the same rows with
-// prepared statements and sorts the titles with the catalogue comparison. The two sides take
-// turns (window, SQLite, window, ...) nine times, offscreen, and the ratios printed at the end
-// are of the medians.
+// movements (its row, its score, its note titles and its outline). Plain SQLite reads the same
+// rows with prepared statements and sorts the titles with the catalogue comparison. The two
+// sides take turns (window, SQLite, window, ...) nine times, offscreen, and the ratios
+// printed at the end are of the medians.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -133,6 +133,7 @@ void BM_Show_Raw(benchmark::State& state) {
     Stmt work("SELECT \"Sub-title\", Identifier, Genre, Key, ComposeStart, ComposeEnd, "
               "PublishedYear FROM Works WHERE Composer = ?1 AND Title = ?2");
     Stmt score("SELECT Instrument, Role FROM WorkScore WHERE Composer = ?1 AND WorkTitle = ?2");
+    Stmt notes("SELECT Title FROM WorkNotes WHERE Composer = ?1 AND WorkTitle = ?2");
     Stmt rows("SELECT Level, Designator, Title1, Title2 FROM Movements WHERE Composer = ?1 AND "
               "WorkTitle = ?2 AND Sequence >= 1 ORDER BY Sequence");
     std::vector<QString> header, lines;
@@ -150,6 +151,10 @@ void BM_Show_Raw(benchmark::State& state) {
         while (score.step())
             header.push_back(score.column(0) + score.column(1));
         score.reset();
+        notes.text(1, g_fx->composer).text(2, g_fx->title);
+        while (notes.step())
+            header.push_back(notes.column(0));
+        notes.reset();
         rows.text(1, g_fx->composer).text(2, g_fx->title);
         while (rows.step()) {
             levels.push_back(rows.integer(0));

@@ -604,6 +604,7 @@ void DatabaseImpl::finalizeCached() {
     for (sqlite3_stmt* st : std::as_const(m_spareQueries))
         sqlite3_finalize(st);
     m_spareQueries.clear();
+    dynasetPlans.clear();
 }
 
 sqlite3_stmt* DatabaseImpl::takeQueryStatement(const QByteArray& sql) {

@@ -62,6 +62,19 @@ struct TableInfo {
     const IndexInfo* findIndex(const QString& name) const;
 };
 
+// What a dynaset's statement was found to be, kept by its text: a window reading the same
+// rows again (a work's score, its note titles) needs no new look at the statement. A keyed
+// one reads the rows' keys with the statement keyedSql and each row live with liveSql.
+struct DynasetPlan {
+    bool keyed = false;
+    std::shared_ptr<TableInfo> table;
+    QByteArray keyedSql;
+    QByteArray liveSql;
+    QStringList names;
+    std::vector<int> cols;
+    std::vector<FieldType> types;
+};
+
 // A raw stored value: integers (currency as ten-thousandths), reals, text, Null.
 using Raw = Value;
 
@@ -93,7 +106,6 @@ public:
 
     // A cached statement, reset and with its bindings cleared.
     sqlite3_stmt* prepare(const QByteArray& sql);
-    bool isCached(const QByteArray& sql) const { return m_cache.contains(sql); }
     // The statements of queries that have gone, one per text, for the next query of that
     // text: a window that reads the same rows at each show parses their SQL once. take
     // answers nullptr when none is kept; keep finalises the statement when one of its text
@@ -139,6 +151,11 @@ private:
     std::vector<Undo> m_transDeleted;
     QHash<QByteArray, sqlite3_stmt*> m_cache;
     QHash<QByteArray, sqlite3_stmt*> m_spareQueries;
+
+public:
+    QHash<QString, std::shared_ptr<const detail::DynasetPlan>> dynasetPlans;
+
+private:
     void finalizeCached();
     QHash<QString, std::shared_ptr<detail::TableInfo>> m_tables;
     std::vector<std::weak_ptr<RecordsetImpl>> m_recordsets;

@@ -1287,25 +1287,14 @@ void bindAll(sqlite3_stmt* st, const QList<Value>& params) {
 
 } // namespace
 
-std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, const QString& sql,
-                                           const QList<Value>& params, bool readOnly) {
-    auto rs = std::make_shared<RecordsetImpl>();
-    rs->db = db;
-    rs->readOnly = readOnly;
-    rs->name = sql;
-    rs->openGen = db->generation;
-    rs->openRows = std::make_shared<std::vector<std::vector<Raw>>>();
-    rs->rowids = std::make_shared<std::vector<RowKey>>();
-    rs->rowsSeenAt = std::make_shared<std::vector<quint64>>();
+namespace {
 
-    const QByteArray text = sql.trimmed().toUtf8();
-    sqlite3_stmt* plain = db->prepare(text);
-    StmtReset resetPlain(plain);
-    if (!sqlite3_stmt_readonly(plain) || sqlite3_column_count(plain) == 0)
-        raise(ErrInvalidArgument, QStringLiteral("a dynaset needs a SELECT statement"));
+// Looks at the statement of a dynaset once: a plain SELECT of one table's own columns is kept
+// by row key and read live; anything else is a snapshot of its rows.
+std::shared_ptr<const DynasetPlan> planDynaset(DatabaseImpl& db, const QString& sql,
+                                               sqlite3_stmt* plain) {
+    auto plan = std::make_shared<DynasetPlan>();
     const int n = sqlite3_column_count(plain);
-
-    // A plain SELECT of one table's own columns is kept by row key and read live.
     static const QRegularExpression grouped(
         QStringLiteral("\\b(GROUP\\s+BY|DISTINCT|UNION|INTERSECT|EXCEPT|JOIN|HAVING)\\b"),
         QRegularExpression::CaseInsensitiveOption);
@@ -1326,52 +1315,79 @@ std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, con
         else if (origin.compare(tn, Qt::CaseInsensitive) != 0)
             keyed = false;
     }
-    sqlite3_stmt* withRowid = nullptr;
-    QByteArray rowidSql;
-    if (keyed) {
-        rs->table = db->table(origin);
-        const QRegularExpressionMatch m = leadingSelect.match(sql);
-        rowidSql = "SELECT ";
-        for (int i = 0; i < rs->table->rowKeySize(); ++i)
-            rowidSql += rs->table->rowKeySql[i] + " AS " + rowKeyAlias(i) + ", ";
-        rowidSql += sql.mid(m.capturedEnd()).trimmed().toUtf8();
-        // Only a statement that passed the probe is ever cached, so a cached one needs none.
-        if (db->isCached(rowidSql)) {
-            withRowid = db->prepare(rowidSql);
-        } else {
-            sqlite3_stmt* probe = nullptr;
-            if (sqlite3_prepare_v2(db->db, rowidSql.constData(), int(rowidSql.size()), &probe,
-                                   nullptr) == SQLITE_OK &&
-                probe && sqlite3_column_count(probe) == n + rs->table->rowKeySize())
-                withRowid = db->prepare(rowidSql);
-            sqlite3_finalize(probe);
+    if (!keyed)
+        return plan;
+    auto table = db.table(origin);
+    const QRegularExpressionMatch m = leadingSelect.match(sql);
+    QByteArray rowidSql = "SELECT ";
+    for (int i = 0; i < table->rowKeySize(); ++i)
+        rowidSql += table->rowKeySql[i] + " AS " + rowKeyAlias(i) + ", ";
+    rowidSql += sql.mid(m.capturedEnd()).trimmed().toUtf8();
+    sqlite3_stmt* probe = nullptr;
+    keyed = sqlite3_prepare_v2(db.db, rowidSql.constData(), int(rowidSql.size()), &probe,
+                               nullptr) == SQLITE_OK &&
+            probe && sqlite3_column_count(probe) == n + table->rowKeySize();
+    sqlite3_finalize(probe);
+    if (!keyed)
+        return plan;
+    QByteArray live = "SELECT ";
+    for (int c = 0; c < n; ++c) {
+        plan->names << QString::fromUtf8(sqlite3_column_name(plain, c));
+        const int tc = table->findColumn(QString::fromUtf8(sqlite3_column_origin_name(plain, c)));
+        if (tc < 0)
+            raise(ErrItemNotFound, plan->names.last());
+        plan->cols.push_back(tc);
+        plan->types.push_back(table->columns[size_t(tc)].type);
+        live += (c ? ", " : "") + table->columns[size_t(tc)].quoted;
+    }
+    plan->keyed = true;
+    plan->liveSql = live + " FROM " + table->quoted + " WHERE " + table->rowKeyWhere(1);
+    plan->keyedSql = std::move(rowidSql);
+    plan->table = std::move(table);
+    return plan;
+}
+
+} // namespace
+
+std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, const QString& sql,
+                                           const QList<Value>& params, bool readOnly) {
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->db = db;
+    rs->readOnly = readOnly;
+    rs->name = sql;
+    rs->openGen = db->generation;
+    rs->openRows = std::make_shared<std::vector<std::vector<Raw>>>();
+    rs->rowids = std::make_shared<std::vector<RowKey>>();
+    rs->rowsSeenAt = std::make_shared<std::vector<quint64>>();
+
+    std::shared_ptr<const DynasetPlan> plan = db->dynasetPlans.value(sql);
+    sqlite3_stmt* plain = nullptr;
+    if (!plan || !plan->keyed) {
+        plain = db->prepare(sql.trimmed().toUtf8());
+        if (!sqlite3_stmt_readonly(plain) || sqlite3_column_count(plain) == 0) {
+            sqlite3_reset(plain);
+            raise(ErrInvalidArgument, QStringLiteral("a dynaset needs a SELECT statement"));
         }
-        keyed = withRowid != nullptr;
+        if (!plan) {
+            StmtReset resetPlain(plain);
+            plan = planDynaset(*db, sql, plain);
+            db->dynasetPlans.insert(sql, plan);
+        }
     }
 
-    QStringList names;
-    std::vector<int> cols;
-    std::vector<FieldType> types;
-    if (keyed) {
+    if (plan->keyed) {
         rs->kind = Kind::Keyed;
-        QByteArray live = "SELECT ";
-        for (int c = 0; c < n; ++c) {
-            names << QString::fromUtf8(sqlite3_column_name(plain, c));
-            const int tc =
-                rs->table->findColumn(QString::fromUtf8(sqlite3_column_origin_name(plain, c)));
-            if (tc < 0)
-                raise(ErrItemNotFound, names.last());
-            cols.push_back(tc);
-            types.push_back(rs->table->columns[size_t(tc)].type);
-            live += (c ? ", " : "") + rs->table->columns[size_t(tc)].quoted;
-        }
-        rs->liveSql = live + " FROM " + rs->table->quoted + " WHERE " + rs->table->rowKeyWhere(1);
+        rs->table = plan->table;
+        rs->liveSql = plan->liveSql;
+        sqlite3_stmt* withRowid = db->prepare(plan->keyedSql);
         StmtReset resetRowid(withRowid);
         bindAll(withRowid, params);
+        const int n = int(plan->names.size());
+        const int k = rs->table->rowKeySize();
         int rc;
         while ((rc = sqlite3_step(withRowid)) == SQLITE_ROW) {
-            const int k = rs->table->rowKeySize();
             RowKey key;
+            key.reserve(k);
             for (int i = 0; i < k; ++i)
                 key.append(readRaw(withRowid, i));
             rs->rowids->push_back(std::move(key));
@@ -1383,7 +1399,13 @@ std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, con
             rs->openRows->push_back(std::move(vals));
         }
         db->check(rc);
+        rs->setFields(plan->names, plan->cols, plan->types);
     } else {
+        StmtReset resetPlain(plain);
+        const int n = sqlite3_column_count(plain);
+        QStringList names;
+        std::vector<int> cols;
+        std::vector<FieldType> types;
         rs->kind = Kind::Snapshot;
         bindAll(plain, params);
         int rc;
@@ -1408,8 +1430,8 @@ std::shared_ptr<RecordsetImpl> makeDynaset(std::shared_ptr<DatabaseImpl> db, con
         for (size_t c = 0; c < money.size() && c < types.size(); ++c)
             if (money[c])
                 types[c] = FieldType::Currency;
+        rs->setFields(std::move(names), std::move(cols), std::move(types));
     }
-    rs->setFields(std::move(names), std::move(cols), std::move(types));
     rs->idx = -1;
     rs->dynStep(1);
     return rs;
