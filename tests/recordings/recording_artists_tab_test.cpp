@@ -375,4 +375,67 @@ TEST_P(ArtistsTab, PrintLeavesTheGridAsItWas) {
     EXPECT_TRUE(w->grdArtists->updatesEnabled());
 }
 
+// One Save of the Recording tab with a changed header, an artist row being added and a note
+// being edited stores all three.
+TEST_P(ArtistsTab, OneSaveStoresTheHeaderTheArtistRowAndTheNote) {
+    RecordingWindow* w = show();
+    if (!isSingle()) {
+        w->tabRecordings->setTab(0);
+        static_cast<frmTabRecordings*>(w)->btnEdit->click();
+        w->tabRecordings->setTab(2);
+    }
+    w->btnArtNew->click();
+    fill(w, QStringLiteral("Carl"), QStringLiteral("Violin"), QStringLiteral("Solo"));
+    w->tabRecordings->setTab(3);
+    if (w->btnNotesEdit->isEnabled())
+        w->btnNotesEdit->click();
+    w->txtNotes->setFocus();
+    w->txtNotes->setSelStart(int(w->txtNotes->text().size()));
+    QTest::keyClicks(w->txtNotes, QStringLiteral(" more"));
+    w->tabRecordings->setTab(0);
+    w->txtTitle->setFocus();
+    w->txtTitle->selectAllText();
+    QTest::keyClicks(w->txtTitle, QStringLiteral("Renamed"));
+    w->btnSave->click();
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Recordings changes saved"));
+    EXPECT_EQ(query(QStringLiteral("SELECT Title FROM Recordings WHERE ID = 'DG 100'")),
+              QStringList{QStringLiteral("Renamed")});
+    EXPECT_EQ(artistsOf("DG", "DG 100").last(), QStringLiteral("2,Carl,Violin,Solo"));
+    EXPECT_EQ(query(QStringLiteral("SELECT Notes FROM RecordingNotes WHERE ID = 'DG 100' AND "
+                                   "Title = 'Booklet'")),
+              QStringList{QStringLiteral("Booklet text more")});
+    EXPECT_EQ(state(w), 0);
+}
+
+// Leaving the recording: No gives up the artist row and the note alike; Cancel on the
+// artist row's question keeps it and goes back to its artist box.
+TEST_P(ArtistsTab, TheSaveQuestionWithAnArtistRowPending) {
+    RecordingWindow* w = show();
+    const QStringList before = bothTables();
+    w->btnArtNew->click();
+    fill(w, QStringLiteral("Carl"), QStringLiteral("Violin"), QString());
+    w->tabRecordings->setTab(0);
+    shell.expect(QStringLiteral("Do you want to save changes to DG DG 100?"), vbCancel);
+    EXPECT_FALSE(w->QuerySaveChanges());
+    EXPECT_EQ(state(w), 2);
+    if (!isSingle()) {
+        EXPECT_EQ(w->tabRecordings->tab(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), w->cmbArtists);
+    }
+    w->tabRecordings->setTab(3);
+    if (w->btnNotesEdit->isEnabled())
+        w->btnNotesEdit->click();
+    w->txtNotes->setFocus();
+    w->txtNotes->setSelStart(int(w->txtNotes->text().size()));
+    QTest::keyClicks(w->txtNotes, QStringLiteral(" more"));
+    shell.expect(QStringLiteral("Do you want to save changes to DG DG 100?"), vbNo);
+    EXPECT_TRUE(w->QuerySaveChanges());
+    EXPECT_EQ(bothTables(), before);
+    EXPECT_EQ(query(QStringLiteral("SELECT Notes FROM RecordingNotes WHERE ID = 'DG 100' AND "
+                                   "Title = 'Booklet'")),
+              QStringList{QStringLiteral("Booklet text")});
+    // Given up: closing asks nothing more.
+    w->btnArtCancel->click();
+}
+
 } // namespace
