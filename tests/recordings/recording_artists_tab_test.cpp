@@ -60,6 +60,15 @@ protected:
         return w;
     }
     static int16_t state(RecordingWindow* w) { return w->artistRowState(); }
+    // Types at the end of the shown note, its edit begun where the window needs it.
+    static void appendToShownNote(RecordingWindow* w, const QString& text) {
+        w->tabRecordings->setTab(3);
+        if (w->btnNotesEdit->isEnabled())
+            w->btnNotesEdit->click();
+        w->txtNotes->setFocus();
+        w->txtNotes->setSelStart(int(w->txtNotes->text().size()));
+        QTest::keyClicks(w->txtNotes, text);
+    }
     void fill(RecordingWindow* w, const QString& artist, const QString& instrument,
               const QString& role) {
         typeOver(w->cmbArtists, artist);
@@ -386,12 +395,7 @@ TEST_P(ArtistsTab, OneSaveStoresTheHeaderTheArtistRowAndTheNote) {
     }
     w->btnArtNew->click();
     fill(w, QStringLiteral("Carl"), QStringLiteral("Violin"), QStringLiteral("Solo"));
-    w->tabRecordings->setTab(3);
-    if (w->btnNotesEdit->isEnabled())
-        w->btnNotesEdit->click();
-    w->txtNotes->setFocus();
-    w->txtNotes->setSelStart(int(w->txtNotes->text().size()));
-    QTest::keyClicks(w->txtNotes, QStringLiteral(" more"));
+    appendToShownNote(w, QStringLiteral(" more"));
     w->tabRecordings->setTab(0);
     w->txtTitle->setFocus();
     w->txtTitle->selectAllText();
@@ -422,12 +426,7 @@ TEST_P(ArtistsTab, TheSaveQuestionWithAnArtistRowPending) {
         EXPECT_EQ(w->tabRecordings->tab(), 2);
         EXPECT_EQ(QApplication::focusWidget(), w->cmbArtists);
     }
-    w->tabRecordings->setTab(3);
-    if (w->btnNotesEdit->isEnabled())
-        w->btnNotesEdit->click();
-    w->txtNotes->setFocus();
-    w->txtNotes->setSelStart(int(w->txtNotes->text().size()));
-    QTest::keyClicks(w->txtNotes, QStringLiteral(" more"));
+    appendToShownNote(w, QStringLiteral(" more"));
     shell.expect(QStringLiteral("Do you want to save changes to DG DG 100?"), vbNo);
     EXPECT_TRUE(w->QuerySaveChanges());
     EXPECT_EQ(bothTables(), before);
