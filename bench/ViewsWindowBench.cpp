@@ -16,10 +16,10 @@
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <malloc.h>
 #include <vector>
 
 #include "CatalogueGenerator.h"
+#include "HeapSamplingPrinter.h"
 #include "Interleaved.h"
 #include "Offscreen.h"
 #include "core/NameCaches.h"
@@ -233,36 +233,15 @@ void plainPdf(benchmark::State& state) {
     }
 }
 
-// The heap in use (the allocator's chunks and mapped blocks), sampled as each page ends.
-class HeapSamplingPrinter : public platform::QtPrinter {
-public:
-    using platform::QtPrinter::QtPrinter;
-    void newPage() override {
-        sample();
-        platform::QtPrinter::newPage();
-    }
-    void endDoc() override {
-        sample();
-        platform::QtPrinter::endDoc();
-    }
-    std::vector<double> samplesMB;
-
-private:
-    void sample() {
-        const struct mallinfo2 m = mallinfo2();
-        samplesMB.push_back(double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0));
-    }
-};
-
 // The whole 32,000-row outline into one PDF: pages go to the file as they are made, so the
 // heap must not grow from the tenth page to the last.
 void heapAcrossPages() {
     ui::OutlineModel rows;
     for (int i = 0; i < g_fixture->big.texts.size(); ++i)
         rows.addItem(g_fixture->big.texts[i], g_fixture->big.indents[i]);
-    HeapSamplingPrinter p(g_fixture->dir.filePath(QStringLiteral("heap.pdf")));
+    bench::HeapSamplingPrinter p(g_fixture->dir.filePath(QStringLiteral("heap.pdf")));
     views::PrintOutline(p, QStringLiteral("Item"), QStringLiteral("Work-Recording"), rows);
-    const std::vector<double>& s = p.samplesMB;
+    const std::vector<double>& s = p.samples;
     if (s.size() > 10)
         std::printf("heap %zu pages: %.2f MB at the end of page 10, %.2f MB at the last, growth "
                     "%.2f MB\n",
