@@ -1,5 +1,6 @@
 #include "views/frmViews.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPainter>
@@ -106,6 +107,8 @@ void frmViews::buildControls() {
 
     Frame3D1 = new ui::Frame(QString(), this);
     Frame3D1->setObjectName(QStringLiteral("Frame3D1"));
+    Frame3D1->setMouseTracking(true);
+    Frame3D1->installEventFilter(this);
     Panel3D1 = new ui::Panel3D(QString(), this);
     Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
 
@@ -382,6 +385,12 @@ void frmViews::formUnload(int&) {
 
 void frmViews::formMouseMove(int, int, int, int) {
     clearStatus();
+}
+
+bool frmViews::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Frame3D1 && e->type() == QEvent::MouseMove)
+        clearStatus();
+    return ui::MdiForm::eventFilter(watched, e);
 }
 
 void frmViews::FillCategoryCombo() {

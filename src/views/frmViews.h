@@ -85,6 +85,8 @@ protected:
     void formActivate() override;
     void formUnload(int& cancel) override;
     void formMouseMove(int button, int shift, int x, int y) override;
+    // The frame is the window's background too: a move over it empties the status panel.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     struct BoxState {

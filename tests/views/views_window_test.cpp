@@ -2,7 +2,9 @@
 // category and path boxes, the QuickViews and Record, building with Plus and Minus, a view
 // too large for the outline walked through More, and Remove.
 #include <QLabel>
+#include <QMouseEvent>
 
+#include "platform/ui/Frame.h"
 #include "platform/ui/ToggleButton.h"
 #include "views_window_support.h"
 
@@ -138,6 +140,10 @@ TEST_F(ViewsWindow, QuickViewsAndRecord) {
     emit v->btnRecord->mouseMove(0, 0, 1, 1);
     EXPECT_EQ(shell.statusText(),
               QStringLiteral("Record: Used to assign views to QuickView buttons"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), v->Frame3D1->mapToGlobal(QPointF(6, 6)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v->Frame3D1, &move);
+    EXPECT_TRUE(shell.statusText().isEmpty());
 }
 
 // Typing in the boxes: a prefix of a category is taken as typed and names no category; a text
