@@ -470,7 +470,7 @@ void fillRecordings(Fill& f) {
                     .integer(k + 1)
                     .integer(m)
                     .integer(m)
-                    .integer(0)
+                    .integer(3) // every generated movement is of level 1: right under its work
                     .integer(seconds)
                     .row();
                 ++f.g.counts.movementTimes;

@@ -1,0 +1,48 @@
+// The generated catalogues the benchmarks and hand trials run on hold rows the program itself
+// would write: a collector's actions on them behave as on a real collection.
+#include <gtest/gtest.h>
+
+#include "CatalogueGenerator.h"
+#include "selections/SelectionState.h"
+#include "selections/SelectionsDriver.h"
+#include "support/OpenCatalogueFixture.h"
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+class GeneratedCatalogue : public vtest::OpenCatalogueFixture {};
+
+// Movement times were written at indent 0, below their own work row: the selections dialog
+// then showed the movements outside their work, and one Remove took two of them.
+TEST_F(GeneratedCatalogue, MovementTimesSitUnderTheirWork) {
+    catgen::FillCatalogue(path, catgen::Scale().scaled(0.0005));
+    EXPECT_EQ(query(QStringLiteral("SELECT COUNT(*) FROM RecordingMvtTimes t JOIN "
+                                   "RecordingSelections s USING (Label, ID, WorkSequence) JOIN "
+                                   "Movements m ON m.Composer = s.Composer AND m.WorkTitle = "
+                                   "s.Title AND m.Sequence = t.MvtSequence WHERE t.Indent <> 2 "
+                                   "+ m.Level")),
+              QStringList{QStringLiteral("0")});
+
+    const QStringList key =
+        query(QStringLiteral("SELECT Label, ID FROM Recordings LIMIT 1")).value(0).split(u',');
+    ASSERT_EQ(key.size(), 2);
+    FillRecSelectionsArgs(key[0], key[1], QStringLiteral("Generated"), 0, 1);
+    SelectionsModel m;
+    ASSERT_TRUE(m.Open());
+    int movement = -1;
+    for (int r = 0; r < m.outSel1.count() && movement < 0; ++r)
+        if (m.outSel1.indent(r) >= 3)
+            movement = r;
+    ASSERT_GT(movement, 0);
+    EXPECT_EQ(m.outSel1.indent(movement - 1), 2); // right under its work
+    const int rows = m.outSel1.count();
+    m.outSel1.setListIndex(movement);
+    m.RemoveSelection();
+    EXPECT_EQ(m.outSel1.count(), rows - 1);
+}
+
+} // namespace
