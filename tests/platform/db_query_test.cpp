@@ -149,6 +149,26 @@ TEST_F(DbQuery, AQueryOfAKeptTextStartsAfresh) {
     EXPECT_EQ(otherIds, QStringList{"7"});
 }
 
+// Each text read is its row's own, whether the column repeats its last value, changes
+// every row or turns from one to the other, with Nulls and empty texts among them.
+TEST_F(DbQuery, TextsFollowTheirRowsWhetherTheyRepeatOrNot) {
+    Query q = db.prepareQuery("SELECT column1 FROM (VALUES ('a'), ('b'), ('c'), ('c'), (NULL), "
+                              "('c'), (''), ('Dvořák'), ('Dvořák'), ('d'), ('d'))");
+    const QStringList expected{"a", "b", "c", "c", "", "c", "", "Dvořák", "Dvořák", "d", "d"};
+    for (int run = 0; run < 2; ++run) {
+        q.run();
+        QStringList got;
+        QList<bool> nulls;
+        while (q.next()) {
+            got << q.text(0);
+            nulls << q.isNull(0);
+        }
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(nulls.count(true), 1);
+        EXPECT_TRUE(nulls.value(4));
+    }
+}
+
 // A query outliving its catalogue's close fails cleanly instead of reading a closed file.
 TEST_F(DbQuery, AClosedCatalogueFailsCleanly) {
     Query q = db.prepareQuery("SELECT ID FROM Recordings");

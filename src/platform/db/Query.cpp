@@ -20,12 +20,13 @@ public:
     // The last text read from each column: a walk yields the same value in row after row
     // (the composer of every work, the label of every recording), and handing out the text
     // already made (shared, not copied) spares a conversion and an allocation per row. The
-    // column's bytes are compared with that text as they stand, so a column whose value
-    // changes every row (a movement's title) costs no more than its conversion. Forgotten at
-    // each run.
+    // column's bytes are compared with that text as they stand. A column whose value has
+    // changed twice running (a movement's title) is taken to change every row and is only
+    // converted for the rest of the run. Forgotten at each run.
     struct LastText {
         QString text;
         bool valid = false;
+        int misses = 0;
     };
     mutable std::vector<LastText> lastText;
 
@@ -83,8 +84,10 @@ void Query::run(const QList<Value>& params) {
         raise(ErrInvalidArgument, QStringLiteral("parameter count"));
     for (int i = 0; i < params.size(); ++i)
         detail::bindRaw(q.st, i + 1, params[i]);
-    for (QueryImpl::LastText& t : q.lastText)
+    for (QueryImpl::LastText& t : q.lastText) {
         t.valid = false;
+        t.misses = 0;
+    }
     q.onRow = false;
     q.done = false;
 }
@@ -132,10 +135,15 @@ QString Query::text(int column) const {
     if (q.lastText.size() <= size_t(column))
         q.lastText.resize(size_t(column) + 1);
     QueryImpl::LastText& last = q.lastText[size_t(column)];
-    if (!last.valid || !QAnyStringView::equal(last.text, QUtf8StringView(p, n))) {
-        last.text = QString::fromUtf8(p, n);
-        last.valid = true;
+    if (last.valid && last.misses < 2) {
+        if (QAnyStringView::equal(last.text, QUtf8StringView(p, n))) {
+            last.misses = 0;
+            return last.text;
+        }
+        ++last.misses;
     }
+    last.text = QString::fromUtf8(p, n);
+    last.valid = true;
     return last.text;
 }
 
