@@ -494,7 +494,9 @@ void fillRecordings(Fill& f) {
                 a < size_t(kSoloFrom)
                     ? instruments()[int(a)]
                     : instruments()[kSoloFrom + (r + int(a)) % (instruments().size() - kSoloFrom)];
-            artist.text(label).text(id).integer(int64_t(a) + 1).text(name).text(instrument);
+            // Positions run 0..n-1, as the program numbers a recording's artists: a new
+            // artist takes the count as its position.
+            artist.text(label).text(id).integer(int64_t(a)).text(name).text(instrument);
             if (a < size_t(kSoloFrom))
                 artist.null();
             else
@@ -505,7 +507,7 @@ void fillRecordings(Fill& f) {
                 const WorkRef& ref = f.works[chosenWorks[size_t(k)]];
                 assignment.text(label)
                     .text(id)
-                    .integer(int64_t(a) + 1)
+                    .integer(int64_t(a))
                     .integer(k + 1)
                     .text(name)
                     .text(instrument)

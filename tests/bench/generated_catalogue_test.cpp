@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CatalogueGenerator.h"
+#include "recordings/RecordingArtistRows.h"
 #include "selections/SelectionState.h"
 #include "selections/SelectionsDriver.h"
 #include "support/OpenCatalogueFixture.h"
@@ -43,6 +44,39 @@ TEST_F(GeneratedCatalogue, MovementTimesSitUnderTheirWork) {
     m.outSel1.setListIndex(movement);
     m.RemoveSelection();
     EXPECT_EQ(m.outSel1.count(), rows - 1);
+}
+
+// A recording's artists were numbered from 1: the program numbers them 0..n-1 and gives a new
+// artist the count as its position, so adding one to a generated recording met a position
+// already taken and was refused as a duplicate.
+TEST_F(GeneratedCatalogue, ArtistPositionsRunFromZeroSoANewArtistGoesLast) {
+    catgen::FillCatalogue(path, catgen::Scale().scaled(0.002));
+    EXPECT_EQ(query(QStringLiteral("SELECT Label, ID FROM RecordingArtists GROUP BY Label, ID "
+                                   "HAVING MIN(Seq) <> 0 OR MAX(Seq) <> COUNT(*) - 1")),
+              QStringList());
+    // Every assignment row names an artist row of its recording at its own position.
+    EXPECT_EQ(query(QStringLiteral(
+                  "SELECT s.Label, s.ID, s.Seq FROM RecordingArtistSelections s WHERE NOT EXISTS "
+                  "(SELECT 1 FROM RecordingArtists a WHERE a.Label = s.Label AND a.ID = s.ID "
+                  "AND a.Seq = s.Seq AND a.ArtistName = s.ArtistName AND "
+                  "a.Instrument = s.Instrument)")),
+              QStringList());
+
+    const QStringList key =
+        query(QStringLiteral("SELECT Label, ID, COUNT(*) FROM RecordingArtists GROUP BY Label, "
+                             "ID ORDER BY Label, ID LIMIT 1"))
+            .value(0)
+            .split(u',');
+    ASSERT_EQ(key.size(), 3);
+    ASSERT_NE(key[2], QStringLiteral("0"));
+    EXPECT_EQ(AddRecordingArtist(key[0], key[1],
+                                 {QStringLiteral("Newcombe, Zara"), QStringLiteral("Theorbo"),
+                                  QStringLiteral("Solo")}),
+              ArtistRowSave::Saved);
+    EXPECT_EQ(query(QStringLiteral("SELECT Seq FROM RecordingArtists WHERE Label = ? AND ID = ? "
+                                   "AND ArtistName = ?"),
+                    {key[0], key[1], QStringLiteral("Newcombe, Zara")}),
+              QStringList{key[2]});
 }
 
 } // namespace
