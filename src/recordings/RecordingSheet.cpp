@@ -5,6 +5,8 @@
 #include "core/PrintHelpers.h"
 #include "platform/Shell.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBlockHeadingColumn = 20;
@@ -67,8 +69,10 @@ private:
 
     // The line-feed line of the layout: a line of its own with nothing on it.
     void lineFeed() { m_p.printLine(); }
+    // A text wider than the page starts at its left edge: centred, a long title would
+    // begin off the paper and only its middle would print.
     void centred(const QString& text) {
-        m_p.setCurrentX((m_p.pageWidth() - m_p.textWidth(text)) / 2 * 0.9);
+        m_p.setCurrentX(std::max(0.0, (m_p.pageWidth() - m_p.textWidth(text)) / 2 * 0.9));
         m_p.printLine(text);
     }
     void field(int column, const QString& text) {

@@ -142,6 +142,24 @@ TEST_F(Sheet, EachBlockAtItsColumns) {
     EXPECT_EQ(printer.pagesOf(), 1);
 }
 
+// A title wider than the page cannot be centred: it starts at the left edge, so its
+// beginning is on the paper (centring it would have put the start off the page).
+TEST_F(Sheet, ATitleWiderThanThePageStartsAtItsLeftEdge) {
+    RecordingSheet s = SmallSheet();
+    s.header.Title = QStringLiteral("Brahms Symphonies ") + QString(182, u'x');
+    PrintRecordingSheet(printer, s);
+    int titles = 0;
+    for (const RecordingPrinter::Item& i : printer.items()) {
+        if (i.text == s.header.Title) {
+            ++titles;
+            EXPECT_EQ(i.x, 0) << "page " << i.page;
+        } else if (i.text == QStringLiteral("DG 4711")) {
+            EXPECT_GT(i.x, 0); // a heading that fits stays centred
+        }
+    }
+    EXPECT_EQ(titles, printer.pagesOf());
+}
+
 // The page of each item, and whether a page's last printed line is its number.
 QStringList footers(const RecordingPrinter& p) {
     QStringList out;
