@@ -14,15 +14,15 @@ bool seekNote(const QString& composer, const QString& workTitle, const QString& 
 } // namespace
 
 QStringList WorkNoteTitles(const QString& composer, const QString& workTitle) {
+    // The titles only fill the list; nothing edits through this read, so a forward query
+    // spares the dynaset's copy of every row key. Its statement is kept between shows.
     vdb::Database db = g_db.secondConnection(vdb::OpenMode::ReadOnly);
-    vdb::Recordset rs = db.openDynaset(
-        QStringLiteral("SELECT Title FROM WorkNotes WHERE Composer = ? AND WorkTitle = ?"),
-        {composer, workTitle});
+    vdb::Query q = db.prepareQuery(
+        QStringLiteral("SELECT Title FROM WorkNotes WHERE Composer = ? AND WorkTitle = ?"));
+    q.run({composer, workTitle});
     QStringList titles;
-    while (rs.hasCurrent()) {
-        titles.append(rs.field(QStringLiteral("Title")).toString());
-        rs.moveNext();
-    }
+    while (q.next())
+        titles.append(q.text(0));
     return titles;
 }
 
