@@ -346,8 +346,9 @@ int16_t frmTabWorks::CheckComposer() {
                 cmbComposers->setText(saved);
                 g_sTypeAhead = saved;
             }
-            // The dialog has put the name into ComposerNames; the box only lists it.
-            cmbComposers->addItem(saved);
+            // The dialog leaves a new composer to its caller: the box lists it and the
+            // shared name list takes it, so every other window's composer box offers it.
+            AddComposerName(*cmbComposers, saved);
             const QString title = cmbTitles->text().trimmed();
             cmbTitles->clear();
             if (m_iWorkState != 0)

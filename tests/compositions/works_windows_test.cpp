@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "compositions/CompositionWindow.h"
 #include "compositions/frmTabWorks.h"
 #include "compositions/frmTabWorksSingle.h"
 #include "core/WindowKeys.h"
 #include "core/Years.h"
+#include "reference/frmComposerModal.h"
 #include "support/OpenCatalogueFixture.h"
 #include "works_window_fixture.h"
 
@@ -534,3 +538,29 @@ TEST_F(WorksWindows, FailedSaveInTheCloseQuestionStopsTheExit) {
 }
 
 } // namespace
+
+// A composer added from the Works window through the add-composer dialog joins the name
+// list every other window fills its composer box from (the Recording Selections dialog's,
+// the Views list): before, only this window's box listed it until the program restarted.
+TEST_F(WorksWindows, AComposerAddedHereJoinsTheSharedComposerList) {
+    frmTabWorks* f = openTabbed();
+    f->btnNew->click();
+    f->cmbComposers->setText(QStringLiteral("Dvorak"));
+    shell.expect(QStringLiteral("No matching Composer. Add Dvorak to Composers Table?"), vbYes);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll] {
+        auto* dlg = qobject_cast<frmComposerModal*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            QTimer::singleShot(10, *poll);
+            return;
+        }
+        QTest::mouseClick(dlg->btnSave, Qt::LeftButton);
+    };
+    QTimer::singleShot(0, *poll);
+    EXPECT_EQ(f->CheckComposer(), -1);
+    EXPECT_EQ(ComposerNames.count(QStringLiteral("Dvorak")), 1);
+    EXPECT_NE(f->cmbComposers->findText(QStringLiteral("Dvorak")), -1);
+    EXPECT_EQ(exactly(QStringLiteral("Composers"), QStringLiteral("ComposerName"),
+                      QStringLiteral("Dvorak")),
+              1);
+}
