@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CatalogueGenerator.h"
+#include "RawSqlite.h"
 #include "core/CatalogueTables.h"
 #include "core/Conversions.h"
 #include "core/DatabaseSession.h"
@@ -381,25 +382,6 @@ void BM_RecordingView_Raw(benchmark::State& state) {
         benchmark::DoNotOptimize(g_raw->show());
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const std::string name = r.run_name.function_name;
-            times[name.substr(0, name.find('/'))].push_back(r.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double median(const std::string& name) {
-        std::vector<double> v = times[name];
-        if (v.empty())
-            return 0;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
-    std::map<std::string, std::vector<double>> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -415,7 +397,7 @@ int main(int argc, char** argv) {
                                      BM_RecordingView_Raw)
             ->Unit(benchmark::kMicrosecond);
     }
-    RatioReporter reporter;
+    rawsql::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Each layer run against the SQLite run right after it, so a machine that grows busier
     // or quieter during the program moves both sides of every pair alike.
