@@ -297,20 +297,22 @@ int main(int argc, char** argv) {
     setUp();
     // Registered in turns, so the rounds of the two sides interleave.
     for (int round = 1; round <= kRounds; ++round) {
-        const std::string r = "/" + std::to_string(round);
-        benchmark::RegisterBenchmark(("Load_Layer" + r).c_str(), BM_Load_Layer)
+        benchmark::RegisterBenchmark(rawsql::NumberedName("Load", "_Layer", round).c_str(),
+                                     BM_Load_Layer)
             ->Unit(benchmark::kMicrosecond)
             ->Iterations(200);
-        benchmark::RegisterBenchmark(("Load_Raw" + r).c_str(), BM_Load_Raw)
+        benchmark::RegisterBenchmark(rawsql::NumberedName("Load", "_Raw", round).c_str(),
+                                     BM_Load_Raw)
             ->Unit(benchmark::kMicrosecond)
             ->Iterations(200);
     }
     for (int round = 1; round <= kRounds; ++round) {
-        const std::string r = "/" + std::to_string(round);
-        benchmark::RegisterBenchmark(("Save_Layer" + r).c_str(), BM_Save_Layer)
+        benchmark::RegisterBenchmark(rawsql::NumberedName("Save", "_Layer", round).c_str(),
+                                     BM_Save_Layer)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(4);
-        benchmark::RegisterBenchmark(("Save_Raw" + r).c_str(), BM_Save_Raw)
+        benchmark::RegisterBenchmark(rawsql::NumberedName("Save", "_Raw", round).c_str(),
+                                     BM_Save_Raw)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(4);
     }

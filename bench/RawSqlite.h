@@ -17,6 +17,15 @@
 
 namespace rawsql {
 
+// A benchmark's name with its repetition's number, "Save_Layer/3". Formatted rather than
+// concatenated: GCC 12 at -O3 reports a false -Wrestrict on a literal added in front of a
+// std::string, and a Release build must stay free of warnings.
+inline std::string NumberedName(const char* stem, const char* side, int number) {
+    char name[160];
+    std::snprintf(name, sizeof name, "%s%s/%d", stem, side, number);
+    return name;
+}
+
 [[noreturn]] inline void Fail(sqlite3* db, const char* what) {
     std::fprintf(stderr, "%s: %s\n", what, db ? sqlite3_errmsg(db) : "");
     std::exit(1);

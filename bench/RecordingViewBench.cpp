@@ -390,10 +390,10 @@ int main(int argc, char** argv) {
     setUp();
     // Layer, SQLite, layer, SQLite...: a busy machine slows both sides alike.
     for (int rep = 1; rep <= kRepetitions; ++rep) {
-        benchmark::RegisterBenchmark(("BM_RecordingView_Layer/rep" + std::to_string(rep)).c_str(),
-                                     BM_RecordingView_Layer)
+        benchmark::RegisterBenchmark(
+            rawsql::NumberedName("BM_RecordingView_Layer", "", rep).c_str(), BM_RecordingView_Layer)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_RecordingView_Raw/rep" + std::to_string(rep)).c_str(),
+        benchmark::RegisterBenchmark(rawsql::NumberedName("BM_RecordingView_Raw", "", rep).c_str(),
                                      BM_RecordingView_Raw)
             ->Unit(benchmark::kMicrosecond);
     }

@@ -517,11 +517,11 @@ int main(int argc, char** argv) {
     // Registered in turns, so the rounds of the two sides interleave.
     for (const Pair& p : pairs)
         for (int round = 1; round <= kRounds; ++round) {
-            const std::string r = "/" + std::to_string(round);
-            benchmark::RegisterBenchmark((std::string(p.name) + "_Layer" + r).c_str(), p.layer)
+            benchmark::RegisterBenchmark(rawsql::NumberedName(p.name, "_Layer", round).c_str(),
+                                         p.layer)
                 ->Unit(p.unit)
                 ->Iterations(p.iterations);
-            benchmark::RegisterBenchmark((std::string(p.name) + "_Raw" + r).c_str(), p.raw)
+            benchmark::RegisterBenchmark(rawsql::NumberedName(p.name, "_Raw", round).c_str(), p.raw)
                 ->Unit(p.unit)
                 ->Iterations(p.iterations);
         }

@@ -174,17 +174,20 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     setUp();
     for (int round = 1; round <= kRounds; ++round) {
-        const std::string r = "/" + std::to_string(round);
-        benchmark::RegisterBenchmark(("Titles_Layer" + r).c_str(), BM_Titles_Layer)
+        benchmark::RegisterBenchmark(rawsql::NumberedName("Titles", "_Layer", round).c_str(),
+                                     BM_Titles_Layer)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
-        benchmark::RegisterBenchmark(("Titles_Raw" + r).c_str(), BM_Titles_Raw)
+        benchmark::RegisterBenchmark(rawsql::NumberedName("Titles", "_Raw", round).c_str(),
+                                     BM_Titles_Raw)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
-        benchmark::RegisterBenchmark(("Show_Layer" + r).c_str(), BM_Show_Layer)
+        benchmark::RegisterBenchmark(rawsql::NumberedName("Show", "_Layer", round).c_str(),
+                                     BM_Show_Layer)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
-        benchmark::RegisterBenchmark(("Show_Raw" + r).c_str(), BM_Show_Raw)
+        benchmark::RegisterBenchmark(rawsql::NumberedName("Show", "_Raw", round).c_str(),
+                                     BM_Show_Raw)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
     }
