@@ -264,7 +264,8 @@ protected:
     bool SaveRecordingArtist(int16_t iCheckChanges);
     // The boxes of the artist row enabled, filled as taken and focused, the grid off.
     void beginArtistRow(int16_t state);
-    void artistSaveFailed(); // after an error from the save's trim on
+    void endSavedArtistRow(); // after a row's save: the row's boxes empty, the row idle
+    void artistSaveFailed();  // after an error from the save's trim on
     void focusArtistBox(QWidget* box);
     void refreshArtistGrid(); // the rows again, on the same query
     void artistBoxKeyPress(int box, int& keyAscii);

@@ -255,6 +255,11 @@ bool RecordingWindow::QuerySaveArtist(int16_t iAsk) {
         const bool saved = SaveRecordingArtist(0);
         if (!saved && !isSingle())
             g_sMsg.clear();
+        // The saved row is no longer pending: a close called off after this answer leaves
+        // the window as its Save would, not editing a row that no longer matches its
+        // snapshot.
+        if (saved)
+            endSavedArtistRow();
         return saved;
     }
     if (answer == vbNo) {
@@ -266,6 +271,19 @@ bool RecordingWindow::QuerySaveArtist(int16_t iAsk) {
         focusArtistBox(cmbArtists);
     }
     return false;
+}
+
+void RecordingWindow::endSavedArtistRow() {
+    m_bSynopsisStale = -1;
+    for (ui::ComboBox* b : {cmbArtists, cmbArtInstruments, cmbArtistRoles})
+        b->setText(QString());
+    m_dLastRefresh = StampNow();
+    if (isSingle()) {
+        m_artistSnapshot = {};
+    } else {
+        SetArtistIdleState();
+        EnableArtTab(-1);
+    }
 }
 
 void RecordingWindow::artistSaveFailed() {
@@ -402,18 +420,8 @@ void RecordingWindow::btnArtSave_Click() {
             }
             saved = SaveRecordingArtist(-1);
             grdArtists->setUpdatesEnabled(true);
-            if (saved) {
-                m_bSynopsisStale = -1;
-                for (ui::ComboBox* b : {cmbArtists, cmbArtInstruments, cmbArtistRoles})
-                    b->setText(QString());
-                m_dLastRefresh = StampNow();
-                if (isSingle()) {
-                    m_artistSnapshot = {};
-                } else {
-                    SetArtistIdleState();
-                    EnableArtTab(-1);
-                }
-            }
+            if (saved)
+                endSavedArtistRow();
         } catch (const std::exception& e) {
             grdArtists->setUpdatesEnabled(true);
             ShowErrorBox(e);

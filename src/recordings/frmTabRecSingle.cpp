@@ -184,8 +184,10 @@ void frmTabRecSingle::formActivate() {
         RefreshChangedLists();
 }
 
+// Every close asks about what is pending: a No given to a close that another window then
+// called off must not let a later close go without its question.
 void frmTabRecSingle::queryUnload(int& cancel, int) {
-    if (m_bLoadFailed || m_bSaveDeclined)
+    if (m_bLoadFailed)
         return;
     if (!QuerySaveChanges())
         RefuseUnload(cancel);

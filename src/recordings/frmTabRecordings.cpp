@@ -273,13 +273,13 @@ void frmTabRecordings::formActivate() {
 }
 
 void frmTabRecordings::queryUnload(int& cancel, int) {
-    if (!QuerySaveChanges()) {
+    if (!QuerySaveChanges())
         RefuseUnload(cancel);
-        return;
-    }
-    ReleaseOpenRecording();
 }
 
+// The recording's entry goes back here and not when the close is agreed: an exit that an
+// older window calls off leaves this window showing the recording, and another window
+// opened on it then would write to it beside this one.
 void frmTabRecordings::formUnload(int&) {
     MarkWindowClosed(tag());
     ReleaseOpenRecording();

@@ -433,8 +433,10 @@ TEST_P(ArtistsTab, TheSaveQuestionWithAnArtistRowPending) {
     EXPECT_EQ(query(QStringLiteral("SELECT Notes FROM RecordingNotes WHERE ID = 'DG 100' AND "
                                    "Title = 'Booklet'")),
               QStringList{QStringLiteral("Booklet text")});
-    // Given up: closing asks nothing more.
+    // The No answered that one question: the note is still pending, and the close asks again.
     w->btnArtCancel->click();
+    shell.expect(QStringLiteral("Do you want to save changes to DG DG 100?"), vbNo);
+    EXPECT_TRUE(w->unload());
 }
 
 } // namespace
