@@ -11,7 +11,6 @@
 
 namespace {
 
-const QString kMvtSequence = QStringLiteral("MvtSequence");
 const QString kRecMvtSeq = QStringLiteral("RecMvtSeq");
 
 // The (Label, ID, WorkSequence) of every selection of the work, in idxComposer order. The
@@ -29,42 +28,32 @@ KeyValues WithNumber(const KeyValues& selection, int number) {
     return key;
 }
 
-// True while the current row belongs to the selection and, when given, times that movement.
-bool OnSelectionRow(const vdb::Recordset& t, const KeyValues& selection, int mvtSequence = -1) {
-    if (!t.hasCurrent())
-        return false;
-    const KeyValues row = RowValues(
-        t, {QStringLiteral("Label"), QStringLiteral("ID"), QStringLiteral("WorkSequence")});
-    for (qsizetype i = 0; i < selection.size(); ++i)
-        if (!SameKeyValue(row.at(i), selection.at(i)))
-            return false;
-    return mvtSequence < 0 || t.field(kMvtSequence).toInt() == mvtSequence;
+// The time rows of one selection are changed by keyed statements: a save renumbers
+// thousands of them, and each through the table handle cost a seek, a read of the whole row
+// and a read of it again after the write.
+QList<vdb::Value> SelectionKeyWith(const KeyValues& selection, int first, int second) {
+    QList<vdb::Value> params{first};
+    params.append(selection);
+    params.append(second);
+    return params;
 }
 
 int DeleteMovementTimes(const QList<KeyValues>& selections, int sequence) {
     int deleted = 0;
-    for (const KeyValues& sel : selections) {
-        g_tblRecordingMvtTimes.seek(vdb::SeekOp::Equal, WithNumber(sel, sequence));
-        if (g_tblRecordingMvtTimes.noMatch())
-            continue;
-        while (OnSelectionRow(g_tblRecordingMvtTimes, sel, sequence)) {
-            g_tblRecordingMvtTimes.deleteRecord();
-            ++deleted;
-            g_tblRecordingMvtTimes.moveNext();
-        }
-    }
+    for (const KeyValues& sel : selections)
+        deleted += g_db.execute(QStringLiteral("DELETE FROM RecordingMvtTimes WHERE Label = ?1 "
+                                               "AND ID = ?2 AND WorkSequence = ?3 AND "
+                                               "MvtSequence = ?4"),
+                                WithNumber(sel, sequence));
     return deleted;
 }
 
+// The time of movement from on each selection follows it to its new number to.
 void MoveMovementTimes(const QList<KeyValues>& selections, int from, int to) {
-    for (const KeyValues& sel : selections) {
-        g_tblRecordingMvtTimes.seek(vdb::SeekOp::Equal, WithNumber(sel, from));
-        if (g_tblRecordingMvtTimes.noMatch())
-            continue;
-        g_tblRecordingMvtTimes.edit();
-        g_tblRecordingMvtTimes.setField(kMvtSequence, to);
-        g_tblRecordingMvtTimes.update();
-    }
+    for (const KeyValues& sel : selections)
+        g_db.execute(QStringLiteral("UPDATE RecordingMvtTimes SET MvtSequence = ?1 WHERE Label = "
+                                    "?2 AND ID = ?3 AND WorkSequence = ?4 AND MvtSequence = ?5"),
+                     SelectionKeyWith(sel, to, from));
 }
 
 // Numbers a selection's time rows 1..m in their order. The k-th row never gets a number above
@@ -78,7 +67,9 @@ void RenumberSelectionTimes(const KeyValues& selection) {
     for (const KeyValues& row : rows) {
         const int old = int(row.first().toInt());
         if (old != k)
-            SetFieldByKey(g_tblRecordingMvtTimes, WithNumber(selection, old), kRecMvtSeq, k);
+            g_db.execute(QStringLiteral("UPDATE RecordingMvtTimes SET RecMvtSeq = ?1 WHERE Label = "
+                                        "?2 AND ID = ?3 AND WorkSequence = ?4 AND RecMvtSeq = ?5"),
+                         SelectionKeyWith(selection, k, old));
         ++k;
     }
 }
@@ -188,7 +179,6 @@ int RemapRecordingMovementTimes(const QString& composer, const QString& title,
     const QList<KeyValues> selections = WorkSelections(composer, title);
     if (selections.isEmpty())
         return 0;
-    g_tblRecordingMvtTimes.setIndex(QStringLiteral("idxMvtSeq"));
     int deleted = 0;
     for (const SavedMovement& m : saved)
         if (m.NewSequence == 0)

@@ -405,6 +405,30 @@ TEST_F(DbCursor, MisuseGivesItsNumber) {
     EXPECT_EQ(db.execute("UPDATE Genres SET Genre = ? WHERE Genre = ?", {"Operetta", "opera"}), 1);
 }
 
+// A statement with parameters stays prepared between runs: each run takes its own values,
+// a failed run leaves nothing behind for the next, and the changed rows are counted per run.
+TEST_F(DbCursor, ExecuteRunsAKeptStatementWithEachRunsValues) {
+    const QString insert = QStringLiteral("INSERT INTO Genres (Genre) VALUES (?)");
+    for (const char* g : {"Concerto", "Opera", "Symphony"})
+        EXPECT_EQ(db.execute(insert, {g}), 1);
+    try {
+        db.execute(insert, {"opera"});
+        ADD_FAILURE() << "duplicate accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrDuplicateKey);
+    }
+    EXPECT_EQ(db.execute(insert, {"Ballet"}), 1);
+    const QString remove = QStringLiteral("DELETE FROM Genres WHERE Genre = ?");
+    EXPECT_EQ(db.execute(remove, {"concerto"}), 1);
+    EXPECT_EQ(db.execute(remove, {"Requiem"}), 0);
+    Recordset rs = db.openTable("Genres");
+    rs.setIndex("PrimaryKey");
+    QStringList left;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        left << rs["Genre"].toString();
+    EXPECT_EQ(left, QStringList({"Ballet", "Opera", "Symphony"}));
+}
+
 TEST_F(DbCursor, BookmarkAndCloneMoveIndependently) {
     Recordset rs = db.openTable("Genres");
     for (const char* g : {"Concerto", "Opera", "Symphony"}) {

@@ -359,14 +359,23 @@ void DatabaseImpl::ensureOpen() const {
         raise(ErrObjectNotSet, QStringLiteral("the database is closed"));
 }
 
+sqlite3_stmt* DatabaseImpl::cachedStatement(const QByteArray& sql) {
+    auto it = m_cache.constFind(sql);
+    if (it == m_cache.constEnd())
+        return nullptr;
+    sqlite3_reset(*it);
+    sqlite3_clear_bindings(*it);
+    return *it;
+}
+
+void DatabaseImpl::cacheStatement(const QByteArray& sql, sqlite3_stmt* st) {
+    m_cache.insert(sql, st);
+}
+
 sqlite3_stmt* DatabaseImpl::prepare(const QByteArray& sql) {
     ensureOpen();
-    auto it = m_cache.constFind(sql);
-    if (it != m_cache.constEnd()) {
-        sqlite3_reset(*it);
-        sqlite3_clear_bindings(*it);
-        return *it;
-    }
+    if (sqlite3_stmt* kept = cachedStatement(sql))
+        return kept;
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                 &st, nullptr);
@@ -817,18 +826,31 @@ int Database::execute(const QString& sql, const QList<Value>& params) {
         raise(ErrObjectNotSet);
     d->ensureOpen();
     const QByteArray u = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(d->db, u.constData(), int(u.size()), &st, &tail);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(st);
-        d->fail(rc);
+    int rc = SQLITE_OK;
+    // A statement with parameters is one the program runs again and again with other values
+    // (a renumbering writes row after row alike): it is kept prepared, and only reset after
+    // each run. One without is finalised.
+    sqlite3_stmt* st = d->cachedStatement(u);
+    const bool kept = st != nullptr;
+    if (!kept) {
+        const char* tail = nullptr;
+        rc = sqlite3_prepare_v3(d->db, u.constData(), int(u.size()), 0, &st, &tail);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            d->fail(rc);
+        }
+        if (!st)
+            return 0;
+        if (tail && QByteArray(tail).trimmed().size() > 0) {
+            sqlite3_finalize(st);
+            raise(ErrInvalidArgument, QStringLiteral("one statement at a time"));
+        }
     }
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
-    if (!st)
-        return 0;
-    if (tail && QByteArray(tail).trimmed().size() > 0)
-        raise(ErrInvalidArgument, QStringLiteral("one statement at a time"));
+    const bool keep = kept || sqlite3_bind_parameter_count(st) > 0;
+    if (keep && !kept)
+        d->cacheStatement(u, st);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, keep ? sqlite3_reset
+                                                                         : sqlite3_finalize);
     if (sqlite3_bind_parameter_count(st) != params.size())
         raise(ErrInvalidArgument, QStringLiteral("parameter count"));
     for (int i = 0; i < params.size(); ++i)

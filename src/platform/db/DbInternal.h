@@ -106,6 +106,10 @@ public:
 
     // A cached statement, reset and with its bindings cleared.
     sqlite3_stmt* prepare(const QByteArray& sql);
+    // The cached statement of that text, reset and with its bindings cleared, or nullptr;
+    // cacheStatement keeps one prepared elsewhere until the connection closes.
+    sqlite3_stmt* cachedStatement(const QByteArray& sql);
+    void cacheStatement(const QByteArray& sql, sqlite3_stmt* st);
     // The statements of queries that have gone, one per text, for the next query of that
     // text: a window that reads the same rows at each show parses their SQL once. take
     // answers nullptr when none is kept; keep finalises the statement when one of its text
