@@ -221,6 +221,7 @@ public:
     size_t batchIdx = 0;
     quint64 batchGen = 0;
     int nextBatch = 4;
+    qsizetype textPerRow = 48;      // bytes of text a fetched row held lately
     QByteArray orderAsc, orderDesc; // SQL pieces for the current index
     bool keyNullable = false;
     // A unique index over required fields orders its rows alone; any other index is
@@ -462,7 +463,7 @@ public:
             rows.keyCols = table->rowKeySize();
             rows.fetchedAt = wantedSlots;
             rows.cells.reserve(size_t(limit) * size_t(rows.ncols));
-            rows.text.reserve(qsizetype(limit) * 48);
+            rows.text.reserve(qsizetype(limit) * textPerRow);
         }
         int rc;
         int n = 0;
@@ -471,6 +472,10 @@ public:
             ++n;
         }
         db->check(rc);
+        // The next batch's text is reserved at this one's size a row, so it is not copied
+        // again and again as it grows.
+        if (rows.rows > 0)
+            textPerRow = std::max<qsizetype>(16, rows.text.size() / qsizetype(rows.rows) + 8);
         return n;
     }
 

@@ -77,7 +77,13 @@ QString Currency::toString(QChar decimalSeparator, int decimals) const {
 
 // ---- Value ------------------------------------------------------------------------------
 
-QString Value::toString() const {
+QString Value::toString() && {
+    if (auto p = std::get_if<QString>(&m_v))
+        return std::move(*p);
+    return std::as_const(*this).toString();
+}
+
+QString Value::toString() const& {
     if (auto p = std::get_if<QString>(&m_v))
         return *p;
     if (auto p = std::get_if<std::int64_t>(&m_v))

@@ -82,6 +82,7 @@ public:
     Value(double v) : m_v(v) {}
     Value(Currency v) : m_v(v) {}
     Value(const QString& v) : m_v(v) {}
+    Value(QString&& v) : m_v(std::move(v)) {}
     Value(const char* v) : m_v(QString::fromUtf8(v)) {}
     static Value null() { return Value(); }
 
@@ -91,8 +92,10 @@ public:
     bool isCurrency() const { return std::holds_alternative<Currency>(m_v); }
     bool isDouble() const { return std::holds_alternative<double>(m_v); }
 
-    // Conversions treat Null as "" or 0, as every reader of the catalogue does.
-    QString toString() const;
+    // Conversions treat Null as "" or 0, as every reader of the catalogue does. The text of
+    // a value about to go (a field just read) is handed over rather than shared.
+    QString toString() const&;
+    QString toString() &&;
     std::int64_t toInt() const;
     Currency toCurrency() const;
     double toDouble() const;
