@@ -1,7 +1,8 @@
 // The database layer against plain SQLite on the same catalogue file, in one run:
 // a PrimaryKey walk of 100,000 recordings (and plain SQLite's key-order read against the
 // same rows read in storage order), 10,000 random Seek "=", and 10,000 AddNew+Update in one
-// transaction. Ends by printing the layer-to-SQLite ratios of medians of interleaved runs.
+// transaction. Ends by printing the layer-to-SQLite ratios: medians of the ratios of interleaved
+// repetitions.
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@ namespace {
 constexpr int kRecordings = 100000;
 constexpr int kSeeks = 10000;
 constexpr int kInserts = 10000;
+constexpr int kRepetitions = 15;
 
 struct Key {
     QString label, id;
@@ -280,14 +282,16 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     setUp();
-    // Layer and plain SQLite alternate, repetition by repetition.
-    bench::Interleaved runs(5);
-    runs.add("walk", BM_Walk_Layer, BM_Walk_Raw);
-    runs.add("walk plain/storage", BM_Walk_Raw, BM_Walk_Storage);
+    // Layer and plain SQLite alternate, repetition by repetition; the walks are short
+    // repetitions of two walks each, so the two runs of a pair lie a fraction of a second apart.
+    bench::Interleaved runs(kRepetitions);
+    runs.add("walk", BM_Walk_Layer, BM_Walk_Raw, 2);
+    runs.add("walk plain/storage", BM_Walk_Raw, BM_Walk_Storage, 2);
     runs.add("seek", BM_Seek_Layer, BM_Seek_Raw);
     runs.add("addnew+update", BM_AddNew_Layer, BM_AddNew_Raw);
     runs.run();
-    std::printf("\nmedians of 5 interleaved repetitions\n");
+    std::printf("\nmedians of %d interleaved repetitions (ratio: median of the pairs)\n",
+                kRepetitions);
     runs.ratio("walk", 1.5);
     runs.ratio("walk plain/storage", 1.5); // plain SQLite in key order over storage order
     runs.ratio("seek", 2.0);

@@ -1,7 +1,7 @@
 #pragma once
 // Interleaved repetitions for the benchmarks that compare the layer with plain SQLite: each
 // pair runs layer, plain, layer, plain, ... so a drift in the machine's speed falls on both
-// sides, and the ratios come from the medians of the repetitions.
+// sides, and each ratio is the median of the repetitions' layer-over-plain ratios.
 //
 //     bench::Interleaved runs(5);
 //     runs.add("walk", layerWalk, plainWalk);            // (benchmark::State&) functions
@@ -58,12 +58,33 @@ public:
         return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
 
-    // Prints both medians and their ratio against bound (0: no bound); answers the ratio.
+    // The median over the repetitions of each layer run's time over that of the plain run
+    // right after it; 0 when a side did not run. The two runs of a pair follow each other, so
+    // they meet the machine in the same state: on a shared machine whose speed changes from
+    // one second to the next, the medians of the two sides taken apart can come from
+    // different spells and move the ratio by a third between runs.
+    double pairedRatio(const std::string& what) const {
+        auto a = m_reporter.times.find(layerName(what));
+        auto b = m_reporter.times.find(plainName(what));
+        if (a == m_reporter.times.end() || b == m_reporter.times.end())
+            return 0;
+        std::vector<double> r;
+        for (size_t i = 0; i < a->second.size() && i < b->second.size(); ++i)
+            if (b->second[i] > 0)
+                r.push_back(a->second[i] / b->second[i]);
+        if (r.empty())
+            return 0;
+        std::sort(r.begin(), r.end());
+        const size_t n = r.size();
+        return n % 2 ? r[n / 2] : (r[n / 2 - 1] + r[n / 2]) / 2;
+    }
+
+    // Prints both medians and the paired ratio against bound (0: no bound); answers the ratio.
     double ratio(const std::string& what, double bound) const {
         const double a = median(layerName(what)), b = median(plainName(what));
-        if (a <= 0 || b <= 0)
+        const double r = pairedRatio(what);
+        if (a <= 0 || b <= 0 || r <= 0)
             return 0;
-        const double r = a / b;
         std::printf("ratio %-20s layer %9.2f ms  plain %9.2f ms  = %.2f%s\n", what.c_str(), a, b, r,
                     bound <= 0   ? ""
                     : r <= bound ? "  (within target)"
