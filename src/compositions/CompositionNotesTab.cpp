@@ -181,21 +181,11 @@ void CompositionWindow::noteTitleKeyPress(int& keyAscii) {
         }
         return;
     }
-    const TypeAheadCompletion c = m_noteTypeAhead.keyPress(*cmbNoteTitles, keyAscii);
-    if (!c.found) {
-        m_noteTypeAhead.cancel();
-        if (m_iNoteState == 0) {
-            keyAscii = 0;
-            beep();
-        }
-        return;
-    }
-    // A key that types over the same character changes nothing, so no change event would
-    // apply the completion.
-    if (c.typed == text) {
-        keyAscii = 0;
-        m_noteTypeAhead.change(*cmbNoteTitles);
-    }
+    const bool browsing = m_iNoteState == 0;
+    if (!m_noteTypeAhead.keyPress(*cmbNoteTitles, keyAscii, ComboTypeAhead::refusedIf(browsing))
+             .found &&
+        browsing)
+        beep();
 }
 
 void CompositionWindow::noteTitleClick() {

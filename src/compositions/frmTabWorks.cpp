@@ -381,14 +381,11 @@ void frmTabWorks::composerKeyPress(int& keyAscii) {
     if (!comboNameKey(*cmbComposers, m_composerTypeAhead, m_sComposerOnFocus, g_tblWorks,
                       QStringLiteral("Composer"), keyAscii))
         return;
-    const TypeAheadCompletion c = m_composerTypeAhead.keyPress(*cmbComposers, keyAscii);
-    if (!c.found) {
-        m_composerTypeAhead.cancel();
-        if (m_iWorkState == 0) {
-            keyAscii = 0;
-            beep();
-        }
-    }
+    const bool browsing = m_iWorkState == 0;
+    if (!m_composerTypeAhead.keyPress(*cmbComposers, keyAscii, ComboTypeAhead::refusedIf(browsing))
+             .found &&
+        browsing)
+        beep();
 }
 
 void frmTabWorks::composerClick() {
@@ -532,14 +529,11 @@ void frmTabWorks::titleKeyPress(int& keyAscii) {
         }
         return;
     }
-    const TypeAheadCompletion c = m_titleTypeAhead.keyPress(*cmbTitles, keyAscii);
-    if (!c.found) {
-        m_titleTypeAhead.cancel();
-        if (m_iWorkState == 0) {
-            keyAscii = 0;
-            beep();
-        }
-    }
+    const bool browsing = m_iWorkState == 0;
+    if (!m_titleTypeAhead.keyPress(*cmbTitles, keyAscii, ComboTypeAhead::refusedIf(browsing))
+             .found &&
+        browsing)
+        beep();
 }
 
 void frmTabWorks::titleClick() {

@@ -157,23 +157,71 @@ TypeAheadCompletion CompleteTypedKey(int16_t KeyAscii, const QString& text, int1
 void ComboTypeAhead::keyDown(const ui::ComboBox& box) {
     m_selStart = int16_t(box.selStart());
     m_selLength = int16_t(box.selLength());
+    m_pending = false;
+    m_skip = false;
 }
 
-TypeAheadCompletion ComboTypeAhead::keyPress(const ui::ComboBox& box, int keyAscii) {
+QString ComboTypeAhead::typedText(const ui::ComboBox& box) const {
+    const QString text = box.text();
+    if (m_typed.isEmpty() || text.isEmpty() || !m_shown.startsWith(text))
+        return text;
+    const qsizetype typed = std::min(m_typed.size(), text.size());
+    return m_typed.left(typed) + text.mid(typed);
+}
+
+TypeAheadCompletion ComboTypeAhead::keyPress(ui::ComboBox& box, int& keyAscii,
+                                             Unmatched unmatched) {
     const TypeAheadCompletion c = CompleteTypedKey(
-        int16_t(keyAscii), box.text(), m_selStart, m_selLength,
+        int16_t(keyAscii), typedText(box), m_selStart, m_selLength,
         [&box](const QString& t) { return int(FindInSortedCombo(box, t, SEARCH_PREFIX)); },
         [&box](int i) { return box.itemText(i); });
-    expect(c.text, c.selStart, c.selLength);
+    if (!c.found && unmatched == Unmatched::Refuse) {
+        g_sTypeAhead = c.typed;
+        m_pending = false;
+        keyAscii = 0;
+        return c;
+    }
+    expect(box, keyAscii, c);
     return c;
 }
 
-void ComboTypeAhead::expect(const QString& completed, int16_t selStart, int16_t selLength) {
+void ComboTypeAhead::expect(ui::ComboBox& box, int& keyAscii, const TypeAheadCompletion& c) {
+    if (c.found) {
+        m_shown = c.text;
+        m_typed = c.typed;
+    } else {
+        m_shown.clear();
+        m_typed.clear();
+    }
+    makePending(c.text, c.selStart, c.selLength);
+    if (!c.found) {
+        // The key alone makes the text, unless it would bring a completion's spelling of
+        // the letters typed before it along.
+        int16_t start = int16_t(box.selStart());
+        int16_t length = int16_t(box.selLength());
+        if (TypeAheadText(int16_t(keyAscii), box.text(), length, start) == c.typed)
+            m_pending = false;
+    }
+    if (m_pending)
+        applyWhenUnchanged(box, keyAscii);
+}
+
+void ComboTypeAhead::makePending(const QString& completed, int16_t selStart, int16_t selLength) {
     g_sTypeAhead = completed;
     m_completed = completed;
     m_selStart = selStart;
     m_selLength = selLength;
     m_pending = true;
+}
+
+void ComboTypeAhead::applyWhenUnchanged(ui::ComboBox& box, int& keyAscii) {
+    const QString text = box.text();
+    int16_t start = int16_t(box.selStart());
+    int16_t length = int16_t(box.selLength());
+    if (keyAscii <= 0 || TypeAheadText(int16_t(keyAscii), text, length, start) != text)
+        return; // the key changes the text: its change event brings the completion in
+    keyAscii = 0;
+    change(box);
 }
 
 bool ComboTypeAhead::change(ui::ComboBox& box) {
@@ -191,6 +239,8 @@ bool ComboTypeAhead::change(ui::ComboBox& box) {
 void ComboTypeAhead::restore(ui::ComboBox& box, const QString& entryText,
                              const std::function<void(const QString&)>& setText) {
     m_pending = false;
+    m_shown.clear();
+    m_typed.clear();
     setText(entryText);
     box.setSelStart(0);
     box.setSelLength(int(entryText.size()));
@@ -226,7 +276,6 @@ void NameComboKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead, const QStri
     }
     if (keyAscii == ui::vbKeyReturn)
         return;
-    // A text no entry begins with is left as the key makes it.
-    if (!typeAhead.keyPress(box, keyAscii).found)
-        typeAhead.cancel();
+    // A text no entry begins with is left as the user types it.
+    typeAhead.keyPress(box, keyAscii);
 }

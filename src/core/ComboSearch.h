@@ -60,19 +60,39 @@ TypeAheadCompletion CompleteTypedKey(int16_t KeyAscii, const QString& text, int1
 // press works out the completed entry (into g_sTypeAhead) and marks it pending; the change
 // of text the key causes writes it into the box with its untyped tail selected. Backspace
 // completes nothing; Esc puts back the text the box had when it got the focus.
+//
+// A completion shows the whole entry as the list spells it, so leaving the box or Enter
+// takes the entry. The letters the user typed are remembered as typed: once a key makes a
+// text no entry begins with, the text is the user's own ("Hy" after "H" had shown
+// "harmonia mundi"), so a new name is not kept in the case of an entry it began like.
 class ComboTypeAhead {
 public:
-    // On KeyDown: the selection the character will replace.
+    // What a key no entry begins with does: typed all the same, or refused (swallowed).
+    enum class Unmatched { Pass, Refuse };
+    static Unmatched refusedIf(bool refused) {
+        return refused ? Unmatched::Refuse : Unmatched::Pass;
+    }
+
+    // On KeyDown: the selection the character will replace. A new key starts afresh.
     void keyDown(const ui::ComboBox& box);
     int16_t selStart() const { return m_selStart; }
     int16_t selLength() const { return m_selLength; }
 
-    // On KeyPress of a character to complete: finds the entry and makes it pending. When the
-    // key leaves the text as it was (typed equals the box's text: it types over the same
-    // character) no change follows, and a caller that wants it applies it with change().
-    TypeAheadCompletion keyPress(const ui::ComboBox& box, int keyAscii);
-    // A completion worked out elsewhere (a box with rules of its own) is made pending.
-    void expect(const QString& completed, int16_t selStart, int16_t selLength);
+    // The box's text as the user typed it: the letters a completion spelt as its entry are
+    // given back as typed while the box still shows that completion (or the start of it).
+    QString typedText(const ui::ComboBox& box) const;
+
+    // On KeyPress of a character to complete: finds the entry and makes it pending. A key
+    // that leaves the text as it was (it types over the same character) raises no change,
+    // so the completion is applied here and the key swallowed (keyAscii 0): nothing stays
+    // pending for a later change (a Delete, a paste) to be replaced by.
+    TypeAheadCompletion keyPress(ui::ComboBox& box, int& keyAscii,
+                                 Unmatched unmatched = Unmatched::Pass);
+    // A completion worked out elsewhere (a box with rules of its own) for the key being
+    // pressed: c.found, the entry is pending; otherwise the typed text, when the user's
+    // letters differ from what the key makes of the box's text. Applied at once as keyPress
+    // does when the key changes no text.
+    void expect(ui::ComboBox& box, int& keyAscii, const TypeAheadCompletion& c);
     // Backspace: the change it causes applies no completion.
     void skipNext() { m_skip = true; }
     // Nothing is pending any more (Esc, a refused key).
@@ -88,11 +108,18 @@ public:
                  const std::function<void(const QString&)>& setText);
 
 private:
+    void makePending(const QString& completed, int16_t selStart, int16_t selLength);
+    // Applies the pending completion now when the key would leave the box's text as it is.
+    void applyWhenUnchanged(ui::ComboBox& box, int& keyAscii);
+
     int16_t m_selStart = 0;
     int16_t m_selLength = 0;
     bool m_pending = false;
     bool m_skip = false;
     QString m_completed;
+    // The last completion put in (the entry) and the user's letters of it.
+    QString m_shown;
+    QString m_typed;
 };
 
 // The KeyPress of a name box over a sorted list that also takes names outside it: Esc puts

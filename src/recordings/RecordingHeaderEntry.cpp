@@ -178,13 +178,7 @@ void RecordingHeaderEntry::fixedKeyPress(FixedState& f, int& keyAscii) {
     case Action::Pass:
         return;
     case Action::Complete:
-        f.typeAhead.expect(key.completion.text, key.completion.selStart, key.completion.selLength);
-        // A key that types over the same character changes no text, so no change event
-        // would bring the completion in: it is applied here instead.
-        if (key.completion.typed == f.box->text()) {
-            keyAscii = 0;
-            f.typeAhead.change(*f.box);
-        }
+        f.typeAhead.expect(*f.box, keyAscii, key.completion);
         return;
     }
 }

@@ -1087,12 +1087,12 @@ void RecordingWindow::noteTitleKeyPress(int& keyAscii) {
         }
         return;
     }
-    const TypeAheadCompletion c = m_noteTitleTypeAhead.keyPress(*cmbNotesTitles, keyAscii);
-    if (!c.found) {
-        m_noteTitleTypeAhead.cancel();
-        if (m_iNoteState == 0 && !isNewRecording())
-            refuse();
-    }
+    const bool browsing = m_iNoteState == 0 && !isNewRecording();
+    if (!m_noteTitleTypeAhead
+             .keyPress(*cmbNotesTitles, keyAscii, ComboTypeAhead::refusedIf(browsing))
+             .found &&
+        browsing)
+        refuse();
 }
 
 void RecordingWindow::noteTitleLostFocus() {

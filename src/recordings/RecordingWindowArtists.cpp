@@ -118,9 +118,7 @@ void RecordingWindow::artistBoxKeyPress(int i, int& keyAscii) {
         return refuse();
     if (keyAscii == ui::vbKeyReturn)
         return;
-    const TypeAheadCompletion c = m_artistTypeAhead[i].keyPress(*box, keyAscii);
-    if (!c.found)
-        m_artistTypeAhead[i].cancel();
+    m_artistTypeAhead[i].keyPress(*box, keyAscii);
 }
 
 void RecordingWindow::artistBoxLostFocus(int i) {

@@ -553,12 +553,11 @@ void frmTabRecordings::labelKeyPress(int& keyAscii) {
         return refuse();
     if (keyAscii == ui::vbKeyReturn)
         return;
-    const TypeAheadCompletion c = m_labelTypeAhead.keyPress(*cmbLabels, keyAscii);
-    if (!c.found) {
-        m_labelTypeAhead.cancel();
-        if (m_iRecordingTabState == 0)
-            refuse();
-    }
+    const bool browsing = m_iRecordingTabState == 0;
+    if (!m_labelTypeAhead.keyPress(*cmbLabels, keyAscii, ComboTypeAhead::refusedIf(browsing))
+             .found &&
+        browsing)
+        refuse();
 }
 
 void frmTabRecordings::labelClick() {
@@ -671,12 +670,10 @@ void frmTabRecordings::idKeyPress(int& keyAscii) {
         }
         return;
     }
-    const TypeAheadCompletion c = m_idTypeAhead.keyPress(*cmbIDs, keyAscii);
-    if (!c.found) {
-        m_idTypeAhead.cancel();
-        if (m_iRecordingTabState == 0)
-            refuse();
-    }
+    const bool browsing = m_iRecordingTabState == 0;
+    if (!m_idTypeAhead.keyPress(*cmbIDs, keyAscii, ComboTypeAhead::refusedIf(browsing)).found &&
+        browsing)
+        refuse();
 }
 
 void frmTabRecordings::idClick() {

@@ -384,7 +384,7 @@ int PersonEditorBase::currentNamePosition() const {
 bool PersonEditorBase::nameKeyInput(int code, NameKeyInput& in) {
     in.code = code;
     in.browse = m_iState == EditorState::Browse;
-    in.text = m_cmbName->text();
+    in.text = m_nameTypeAhead.typedText(*m_cmbName);
     in.selStart = m_nameTypeAhead.selStart();
     in.selLength = m_nameTypeAhead.selLength();
     in.entryText = m_sNameEntryText;
@@ -401,13 +401,13 @@ bool PersonEditorBase::nameKeyInput(int code, NameKeyInput& in) {
     return true;
 }
 
-void PersonEditorBase::applyNameKeyResult(const NameKeyResult& r) {
+void PersonEditorBase::applyNameKeyResult(const NameKeyResult& r, int& keyAscii) {
     if (r.clearPending)
         m_nameTypeAhead.cancel();
     if (r.skipCompletion)
         m_nameTypeAhead.skipNext();
     if (r.completionPending)
-        m_nameTypeAhead.expect(r.typeAhead, int16_t(r.selStart), int16_t(r.selLength));
+        m_nameTypeAhead.expect(*m_cmbName, keyAscii, r.completion);
     if (r.beep)
         sh().beep();
     if (r.setStatus)
@@ -438,7 +438,7 @@ void PersonEditorBase::cmbName_KeyPress(int& keyAscii) {
     }
     const NameKeyResult r = NameBoxKeyPress(in);
     keyAscii = r.code;
-    applyNameKeyResult(r);
+    applyNameKeyResult(r, keyAscii);
 }
 
 bool PersonEditorBase::cmbName_Paste(const QString& pasted) {
@@ -450,7 +450,8 @@ bool PersonEditorBase::cmbName_Paste(const QString& pasted) {
     in.selStart = m_cmbName->selStart();
     in.selLength = m_cmbName->selLength();
     const NameKeyResult r = NameBoxPaste(in, pasted);
-    applyNameKeyResult(r);
+    int noKey = 0;
+    applyNameKeyResult(r, noKey);
     m_nameTypeAhead.cancel();
     return r.code != 0;
 }

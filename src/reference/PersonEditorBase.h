@@ -100,7 +100,8 @@ private:
     // The name box's state for its key and paste rules; false (after the error box) when
     // the column's size cannot be read.
     bool nameKeyInput(int code, NameKeyInput& in);
-    void applyNameKeyResult(const NameKeyResult& r);
+    // keyAscii: the key being pressed, swallowed when the completion is applied at once.
+    void applyNameKeyResult(const NameKeyResult& r, int& keyAscii);
     void cmbName_Change();
     void cmbName_Click();
     void cmbName_LostFocus();

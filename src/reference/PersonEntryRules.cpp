@@ -295,6 +295,7 @@ NameKeyResult NameBoxKeyPress(const NameKeyInput& in) {
     r.selLength = c.selLength;
     r.completionPending = true;
     r.typeAhead = c.text;
+    r.completion = c;
     if (c.found)
         return r;
     if (in.browse) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/ComboSearch.h"
 #include "reference/PersonRecord.h"
 
 // The kinds of box: what a character may be.
@@ -107,6 +108,7 @@ struct NameKeyResult {
     bool completionPending = false; // the completion flag is set
     bool skipCompletion = false;    // Backspace: the next Change applies no completion
     QString typeAhead;              // the completed text when completionPending
+    TypeAheadCompletion completion; // the whole completion when completionPending
     int selStart = 0;               // the remembered selection after the key
     int selLength = 0;
 };

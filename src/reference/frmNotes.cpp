@@ -333,14 +333,7 @@ void frmNotes::onTitleKeyPress(int& keyAscii) {
         keyAscii = 0;
         return;
     }
-    const TypeAheadCompletion completion = m_titleTypeAhead.keyPress(*cmbNoteTitles, keyAscii);
-    const bool textStays = completion.typed == text;
-    // A key that types over the same character changes nothing, so no change event would
-    // apply the completion; apply it here, or it would wait for an unrelated later change.
-    if (textStays) {
-        keyAscii = 0;
-        onTitleChange();
-    }
+    m_titleTypeAhead.keyPress(*cmbNoteTitles, keyAscii);
 }
 
 void frmNotes::onTitleChange() {

@@ -112,10 +112,8 @@ void VenueKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead, int& keyAscii,
     }
     if (keyAscii == ui::vbKeyReturn)
         return; // on to the window's default button
-    if (!typeAhead.keyPress(box, keyAscii).found) {
-        typeAhead.cancel();
+    if (!typeAhead.keyPress(box, keyAscii, ComboTypeAhead::Unmatched::Refuse).found)
         Refuse(keyAscii);
-    }
 }
 
 ui::PasteRule LocationPasteRule(std::function<bool()> takes) {

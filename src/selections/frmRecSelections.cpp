@@ -504,11 +504,8 @@ void frmRecSelections::browserKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAh
         LoadWorksOutline();
         return;
     }
-    if (!typeAhead.keyPress(box, keyAscii).found) {
-        typeAhead.cancel();
-        keyAscii = 0;
+    if (!typeAhead.keyPress(box, keyAscii, ComboTypeAhead::Unmatched::Refuse).found)
         platform::shell().beep();
-    }
 }
 
 void frmRecSelections::browserChosen(ui::ComboBox& box) {

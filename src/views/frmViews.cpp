@@ -258,8 +258,7 @@ void frmViews::connectBox(ui::ComboBox* box, BoxState& state, void (frmViews::*a
             return;
         }
         // A key that no entry begins with is typed all the same; leaving the box judges.
-        if (!state.typeAhead.keyPress(*box, keyAscii).found)
-            state.typeAhead.cancel();
+        state.typeAhead.keyPress(*box, keyAscii);
     });
     connect(box, &ui::ComboBox::change, this, [box, &state] { state.typeAhead.change(*box); });
     connect(box, &ui::ComboBox::lostFocus, this,

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <vector>
 
 #include "core/ComboSearch.h"
 #include "core/SharedState.h"
@@ -167,8 +168,8 @@ TEST(ComboTypeAhead, CompletesOnTheChangeAndBackspaceCompletesNothing) {
     EXPECT_EQ(box.selText(), QStringLiteral("g"));
     QTest::keyClick(&box, Qt::Key_Backspace); // removes the selected tail only
     EXPECT_EQ(box.text(), QStringLiteral("Ber"));
-    QTest::keyClick(&box, Qt::Key_X); // no entry begins with "Berx": left as typed
-    EXPECT_EQ(box.text(), QStringLiteral("Berx"));
+    QTest::keyClick(&box, Qt::Key_X); // no entry begins with "berx": left as typed
+    EXPECT_EQ(box.text(), QStringLiteral("berx"));
     EXPECT_TRUE(box.selText().isEmpty());
 
     ta.restore(box, QStringLiteral("Bach"), [&](const QString& t) { box.setText(t); });
@@ -176,5 +177,92 @@ TEST(ComboTypeAhead, CompletesOnTheChangeAndBackspaceCompletesNothing) {
     EXPECT_EQ(box.selText(), QStringLiteral("Bach"));
     EXPECT_FALSE(ta.pending());
 }
+
+// What the shared type-ahead leaves in a real box after a few keys. A key that leaves the
+// text as it was raises no change: its completion used to stay pending and replace the next
+// change from any source (a Delete, a paste). Typing on past every entry used to keep the
+// letters a completion had spelt as its entry, so a new name was kept in the entry's case.
+struct KeyStep {
+    enum Kind { Type, Key, Paste } kind;
+    QString text;
+    Qt::Key key = Qt::Key_unknown;
+};
+KeyStep typed(const char* t) {
+    return {KeyStep::Type, QString::fromUtf8(t)};
+}
+KeyStep pressed(Qt::Key k) {
+    return {KeyStep::Key, QString(), k};
+}
+KeyStep pasted(const char* t) {
+    return {KeyStep::Paste, QString::fromUtf8(t)};
+}
+
+struct KeySequenceCase {
+    const char* name;
+    QStringList entries;
+    std::vector<KeyStep> steps;
+    const char* text;
+    const char* selected;
+};
+
+class TypeAheadSequence : public ::testing::TestWithParam<KeySequenceCase> {};
+
+TEST_P(TypeAheadSequence, LeavesTheTextTheKeysMake) {
+    const KeySequenceCase& c = GetParam();
+    QWidget form;
+    ui::ComboBox box(&form, ui::ComboBox::DropDownCombo, true);
+    box.addItems(c.entries);
+    ComboTypeAhead ta;
+    QObject::connect(&box, &ui::ComboBox::keyDown, [&](int&, int) { ta.keyDown(box); });
+    QObject::connect(&box, &ui::ComboBox::keyPress, [&](int& k) {
+        if (k == 8)
+            ta.skipNext();
+        else
+            ta.keyPress(box, k);
+    });
+    QObject::connect(&box, &ui::ComboBox::change, [&] { ta.change(box); });
+    form.show();
+    box.setFocus();
+    for (const KeyStep& s : c.steps) {
+        if (s.kind == KeyStep::Type)
+            QTest::keyClicks(&box, s.text);
+        else if (s.kind == KeyStep::Key)
+            QTest::keyClick(&box, s.key);
+        else
+            box.pasteText(s.text);
+    }
+    EXPECT_EQ(box.text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(box.selText(), QString::fromUtf8(c.selected));
+    EXPECT_FALSE(ta.pending());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypeAheadSequence,
+    ::testing::Values(
+        KeySequenceCase{"SameLetterThenDelete",
+                        {"DG", "EMI"},
+                        {typed("d"), typed("G"), pressed(Qt::Key_Home), pressed(Qt::Key_Delete)},
+                        "G",
+                        ""},
+        KeySequenceCase{
+            "SameLetterThenPaste", {"DG", "EMI"}, {typed("d"), typed("G"), pasted("X")}, "DGX", ""},
+        KeySequenceCase{
+            "TypedLettersKept", {"harmonia mundi"}, {typed("Hyperion")}, "Hyperion", ""},
+        KeySequenceCase{"CompletionShowsTheEntry",
+                        {"harmonia mundi", "Hyperion"},
+                        {typed("HA")},
+                        "harmonia mundi",
+                        "rmonia mundi"},
+        KeySequenceCase{"TypedLettersBackAfterBackspace",
+                        {"harmonia mundi"},
+                        {typed("H"), pressed(Qt::Key_Backspace), typed("y")},
+                        "Hy",
+                        ""},
+        KeySequenceCase{"BackspaceOnAnEmptyBoxSkipsNothingLater",
+                        {"Bach", "Berg"},
+                        {pressed(Qt::Key_Backspace), typed("b")},
+                        "Bach",
+                        "ach"}),
+    [](const ::testing::TestParamInfo<KeySequenceCase>& i) { return std::string(i.param.name); });
 
 } // namespace
