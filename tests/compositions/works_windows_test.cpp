@@ -131,6 +131,17 @@ TEST_F(WorksWindows, ComposerTypeAheadInBrowseState) {
     EXPECT_EQ(shell.statusText(), QStringLiteral("Invalid character"));
 }
 
+// "Brahm" shows "Brahms" with "s" selected; "s" typed over it changes no text. Its
+// completion used to stay pending and replace the Delete that came next.
+TEST_F(WorksWindows, SameLetterOverTheCompletionLeavesNothingPending) {
+    frmTabWorks* f = openTabbed();
+    typeInto(f->cmbComposers, QStringLiteral("Brahms"));
+    EXPECT_EQ(f->cmbComposers->text(), kBrahms);
+    QTest::keyClick(f->cmbComposers, Qt::Key_Home);
+    QTest::keyClick(f->cmbComposers, Qt::Key_Delete);
+    EXPECT_EQ(f->cmbComposers->text(), QStringLiteral("rahms"));
+}
+
 // A window that was refused a work holds no entry, so it never frees the entry of the
 // window that shows it.
 TEST_F(WorksWindows, RefusedOpenHoldsAndReleasesNothing) {

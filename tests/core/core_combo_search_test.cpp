@@ -139,6 +139,18 @@ TEST(FindInSortedCombo, AgreesWithAPlainScanOnALongList) {
 
 namespace {
 
+// A box's events wired to its type-ahead as a window wires them.
+void wireTypeAhead(ui::ComboBox& box, ComboTypeAhead& ta) {
+    QObject::connect(&box, &ui::ComboBox::keyDown, [&](int&, int) { ta.keyDown(box); });
+    QObject::connect(&box, &ui::ComboBox::keyPress, [&](int& k) {
+        if (k == 8)
+            ta.skipNext();
+        else
+            ta.keyPress(box, k);
+    });
+    QObject::connect(&box, &ui::ComboBox::change, [&] { ta.change(box); });
+}
+
 // The one combo type-ahead the windows share, on a real box: the key works the entry out,
 // the change it causes writes it with the untyped tail selected; Backspace completes
 // nothing; Esc puts the text on entry back, all selected.
@@ -148,14 +160,7 @@ TEST(ComboTypeAhead, CompletesOnTheChangeAndBackspaceCompletesNothing) {
     for (const QString& n : kComposers)
         box.addItem(n);
     ComboTypeAhead ta;
-    QObject::connect(&box, &ui::ComboBox::keyDown, [&](int&, int) { ta.keyDown(box); });
-    QObject::connect(&box, &ui::ComboBox::keyPress, [&](int& k) {
-        if (k == 8)
-            ta.skipNext();
-        else
-            ta.keyPress(box, k);
-    });
-    QObject::connect(&box, &ui::ComboBox::change, [&] { ta.change(box); });
+    wireTypeAhead(box, ta);
     form.show();
     box.setFocus();
 
@@ -213,14 +218,7 @@ TEST_P(TypeAheadSequence, LeavesTheTextTheKeysMake) {
     ui::ComboBox box(&form, ui::ComboBox::DropDownCombo, true);
     box.addItems(c.entries);
     ComboTypeAhead ta;
-    QObject::connect(&box, &ui::ComboBox::keyDown, [&](int&, int) { ta.keyDown(box); });
-    QObject::connect(&box, &ui::ComboBox::keyPress, [&](int& k) {
-        if (k == 8)
-            ta.skipNext();
-        else
-            ta.keyPress(box, k);
-    });
-    QObject::connect(&box, &ui::ComboBox::change, [&] { ta.change(box); });
+    wireTypeAhead(box, ta);
     form.show();
     box.setFocus();
     for (const KeyStep& s : c.steps) {

@@ -224,6 +224,17 @@ TEST_F(RecordingWindows, TypeAheadAndRefusalsWhileBrowsing) {
     EXPECT_TRUE(f->cmbOwned->text().isEmpty());
 }
 
+// "d" shows "DG" with "G" selected; "G" typed over it changes no text, so no change event
+// follows. Its completion used to stay pending and replace the Delete that came next.
+TEST_F(RecordingWindows, SameLetterOverTheCompletionLeavesNothingPending) {
+    TestCenter* f = openCenter();
+    typeInto(f->cmbLabels, QStringLiteral("dG"));
+    EXPECT_EQ(f->cmbLabels->text(), kDG);
+    QTest::keyClick(f->cmbLabels, Qt::Key_Home);
+    QTest::keyClick(f->cmbLabels, Qt::Key_Delete);
+    EXPECT_EQ(f->cmbLabels->text(), QStringLiteral("G"));
+}
+
 // The arrows step through the sorted IDs; each shows its recording and moves the entry.
 TEST_F(RecordingWindows, ArrowsStepThroughTheLabelsRecordings) {
     TestCenter* f = openCenter();

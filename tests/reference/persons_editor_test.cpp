@@ -127,6 +127,18 @@ TEST_F(PersonsEditor, TypeAheadCompletesWithTheTailSelectedAndBrowseRefusesANonP
 }
 
 // Enter after a type-ahead pick once pressed New and blanked the form.
+// "Bac" shows "Bach" with "h" selected; "h" typed over it changes no text. Its completion
+// used to stay pending and replace the Delete that came next.
+TEST_F(PersonsEditor, SameLetterOverTheCompletionLeavesNothingPending) {
+    auto* w = open<frmComposers>();
+    w->cmbComposer->setFocus();
+    typeName(QStringLiteral("bach"));
+    EXPECT_EQ(w->cmbComposer->text(), QStringLiteral("Bach"));
+    key(w->cmbComposer, Qt::Key_Home);
+    key(w->cmbComposer, Qt::Key_Delete);
+    EXPECT_EQ(w->cmbComposer->text(), QStringLiteral("ach"));
+}
+
 TEST_F(PersonsEditor, EnterOnACompletedNameShowsThatPerson) {
     auto* w = open<frmComposers>();
     w->nameBox()->setFocus();

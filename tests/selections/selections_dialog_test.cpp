@@ -299,6 +299,18 @@ TEST_F(SelectionsDialog, TheCloseBoxTakesTheTimeBeingTyped) {
               QStringList{q("312")});
 }
 
+// "Dvora" shows "Dvorak" with "k" selected; "k" typed over it changes no text. Its
+// completion used to stay pending and replace the Delete that came next.
+TEST_F(SelectionsDialog, SameLetterOverTheCompletionLeavesNothingPending) {
+    open();
+    focus(dlg->cmbComposers);
+    type(q("dvorak"));
+    EXPECT_EQ(dlg->cmbComposers->text(), q("Dvorak"));
+    key(Qt::Key_Home);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(dlg->cmbComposers->text(), q("vorak"));
+}
+
 // The first tab's browser: strict type-ahead, Esc back to the loaded composer, Enter loads,
 // a double click selects; Cancel brings back the stored list and the information outline
 // drops the edits the reload dropped.

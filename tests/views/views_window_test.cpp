@@ -29,6 +29,13 @@ protected:
                                                      {"Title1", QStringLiteral("M%1").arg(m)}});
         }
     }
+    // The box has the focus with its whole text selected, as a tab into it leaves it.
+    static void focusAllSelected(ui::ComboBox* box) {
+        box->setFocus();
+        QApplication::processEvents();
+        box->setSelStart(0);
+        box->setSelLength(int(box->text().size()));
+    }
     static bool shown(QWidget* w) { return w->isVisibleTo(w->parentWidget()) && w->isEnabled(); }
     static bool hidden(QWidget* w) { return !w->isVisibleTo(w->parentWidget()) && !w->isEnabled(); }
 };
@@ -146,16 +153,26 @@ TEST_F(ViewsWindow, QuickViewsAndRecord) {
     EXPECT_TRUE(shell.statusText().isEmpty());
 }
 
+// "Artis" shows "Artist" with "t" selected; "t" typed over it changes no text. Its
+// completion used to stay pending and replace the Delete that came next.
+TEST_F(ViewsWindow, SameLetterOverTheCompletionLeavesNothingPending) {
+    frmViews* v = openViews();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    focusAllSelected(v->cmbView1);
+    QTest::keyClicks(v->cmbView1, QStringLiteral("Artist"));
+    EXPECT_EQ(v->cmbView1->text(), QStringLiteral("Artist"));
+    QTest::keyClick(v->cmbView1, Qt::Key_Home);
+    QTest::keyClick(v->cmbView1, Qt::Key_Delete);
+    EXPECT_EQ(v->cmbView1->text(), QStringLiteral("rtist"));
+}
+
 // Typing in the boxes: a prefix of a category is taken as typed and names no category; a text
 // no category begins with brings the previous one back with a beep, the box keeping the
 // focus; after a category change Esc in the path box brings back the preset path.
 TEST_F(ViewsWindow, TypingInTheBoxes) {
     frmViews* v = openViews();
     ASSERT_TRUE(QTest::qWaitForWindowActive(v));
-    v->cmbView1->setFocus();
-    QApplication::processEvents();
-    v->cmbView1->setSelStart(0);
-    v->cmbView1->setSelLength(int(v->cmbView1->text().size()));
+    focusAllSelected(v->cmbView1);
     QTest::keyClicks(v->cmbView1, QStringLiteral("Ar"));
     EXPECT_EQ(v->cmbView1->text(), QStringLiteral("Artist"));
     EXPECT_EQ(v->cmbView1->selText(), QStringLiteral("tist"));
