@@ -121,7 +121,12 @@ void applyCompactionPolicy() {
     }
     g_tblDBVersion.close();
     g_db.close();
-    CompactDatabaseFile(); // reports its own failure; the table opens then report theirs
+    // A compaction that failed has said why and left the file as it was; the start-up goes
+    // on with the catalogue opened again, not with every table closed.
+    if (!CompactDatabaseFile()) {
+        g_db = vdb::Database::open(g_sDbPath, vdb::OpenMode::ReadWrite);
+        openDbVersion();
+    }
 }
 
 QString quotedPath(const QString& path) {
@@ -160,16 +165,68 @@ void recoverMissingCatalogue() {
     }
 }
 
+platform::FileLock& catalogueLock() {
+    static platform::FileLock lock;
+    return lock;
+}
+
+// A second copy of the program on a catalogue another copy has open: told, and this copy
+// ends before it reads or writes anything.
+bool claimOrRefuse() {
+    if (!platform::fileOps().exists(g_sDbPath) || ClaimCatalogue(g_sDbPath))
+        return true;
+    g_sMsg = QStringLiteral("Varneth32 is already running with the database") + g_sLF +
+             quotedPath(g_sDbPath) + g_sLF + g_sLF;
+    g_sMsg += QStringLiteral("Only one copy of the program can use a database at a time, so this "
+                             "copy will close.");
+    platform::shell().messageBox(g_sMsg, vbOKOnly, vbExclamation, QString());
+    g_sMsg.clear();
+    closeDatabaseQuietly();
+    EndProgram();
+    return false;
+}
+
+// A database of another program (sound, but without the catalogue's tables) is told as
+// such once, and the program ends: every step after the open would only fail again.
+bool refuseForeignFile() {
+    for (const QString& table : StartupReadTables())
+        if (!g_db.tableExists(table)) {
+            closeDatabaseQuietly();
+            g_sMsg = QStringLiteral("The file") + g_sLF + quotedPath(g_sDbPath) + g_sLF;
+            g_sMsg += QStringLiteral("is not a Varneth database, so the program cannot use it "
+                                     "and will close.");
+            platform::shell().messageBox(g_sMsg, vbOKOnly, vbCritical, QString());
+            g_sMsg.clear();
+            EndProgram();
+            return true;
+        }
+    return false;
+}
+
+// Said once in the run, at the first open of that file that needs saying.
+void tellOnce(QString& toldAbout, const QString& text) {
+    if (toldAbout == g_sDbPath)
+        return;
+    toldAbout = g_sDbPath;
+    g_sMsg = text;
+    platform::shell().messageBox(g_sMsg, vbOKOnly, vbInformation, QString());
+    g_sMsg.clear();
+}
+
 // A catalogue that cannot be written (a read-only file, or a folder where the engine cannot
 // make its journal) is opened for reading, so the windows still show it and every save is
-// refused by the engine; the user is told once in the run, at the first such open.
-void openCatalogue() {
+// refused by the engine; the user is told once in the run, at the first such open. False
+// when the file is not a catalogue (the program then ends).
+bool openCatalogue() {
     static QString toldAbout;
+    static QString toldAboutJournal;
     auto& files = platform::fileOps();
     const bool writable = !files.exists(g_sDbPath) ||
                           (files.isWritable(g_sDbPath) && files.isWritable(folderOf(g_sDbPath)));
     g_db = vdb::Database::open(g_sDbPath,
                                writable ? vdb::OpenMode::ReadWrite : vdb::OpenMode::ReadOnly);
+    if (refuseForeignFile())
+        return false;
     // The open reads only the schema; the tables the start-up reads in full are checked
     // here, so that damage in them is offered for repair now. A damaged file is not kept
     // open, as when the open itself refused it.
@@ -179,14 +236,22 @@ void openCatalogue() {
         g_db.close();
         throw;
     }
-    if (writable || toldAbout == g_sDbPath)
-        return;
-    toldAbout = g_sDbPath;
-    g_sMsg = QStringLiteral("The database file cannot be written, so it has been opened for "
-                            "reading only.") +
-             g_sLF + QStringLiteral("Changes cannot be saved.");
-    platform::shell().messageBox(g_sMsg, vbOKOnly, vbInformation, QString());
-    g_sMsg.clear();
+    if (writable)
+        return true;
+    if (g_db.unfinishedChangesKept())
+        tellOnce(toldAboutJournal,
+                 QStringLiteral("The database file cannot be written, so it has been opened for "
+                                "reading only.") +
+                     g_sLF +
+                     QStringLiteral("It holds changes a program did not finish, which cannot be "
+                                    "undone in a file that cannot be written: some of what it "
+                                    "shows may be incomplete.") +
+                     g_sLF + QStringLiteral("Changes cannot be saved."));
+    else
+        tellOnce(toldAbout, QStringLiteral("The database file cannot be written, so it has been "
+                                           "opened for reading only.") +
+                                g_sLF + QStringLiteral("Changes cannot be saved."));
+    return true;
 }
 
 // Tells, per table that lost rows, how many the repair kept and how many it could not read,
@@ -228,7 +293,66 @@ bool IsUsableCatalogue(const QString& path) {
     }
 }
 
-bool RepairCatalogueFile(const QString& path) {
+bool ClaimCatalogue(const QString& path) {
+    platform::FileLock& lock = catalogueLock();
+    return lock.isOn(path) || lock.tryLock(path);
+}
+
+void ReleaseCatalogue() {
+    catalogueLock().unlock();
+}
+
+CatalogueHold::CatalogueHold(const QString& path) {
+    const vdb::Error inUse(vdb::ErrFileInUse,
+                           QStringLiteral("The database is in use by another program, so "
+                                          "nothing has been changed. Close the other program "
+                                          "and try again."));
+    // A catalogue that is not there (a restore brings it back) is no one else's either.
+    if (!platform::fileOps().exists(path))
+        return;
+    // Another copy of the program holds the advisory lock for its whole run; another
+    // program holds the engine's locks while it reads or writes.
+    if (!ClaimCatalogue(path))
+        throw inUse;
+    try {
+        m_use.emplace(path);
+    } catch (const vdb::Error& e) {
+        if (e.number() == vdb::ErrFileInUse)
+            throw inUse;
+        throw;
+    }
+}
+
+void RequireFreeSpace(const QString& nearFile, qint64 needed) {
+    const qint64 available = platform::fileOps().freeSpace(folderOf(nearFile));
+    if (available >= 0 && available < needed)
+        platform::throwDiskFull(needed, available);
+}
+
+void RequireWritableCatalogue(const QString& path) {
+    auto& files = platform::fileOps();
+    if ((!files.exists(path) || files.isWritable(path)) && files.isWritable(folderOf(path)))
+        return;
+    throw vdb::Error(vdb::ErrReadOnly,
+                     QStringLiteral("The database file cannot be written, so it has been left "
+                                    "as it is."));
+}
+
+QString CatalogueFile() {
+    const QString path = g_sDbPath.isEmpty()
+                             ? platform::shell().programFolder() + QStringLiteral("/Varneth32.mdb")
+                             : g_sDbPath;
+    return platform::resolvedPath(path);
+}
+
+bool RepairCatalogueFile(const QString& linkOrFile) {
+    const QString path = platform::resolvedPath(linkOrFile);
+    const CatalogueHold hold(path);
+    if (vdb::isSoundDatabaseFile(path))
+        return false; // nothing to mend, so nothing is asked of the file or the disk
+    RequireWritableCatalogue(path);
+    // The rebuilt file is at most as large as the damaged one, which stays beside it.
+    RequireFreeSpace(path, platform::fileOps().fileLength(path));
     const vdb::RepairReport report = vdb::repairDatabase(path, CatalogueSchemaDdl());
     reportRepairLosses(report);
     return report.rebuilt;
@@ -278,8 +402,13 @@ bool OpenDatabaseSession() {
                 g_sDbPath = platform::shell().programFolder() + QStringLiteral("/Varneth32.mdb");
                 break;
             case 2:
+                // The lock comes before anything is moved or read; a catalogue the recovery
+                // brings back is locked as it appears.
+                if (!claimOrRefuse())
+                    return false;
                 recoverMissingCatalogue();
-                openCatalogue();
+                if (!claimOrRefuse() || !openCatalogue())
+                    return false;
                 break;
             case 3:
                 openDbVersion();
@@ -450,12 +579,18 @@ void removeQuietly(platform::FileOps& files, const QString& path) noexcept {
 // away by the next compaction.
 bool CompactDatabaseFile() {
     auto& files = platform::fileOps();
-    const QString dbFile = g_sDbPath;
+    const QString dbFile = platform::resolvedPath(g_sDbPath);
     const QString bakFile = CompactionFileName(dbFile, QStringLiteral(".bak"));
     const QString newFile = CompactionFileName(dbFile, QStringLiteral(".new"));
     const QString oldFile = CompactionFileName(dbFile, QStringLiteral(".old"));
     bool swapped = false;
+    std::optional<CatalogueHold> hold;
     try {
+        hold.emplace(dbFile);
+        RequireWritableCatalogue(dbFile);
+        // The compacted copy and the copy of the file as it was are on the disk together,
+        // each at most the catalogue's length.
+        RequireFreeSpace(dbFile, 2 * files.fileLength(dbFile));
         showStatusNow(QStringLiteral("Compacting database"));
         if (files.exists(newFile))
             files.removeFile(newFile);
@@ -466,9 +601,12 @@ bool CompactDatabaseFile() {
             throw vdb::Error(vdb::ErrNotADatabase,
                              QStringLiteral("The compacted copy could not be read back."));
         files.copyFile(dbFile, oldFile);
+        files.copyAttributes(dbFile, newFile);
         files.replaceFile(newFile, dbFile);
         swapped = true;
         files.replaceFile(oldFile, bakFile);
+        hold.reset();
+        ClaimCatalogue(dbFile); // the lock goes with the new file
         showStatusNow(QStringLiteral("Database compacted"));
 
         g_db = vdb::Database::open(dbFile, vdb::OpenMode::ReadWrite);
@@ -484,6 +622,7 @@ bool CompactDatabaseFile() {
         // the compacted catalogue stays; a copy not yet made the backup stays as ".old".
         if (!swapped) {
             removeQuietly(files, newFile);
+            removeQuietly(files, newFile + QStringLiteral("-journal"));
             removeQuietly(files, oldFile);
         }
         if (g_tblDBVersion.isOpen())

@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "platform/db/Database.h"
 
 // Opens g_db on the program folder's "Varneth32.mdb", tests the version, applies the
 // compaction policy, enables the Forms menu and opens the table handles. True when the
@@ -46,6 +49,37 @@ bool IsUsableCatalogue(const QString& path);
 // was rebuilt, false when it was sound and left alone. Throws when no catalogue can be made;
 // the file is then left as it was.
 bool RepairCatalogueFile(const QString& path);
+
+// One catalogue, one program: each copy holds an advisory lock on its catalogue from the
+// open until it ends, so a second copy started on the same file is refused at its start.
+// True when this copy holds the lock on the file path names now (taken now if need be);
+// false when another copy holds it.
+bool ClaimCatalogue(const QString& path);
+// Lets the lock go (at the program's end).
+void ReleaseCatalogue();
+
+// For the whole run of a utility that reads the catalogue as one whole or replaces it: no
+// other process may read or write the file meanwhile. Throws ErrFileInUse, changing
+// nothing, when another copy of the program or another program has the file open.
+class CatalogueHold {
+public:
+    explicit CatalogueHold(const QString& path);
+    CatalogueHold(const CatalogueHold&) = delete;
+    CatalogueHold& operator=(const CatalogueHold&) = delete;
+
+private:
+    std::optional<vdb::ExclusiveUse> m_use;
+};
+
+// Throws, naming the room needed and the room there is, when the folder of nearFile has
+// less than needed bytes free (a system that does not say is not refused).
+void RequireFreeSpace(const QString& nearFile, qint64 needed);
+// Throws ErrReadOnly when the catalogue file or its folder cannot be written: a catalogue
+// that opened for reading only is never replaced.
+void RequireWritableCatalogue(const QString& path);
+// The catalogue file a utility works on: where the last open found it, else beside the
+// program, followed through a symbolic link to the file itself.
+QString CatalogueFile();
 
 // The database path with its ".mdb" extension (any case) replaced by ext (".bak",
 // ".new"); ext is appended when the path has no ".mdb" extension.

@@ -24,13 +24,6 @@ void removeQuietly(const QString& path) noexcept {
     }
 }
 
-// The catalogue file: where the last open found it, else beside the program.
-QString catalogueFilePath() {
-    if (!g_sDbPath.isEmpty())
-        return g_sDbPath;
-    return platform::shell().programFolder() + QStringLiteral("/Varneth32.mdb");
-}
-
 QString quotedPath(const QString& path) {
     return QStringLiteral("\"") + path + QStringLiteral("\"");
 }
@@ -93,7 +86,7 @@ void reopenCatalogue() {
 void showBackedUpAs(const QString& firstLine, int icon) {
     g_sMsg = firstLine + g_sLF + g_sLF;
     g_sMsg += QStringLiteral("Old database has been backed up as ") + g_sLF;
-    g_sMsg += quotedPath(CompactionFileName(g_sDbPath, QStringLiteral(".bak")));
+    g_sMsg += quotedPath(CompactionFileName(CatalogueFile(), QStringLiteral(".bak")));
     platform::shell().messageBox(g_sMsg, vbOKOnly, icon, QString());
     g_sMsg.clear();
 }
@@ -131,15 +124,22 @@ bool askToProceed(const QString& title, const QString& cancelledStatus) {
     return true;
 }
 
-// Backup and Restore: with every window and the catalogue closed, source replaces target;
-// then the success box and the reopen.
+// Backup and Restore: with every window and the catalogue closed, source replaces target
+// while no other process has the catalogue open; then the success box and the reopen.
 void copyWithCatalogueClosed(const QString& source, const QString& target,
                              const QString& cancelledStatus, const QString& successText) {
     if (!closeWindowsOrCancel(cancelledStatus))
         return;
     CloseDatabaseSession();
     try {
-        ReplaceFileWithCopy(source, target);
+        const QString catalogue = CatalogueFile();
+        {
+            const CatalogueHold hold(catalogue);
+            if (target == catalogue)
+                RequireWritableCatalogue(catalogue);
+            ReplaceFileWithCopy(source, target, catalogue);
+        }
+        ClaimCatalogue(catalogue); // a restored catalogue is a new file to lock
     } catch (const std::exception& e) {
         // A failed copy leaves the catalogue file as it was (Backup only reads it), so it
         // is opened again rather than leaving every editor on closed tables.
@@ -166,8 +166,16 @@ void compactWithCatalogueClosed(const QString& cancelledStatus, bool repairFirst
     if (!closeWindowsOrCancel(cancelledStatus))
         return;
     CloseDatabaseSession();
-    if (repairFirst)
-        RepairCatalogueFile(catalogueFilePath());
+    if (repairFirst) {
+        try {
+            RepairCatalogueFile(CatalogueFile());
+        } catch (const std::exception& e) {
+            // The file is as it was: it is opened again rather than left closed.
+            reportFailure(e);
+            reopenCatalogue();
+            return;
+        }
+    }
     const bool compacted = CompactDatabaseFile();
     sh.setBusy(false);
     if (compacted)
@@ -181,7 +189,8 @@ QString BackupFilePath() {
     return platform::shell().programFolder() + QStringLiteral("/Varneth32.bak");
 }
 
-void ReplaceFileWithCopy(const QString& source, const QString& target) {
+void ReplaceFileWithCopy(const QString& source, const QString& target,
+                         const QString& attributesOf) {
     auto& files = platform::fileOps();
     if (!files.exists(source))
         throw vdb::Error(platform::ErrFileNotFoundNumber, QStringLiteral("File not found"));
@@ -189,6 +198,8 @@ void ReplaceFileWithCopy(const QString& source, const QString& target) {
     removeQuietly(temp); // left by a copy that was interrupted
     try {
         files.copyFile(source, temp); // on the disk when it returns
+        if (!attributesOf.isEmpty() && files.exists(attributesOf))
+            files.copyAttributes(attributesOf, temp);
         files.replaceFile(temp, target);
     } catch (...) {
         removeQuietly(temp);
@@ -249,8 +260,7 @@ void BackupDatabaseCommand() {
         QString done = QStringLiteral("Database successfully backed up.") + g_sLF + g_sLF;
         done += QStringLiteral("File name of backup copy of the database is ") + g_sLF;
         done += quotedPath(target);
-        copyWithCatalogueClosed(catalogueFilePath(), target, QStringLiteral("Backup cancelled"),
-                                done);
+        copyWithCatalogueClosed(CatalogueFile(), target, QStringLiteral("Backup cancelled"), done);
     });
 }
 
@@ -277,7 +287,7 @@ void RestoreDatabaseCommand() {
         const QString source = BackupFilePath();
         if (!backupIsUsable(source))
             return;
-        copyWithCatalogueClosed(source, catalogueFilePath(), QStringLiteral("Restore cancelled"),
+        copyWithCatalogueClosed(source, CatalogueFile(), QStringLiteral("Restore cancelled"),
                                 QStringLiteral("Database successfully restored from backup.") + lf +
                                     lf);
     });

@@ -21,9 +21,12 @@ void RestoreDatabaseCommand();
 QString BackupFilePath();
 
 // Replaces target by a copy of source: the copy is written beside target, flushed to
-// disk and then renamed over target in one step. On any failure target is left as it
-// was, no partial file stays behind, and the failure is thrown as vdb::Error.
-void ReplaceFileWithCopy(const QString& source, const QString& target);
+// disk, given the permissions and owner of attributesOf (the catalogue's: a backup is no
+// more open to others than the catalogue, and a restored catalogue keeps its own), and
+// then renamed over target in one step. On any failure target is left as it was, no
+// partial file stays behind, and the failure is thrown as vdb::Error.
+void ReplaceFileWithCopy(const QString& source, const QString& target,
+                         const QString& attributesOf = QString());
 
 // Closes every child window, newest first, stopping at the first one that refuses (its
 // save question answered Cancel, or its save failed). True when none is left open.

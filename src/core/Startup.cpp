@@ -124,6 +124,7 @@ void ExitApplication() {
     ReleaseTables();
     if (g_db.isOpen())
         g_db.close();
+    ReleaseCatalogue();
     EnableFormsMenu(false);
     if (g_oRegistry && g_oRegistry->Options_SaveViewsOnExit() == -1 && QuickViewPaths.Changed == -1)
         SaveQuickViews();

@@ -11,6 +11,7 @@
 #include "core/Startup.h"
 #include "core/cRegistry.h"
 #include "support/DamagedFile.h"
+#include "support/ReadOnlyFiles.h"
 
 using namespace apptest;
 
@@ -314,18 +315,6 @@ TEST_F(SessionTest, MissingCatalogueLeftByAnInterruptedCompactionIsRecovered) {
     EXPECT_FALSE(QFileInfo::exists(catalogue.path()));
 }
 
-// File operations that find the catalogue, or its folder, read-only.
-class ReadOnlyFileOps : public platform::DiskFileOps {
-public:
-    explicit ReadOnlyFileOps(QString path) : m_path(std::move(path)) {}
-    bool isWritable(const QString& path) const override {
-        return path != m_path && DiskFileOps::isWritable(path);
-    }
-
-private:
-    QString m_path;
-};
-
 // The start-up compaction once turned a read-only catalogue into a writable copy (keeping
 // the original as ".bak"), and in a read-only folder it failed and left no catalogue open.
 TEST_F(SessionTest, ACatalogueThatCannotBeWrittenOpensForReadingAndRefusesSaves) {
@@ -339,7 +328,7 @@ TEST_F(SessionTest, ACatalogueThatCannotBeWrittenOpensForReadingAndRefusesSaves)
     }();
     for (const QString& readOnly : {catalogue.path(), catalogue.folder()}) {
         SCOPED_TRACE(readOnly.toStdString());
-        ReadOnlyFileOps files(readOnly);
+        vtest::ReadOnlyFiles files(readOnly);
         platform::setFileOps(&files);
         // Told once in the run: the utilities open the catalogue again after their work.
         const bool first = readOnly == catalogue.path();

@@ -105,6 +105,7 @@ protected:
     void TearDown() override {
         platform::setFileOps(nullptr);
         CloseDatabaseSession();
+        ReleaseCatalogue(); // the next test's catalogue is a file of its own
         QCoreApplication::processEvents();
         g_oRegistry.reset();
         clearCaches();

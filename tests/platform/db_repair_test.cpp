@@ -188,6 +188,32 @@ TEST_F(DbRepair, TheFirstPageLostStillKeepsEveryRow) {
     EXPECT_TRUE(report.losses.isEmpty());
 }
 
+// A file whose end was cut off in the middle of a page (a copy that stopped) was once refused
+// whole, while the same cut at a page boundary gave back most of its rows.
+TEST_F(DbRepair, AFileCutShortMidPageIsRepairedFromItsWholePages) {
+    const QByteArray whole = readAll(path);
+    const int pageSize = (uchar(whole[16]) << 8) | uchar(whole[17]);
+    const qsizetype cut = whole.size() / 2 / pageSize * pageSize;
+    long keptAtBoundary = -1;
+    for (const qsizetype extra : {qsizetype(0), qsizetype(123)}) {
+        SCOPED_TRACE(extra);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(whole.left(cut + extra));
+        }
+        const RepairReport report = repairDatabase(path, CatalogueSchemaDdl());
+        EXPECT_TRUE(report.rebuilt);
+        const long kept = long(recordingIds(path).size());
+        EXPECT_GT(kept, 0);
+        EXPECT_LT(kept, kRecordings);
+        if (extra == 0)
+            keptAtBoundary = kept;
+        else
+            EXPECT_EQ(kept, keptAtBoundary);
+    }
+}
+
 TEST_F(DbRepair, TheDamagedFileKeptByAnEarlierRepairIsNeverOverwritten) {
     QByteArray first, second;
     for (QByteArray* kept : {&first, &second}) {

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 
 #include <QFileInfo>
+#include <QUrl>
 #include <cmath>
 
 #include "platform/db/Collation.h"
@@ -70,6 +71,15 @@ QString describe(int number, const QString& detail) {
         break;
     case ErrFileInUse:
         text = QStringLiteral("The database is in use by another program.");
+        break;
+    case ErrDiskFull:
+        text = QStringLiteral("There is not enough room on the disk, so nothing has been "
+                              "changed. Make room on the disk and try again.");
+        break;
+    case ErrChangedElsewhere:
+        text = QStringLiteral("The database was changed by another program, so this change "
+                              "was not saved. Close Varneth32 and start it again to reopen the "
+                              "database.");
         break;
     case ErrItemNotFound:
         text = QStringLiteral("The table has no such field.");
@@ -396,6 +406,10 @@ void DatabaseImpl::fail(int rc) const {
         raise(ErrDuplicateKey, msg);
     case SQLITE_CONSTRAINT_NOTNULL:
         raise(ErrRequired, msg);
+    case SQLITE_READONLY_DBMOVED:
+        // Another program put a new file in its place (a compaction or restore): what this
+        // connection still reads is the old one, and a write there would be lost.
+        raise(ErrChangedElsewhere, msg);
     default:
         break;
     }
@@ -410,6 +424,8 @@ void DatabaseImpl::fail(int rc) const {
         raise(ErrNotADatabase, msg);
     case SQLITE_CANTOPEN:
         raise(ErrFileMissing, msg);
+    case SQLITE_FULL:
+        raise(ErrDiskFull, msg);
     default:
         raise(ErrEngine, msg);
     }
@@ -662,15 +678,22 @@ Database& Database::operator=(const Database&) = default;
 
 namespace {
 
-std::shared_ptr<DatabaseImpl> openConnection(const QString& path, int flags) {
+// immutable: the file is read as it stands, past the engine's locks and journal; only for
+// a file nothing can write.
+std::shared_ptr<DatabaseImpl> openConnection(const QString& path, int flags,
+                                             bool immutable = false) {
     auto impl = std::make_shared<DatabaseImpl>();
     impl->path = path;
     sqlite3* db = nullptr;
+    const QString full = QFileInfo(path).absoluteFilePath();
+    const QByteArray name =
+        immutable ? QUrl::fromLocalFile(full).toEncoded() + "?immutable=1" : full.toUtf8();
     // The program reads and writes its catalogue from one thread only, so the connection
     // goes without SQLite's own lock, which it would otherwise take and release at every
     // call, every column of every row read included.
-    int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &db,
-                             flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(name.constData(), &db,
+                        flags | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0), nullptr);
     impl->db = db;
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : path;
@@ -741,6 +764,15 @@ Database Database::open(const QString& path, OpenMode mode) {
     // The first read of the schema tells a damaged file or a foreign one; nothing is written.
     QByteArray answer;
     int rc = firstAnswer(impl->db, "SELECT count(*) FROM sqlite_master", answer);
+    if (readOnly && sqlite3_extended_errcode(impl->db) == SQLITE_READONLY_ROLLBACK) {
+        // A journal left by a program that ended in the middle of a change: undoing it
+        // needs a write. A file that cannot be written is read as it stands instead.
+        impl->close();
+        impl = openConnection(path, SQLITE_OPEN_READONLY, true);
+        impl->fileReadOnly = true;
+        impl->unfinishedKept = true;
+        rc = firstAnswer(impl->db, "SELECT count(*) FROM sqlite_master", answer);
+    }
     if (rc != SQLITE_ROW)
         refuseOpen(*impl, rc, path);
     // Nothing more is read here: a catalogue of tens of thousands of recordings is hundreds
@@ -793,6 +825,10 @@ QString Database::path() const {
 
 bool Database::isReadOnly() const {
     return m_readOnly;
+}
+
+bool Database::unfinishedChangesKept() const {
+    return d && d->unfinishedKept;
 }
 
 Database Database::secondConnection(OpenMode mode) const {

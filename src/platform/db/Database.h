@@ -168,6 +168,10 @@ public:
     void close();
     QString path() const;
     bool isReadOnly() const;
+    // True for a file opened for reading that holds changes another connection did not
+    // finish: they cannot be undone in a file that cannot be written, so it is read as it
+    // stands.
+    bool unfinishedChangesKept() const;
 
     // A logical connection on the same physical one (the "second connection").
     Database secondConnection(OpenMode mode) const;
@@ -210,6 +214,24 @@ public:
 private:
     Database& m_db;
     bool m_done = false;
+};
+
+// Keeps every other connection, in this process or another, from reading or writing the
+// database file at path while it lives, for an operation on the whole file: a copy made
+// meanwhile is of one state of the file, and no one writes to a file about to be replaced.
+// Throws ErrFileInUse when another connection is reading or writing the file now. Changes
+// left unfinished by a program that ended are undone first, as any open does. The layer's
+// whole-file operations on that file (compactDatabase, repairDatabase, isSoundDatabaseFile)
+// work through the hold.
+class ExclusiveUse {
+public:
+    explicit ExclusiveUse(const QString& path);
+    ~ExclusiveUse();
+    ExclusiveUse(const ExclusiveUse&) = delete;
+    ExclusiveUse& operator=(const ExclusiveUse&) = delete;
+
+private:
+    QString m_key;
 };
 
 // Compacts the (closed) database at source into a new file at target. Throws on failure

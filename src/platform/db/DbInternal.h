@@ -101,6 +101,7 @@ public:
     sqlite3* db = nullptr;
     QString path;
     bool fileReadOnly = false;
+    bool unfinishedKept = false; // read as it stands past a journal that cannot be played
     bool inTrans = false;
     quint64 generation = 1; // bumped by every write, so cached rows are read again
 

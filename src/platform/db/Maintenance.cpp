@@ -17,16 +17,63 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
 namespace vdb {
 namespace {
 
-// A raw connection for the file operations, closed when it leaves scope.
+// The files held by an ExclusiveUse, by their full name, with the connection that holds
+// each: the engine's locks belong to a connection, so any other connection to a held file,
+// in this process too, is refused.
+QHash<QString, sqlite3*>& heldFiles() {
+    static QHash<QString, sqlite3*> held;
+    return held;
+}
+
+QString holdKey(const QString& path) {
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
+}
+
+sqlite3* heldConnection(const QString& path) {
+    const auto& held = heldFiles();
+    return held.isEmpty() ? nullptr : held.value(holdKey(path), nullptr);
+}
+
+// Whether another process holds any of the engine's locks on the file, tested without
+// taking one, for a file the engine cannot open to lock. The engine locks bytes from 1 GB
+// on (the pending and reserved bytes, then the readers' range).
+bool lockedElsewhere(const QString& path) {
+#ifdef Q_OS_WIN
+    (void)path;
+    return false;
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0x40000000;
+    probe.l_len = 512;
+    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+#endif
+}
+
+// A raw connection for the file operations, closed when it leaves scope. On a file an
+// ExclusiveUse holds it is the hold's own connection, which stays open.
 class RawConnection {
 public:
     RawConnection(const QString& path, int flags) {
+        if ((m_db = heldConnection(path))) {
+            m_borrowed = true;
+            return;
+        }
         int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_close_v2(m_db);
@@ -36,7 +83,10 @@ public:
         sqlite3_extended_result_codes(m_db, 1);
         registerCatalogueCollation(m_db);
     }
-    ~RawConnection() { sqlite3_close_v2(m_db); }
+    ~RawConnection() {
+        if (!m_borrowed)
+            sqlite3_close_v2(m_db);
+    }
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
     sqlite3* get() const { return m_db; }
@@ -46,9 +96,15 @@ public:
         return sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
     }
     QString error() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
+    // Throws the last failure: a full disk as such, anything else as the engine's.
+    [[noreturn]] void fail() const {
+        raise((sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_FULL ? ErrDiskFull : ErrEngine,
+              error());
+    }
 
 private:
     sqlite3* m_db = nullptr;
+    bool m_borrowed = false;
 };
 
 struct Statement {
@@ -405,8 +461,11 @@ long insertRows(sqlite3* to, const TargetTable& t, const Salvage& found) {
     for (const std::vector<Value>& row : found.rows) {
         for (size_t i = 0; i < row.size(); ++i)
             detail::bindRaw(write.st, int(i) + 1, row[i]);
-        if (sqlite3_step(write.st) == SQLITE_DONE)
+        const int rc = sqlite3_step(write.st);
+        if (rc == SQLITE_DONE)
             ++inserted;
+        else if ((rc & 0xff) == SQLITE_FULL)
+            raise(ErrDiskFull, QString::fromUtf8(sqlite3_errmsg(to)));
         sqlite3_reset(write.st);
     }
     return inserted;
@@ -421,7 +480,7 @@ void rebuild(const uchar* source, qint64 size, const QString& target, const QStr
         raise(ErrNotADatabase, QStringLiteral("the file cannot be repaired"));
     RawConnection to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (to.exec("BEGIN") != SQLITE_OK || to.exec(schemaDdl.toUtf8()) != SQLITE_OK)
-        raise(ErrEngine, to.error());
+        to.fail();
     const QList<TargetTable> tables = targetTables(to.get());
     Salvager salvager(reader, tables);
     salvager.run();
@@ -452,9 +511,9 @@ void rebuild(const uchar* source, qint64 size, const QString& target, const QStr
     // row must not make every other row unreachable.
     if (!versionKept && to.exec("INSERT INTO DBVersion (VersionNumber, LastCompactSize) VALUES "
                                 "(1, 0)") != SQLITE_OK)
-        raise(ErrEngine, to.error());
+        to.fail();
     if (to.exec("COMMIT") != SQLITE_OK)
-        raise(ErrEngine, to.error());
+        to.fail();
     if (!integrityOk(to.get()))
         raise(ErrNotADatabase, target);
 }
@@ -497,9 +556,17 @@ void compactDatabase(const QString& sourcePath, const QString& targetPath) {
     if (QFileInfo::exists(targetPath))
         raise(ErrInvalidArgument, QStringLiteral("the target file already exists: ") + targetPath);
     try {
-        Database db = Database::open(sourcePath, OpenMode::ReadOnly);
-        db.close();
         RawConnection c(sourcePath, SQLITE_OPEN_READONLY);
+        {
+            // The first read tells a damaged or foreign file before anything is written.
+            Statement schema(c.get(), "SELECT count(*) FROM sqlite_master");
+            const int rc = schema.st ? sqlite3_step(schema.st) : sqlite3_errcode(c.get());
+            if (rc != SQLITE_ROW) {
+                if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+                    raiseForFile(ErrFileInUse, sourcePath);
+                raiseForFile(ErrNotADatabase, sourcePath);
+            }
+        }
         platform::noteFileStep();
         Statement s(c.get(), "VACUUM INTO ?1");
         if (!s.st)
@@ -511,6 +578,8 @@ void compactDatabase(const QString& sourcePath, const QString& targetPath) {
             const QString msg = c.error();
             if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
                 raise(ErrNotADatabase, msg);
+            if ((rc & 0xff) == SQLITE_FULL)
+                raise(ErrDiskFull, msg);
             raise(ErrEngine, msg);
         }
         // SQLite leaves the copy in the system's buffers; it is about to take the catalogue's
@@ -518,9 +587,64 @@ void compactDatabase(const QString& sourcePath, const QString& targetPath) {
         platform::noteFileStep();
         writeToDisk(targetPath);
     } catch (...) {
+        // The copy's journal too: a copy that failed for room leaves it behind.
         QFile::remove(targetPath);
+        QFile::remove(targetPath + QStringLiteral("-journal"));
         throw;
     }
+}
+
+ExclusiveUse::ExclusiveUse(const QString& path) : m_key(holdKey(path)) {
+    if (heldFiles().contains(m_key)) {
+        m_key.clear(); // held already: the outer hold serves this one too
+        return;
+    }
+    const QFileInfo fi(path);
+    if (!fi.isFile())
+        raiseForFile(ErrFileMissing, path);
+    // The engine takes an empty file for a new database, and its empty transaction would
+    // write one into it. An empty file holds nothing to keep others from.
+    if (fi.size() == 0) {
+        if (lockedElsewhere(path))
+            raiseForFile(ErrFileInUse, path);
+        m_key.clear();
+        return;
+    }
+    const bool writable = fi.isWritable() && QFileInfo(fi.absolutePath()).isWritable();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(fi.absoluteFilePath().toUtf8().constData(), &db,
+                             writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        registerCatalogueCollation(db);
+        // A reader between two statements holds no lock: a short wait rides over it.
+        sqlite3_busy_timeout(db, 250);
+        // In this mode the connection keeps every lock it takes: an empty write transaction
+        // leaves it holding the file alone; a file it cannot write is held for reading,
+        // which still keeps every writer out.
+        rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(
+                db, writable ? "BEGIN EXCLUSIVE; COMMIT" : "SELECT count(*) FROM sqlite_master",
+                nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        heldFiles().insert(m_key, db);
+        return;
+    }
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    sqlite3_close_v2(db);
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED || lockedElsewhere(path))
+        raiseForFile(ErrFileInUse, path);
+    // A file too damaged for the engine to lock (its first page lost) is not held: no
+    // other program can read it either, and the repair reads its bytes itself.
+    m_key.clear();
+}
+
+ExclusiveUse::~ExclusiveUse() {
+    if (m_key.isEmpty())
+        return;
+    sqlite3_close_v2(heldFiles().take(m_key));
 }
 
 RepairReport repairDatabase(const QString& path, const QString& schemaDdl) {
@@ -544,6 +668,7 @@ RepairReport repairDatabase(const QString& path, const QString& schemaDdl) {
         rebuild(bytes, size, temp, schemaDdl, report);
         in.close(); // the mapping goes before the file gets its second name
         writeToDisk(temp);
+        platform::fileOps().copyAttributes(fi.absoluteFilePath(), temp);
         // The damaged file gets a second name of its own first (a link, else a copy), so
         // that the catalogue's name is never without a complete file.
         const QString kept = damagedCopyName(fi);

@@ -58,9 +58,11 @@ bool PageReader::load(const uchar* data, qint64 length) {
             return false; // a size no database has, or text not in UTF-8
     }
     // Without a readable header the default page size is tried: the pages still tell
-    // whether they are b-tree pages.
-    if (m_size < size || m_size % size)
+    // whether they are b-tree pages. A file cut short mid-page keeps its whole pages; the
+    // part of the last one is read as lost.
+    if (m_size < size)
         return false;
+    m_size -= m_size % size;
     m_pageSize = size;
     m_usable = size - reserved;
     m_pageCount = int(m_size / size);

@@ -31,11 +31,13 @@ enum ErrorNumber : int {
     ErrRecordDeleted = 3167, // the current row was deleted through another handle
     ErrFieldTooSmall = 3163, // text longer than its defined size
     ErrFileInUse = 3196,
-    ErrItemNotFound = 3265,   // unknown field name
-    ErrRequired = 3314,       // Null in a required field
-    ErrOverflow = 3349,       // number out of range for its field
-    ErrTypeConversion = 3421, // a value that cannot be stored in its field's kind
-    ErrEngine = 3000,         // any other SQLite failure
+    ErrDiskFull = 3026,         // the disk has no room for the change
+    ErrChangedElsewhere = 3197, // another program replaced the file since it was opened
+    ErrItemNotFound = 3265,     // unknown field name
+    ErrRequired = 3314,         // Null in a required field
+    ErrOverflow = 3349,         // number out of range for its field
+    ErrTypeConversion = 3421,   // a value that cannot be stored in its field's kind
+    ErrEngine = 3000,           // any other SQLite failure
 };
 
 class Error : public std::exception {
