@@ -293,6 +293,14 @@ bool IsUsableCatalogue(const QString& path) {
     }
 }
 
+bool AskToRepairCorruptCatalogue() {
+    const int answer = platform::shell().messageBox(
+        QStringLiteral("Database is corrupt and repair will be attempted now."), vbOKCancel,
+        vbNoIcon, QStringLiteral("Corrupt database"));
+    g_sMsg.clear();
+    return answer == vbOK;
+}
+
 bool ClaimCatalogue(const QString& path) {
     platform::FileLock& lock = catalogueLock();
     return lock.isOn(path) || lock.tryLock(path);
@@ -446,11 +454,7 @@ bool OpenDatabaseSession() {
                     closeDatabaseQuietly();
                     throw;
                 }
-                const int answer = sh.messageBox(
-                    QStringLiteral("Database is corrupt and repair will be attempted now."),
-                    vbOKCancel, vbNoIcon, QStringLiteral("Corrupt database"));
-                g_sMsg.clear();
-                if (answer != vbOK)
+                if (!AskToRepairCorruptCatalogue())
                     return false;
                 // The repair needs the file closed by us; a step that needed the open
                 // connection is retried from the open itself. A failing repair is the

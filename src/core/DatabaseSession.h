@@ -43,6 +43,9 @@ bool CompactDatabaseFile();
 // table the open needs.
 bool IsUsableCatalogue(const QString& path);
 
+// The start-up's question before a repair of a damaged catalogue; true when answered OK.
+bool AskToRepairCorruptCatalogue();
+
 // Repairs the closed catalogue file at path: a damaged one is rebuilt from this program's
 // own catalogue schema with every row that can still be read, the damaged file is kept
 // beside it, and a box tells per table the rows that could not be read. True when the file

@@ -248,6 +248,13 @@ void RepairDatabaseCommand() {
     });
 }
 
+void OfferRepairOfDamagedCatalogue() {
+    if (!g_db.isOpen() || ProgramEnded())
+        return;
+    if (AskToRepairCorruptCatalogue())
+        RepairDatabaseCommand();
+}
+
 void BackupDatabaseCommand() {
     runCommand([] {
         g_sMsg = QStringLiteral("Database must be closed to be backed up,") + g_sLF;

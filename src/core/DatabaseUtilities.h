@@ -16,6 +16,10 @@ void CompactDatabaseCommand();
 void RepairDatabaseCommand();
 // File > Database Utilities > Restore Database from Backup (mnuFileRestoreDB).
 void RestoreDatabaseCommand();
+// After a damaged page was met while the catalogue is open: the start-up's question, and on
+// OK the Repair command. Nothing when the catalogue is closed (a utility's own failure) or the
+// program has ended.
+void OfferRepairOfDamagedCatalogue();
 
 // The backup written by Backup and read by Restore: the program folder's "Varneth32.bak".
 QString BackupFilePath();

@@ -1,5 +1,8 @@
 #include "core/ErrorBox.h"
 
+#include <QTimer>
+#include <utility>
+
 #include "core/SharedState.h"
 #include "platform/Shell.h"
 #include "platform/db/Value.h"
@@ -24,10 +27,38 @@ QString ErrorDescriptionOf(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
 }
 
+namespace {
+
+std::function<void()>& damagedCatalogueHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+bool g_bDamageNoted = false;
+
+void noteDamagedCatalogue() {
+    if (!damagedCatalogueHandler() || g_bDamageNoted)
+        return;
+    g_bDamageNoted = true;
+    QTimer::singleShot(0, [] {
+        g_bDamageNoted = false;
+        if (damagedCatalogueHandler())
+            damagedCatalogueHandler()();
+    });
+}
+
+} // namespace
+
+void SetDamagedCatalogueHandler(std::function<void()> handler) {
+    damagedCatalogueHandler() = std::move(handler);
+}
+
 void ShowErrorBox(int number, const QString& description, const QString& context) {
     platform::shell().messageBox(StandardErrorText(number, description, context), vbOKOnly,
                                  vbNoIcon, QString());
     g_sMsg.clear();
+    if (number == vdb::ErrNotADatabase)
+        noteDamagedCatalogue();
 }
 
 void ShowErrorBox(const std::exception& e, const QString& context) {

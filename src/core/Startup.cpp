@@ -15,6 +15,7 @@
 #include "core/ChildWindows.h"
 #include "core/Conversions.h"
 #include "core/DatabaseSession.h"
+#include "core/DatabaseUtilities.h"
 #include "core/ErrorBox.h"
 #include "core/NameCaches.h"
 #include "core/SharedState.h"
@@ -76,6 +77,9 @@ void SetMainForm(VrelMainForm* mainForm) {
 void StartApplication(VrelMainForm& mainForm) {
     mainFormRef() = &mainForm;
     auto& sh = platform::shell();
+    // A damaged page met by any read or write while the program runs is offered for repair,
+    // as at the open.
+    SetDamagedCatalogueHandler(&OfferRepairOfDamagedCatalogue);
     startupStep([] {
         g_oApp = std::make_unique<CApplication>();
         g_oApp->setHelpFileName(QStringLiteral("Varneth32.hlp"));
