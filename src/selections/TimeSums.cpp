@@ -17,6 +17,13 @@ bool Summable(const SelectionState& s) {
     return s.Sel2Row != kNoRow && s.StoredWorkSeq > 0;
 }
 
+// A movement time that goes into its selection's sum. A movement removed on the first tab
+// keeps the selection number it had, and a later removal above it renumbers the selections,
+// so that number may by now belong to another selection: it never counts.
+bool CountsInto(const MovementTimeState& m, int16_t workSeq) {
+    return m.Sel2Row != kNoRow && m.CurRecMvtSeq > 0 && m.CurWorkSeq == workSeq;
+}
+
 } // namespace
 
 void SelectionsModel::RunTimeSums(const QString& option) {
@@ -74,7 +81,7 @@ bool SelectionsModel::SumSelectionTimes() {
             continue;
         int64_t sum = 0;
         for (const MovementTimeState& m : MovementTimeStates)
-            if (m.Sel2Row != kNoRow && m.CurWorkSeq == s.CurWorkSeq)
+            if (CountsInto(m, s.CurWorkSeq))
                 sum += m.CurTime;
         if (sum <= 0)
             continue;
@@ -106,7 +113,7 @@ void SelectionsModel::SumCurrentSelectionTime() {
         return;
     int64_t sum = 0;
     for (const MovementTimeState& m : MovementTimeStates)
-        if (m.Sel2Row != kNoRow && m.CurWorkSeq == s->CurWorkSeq)
+        if (CountsInto(m, s->CurWorkSeq))
             sum += m.CurTime;
     if (sum <= 0) {
         Refuse(QStringLiteral("No movement times to summarize"));

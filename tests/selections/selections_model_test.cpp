@@ -510,6 +510,32 @@ TEST_F(Selections, SumsAndTheirLimits) {
     EXPECT_FALSE(t.InfoTabChanged());
 }
 
+// A movement removed on the first tab kept its selection number, and a selection removed
+// above it handed that number to the next selection, which then summed the removed time.
+TEST_F(Selections, ARemovedMovementCountsIntoNoSum) {
+    SelectionsModel m;
+    ASSERT_TRUE(m.Open());
+    m.MovementTimeStates[4].CurTime = 50; // Dvorak I
+    m.MovementTimeStates[5].CurTime = 30; // Dvorak II
+    m.outSel1.expand(7);
+    m.outSel1.setListIndex(8); // I Adagio
+    m.RemoveSelection();
+    m.RunTimeSums(q("2"));
+    EXPECT_EQ(m.SelectionStates[1].CurTime, 30);
+
+    m.outSel1.setListIndex(1); // Symphony 4: Dvorak becomes 1, Serenade 2
+    m.RemoveSelection();
+    ASSERT_EQ(m.SelectionStates[2].CurWorkSeq, 2);
+    m.RunTimeSums(q("2"));
+    EXPECT_EQ(m.SelectionStates[1].CurTime, 30);
+    EXPECT_EQ(m.SelectionStates[2].CurTime, 0);
+    m.outSel2.setListIndex(m.SelectionStates[2].Sel2Row);
+    shell.setStatusText(QString());
+    m.RunTimeSums(q("3"));
+    EXPECT_EQ(shell.statusText(), q("No movement times to summarize"));
+    EXPECT_EQ(m.SelectionStates[2].CurTime, 0);
+}
+
 TEST_F(Selections, TheCloseQuestion) {
     SelectionsModel m;
     ASSERT_TRUE(m.Open());
