@@ -9,6 +9,7 @@
 #include "core/PrintHelpers.h"
 #include "core/SharedState.h"
 #include "platform/Intl.h"
+#include "platform/db/Collation.h"
 #include "reports/ReportPages.h"
 
 namespace {
@@ -96,8 +97,14 @@ QString totalRecordings(int32_t count) {
 // ---- Recording statistics ----
 
 void printStatistics(platform::Printer& p) {
-    QueryRows rows(QStringLiteral("SELECT Media, COUNT(*) AS RecCnt, SUM(Price) AS TotalValue "
-                                  "FROM Recordings GROUP BY Media ORDER BY Media"),
+    // A recording saved without a medium holds Null or an empty text, as the window that saved
+    // it wrote it: both are one "(none)" row. The expression keeps the column's collation, so
+    // media that differ only in case or accents still make one row.
+    const QString media =
+        QStringLiteral("NULLIF(Media, '') COLLATE ") + QString::fromUtf8(vdb::kCatalogueCollation);
+    QueryRows rows(QStringLiteral("SELECT %1 AS Media, COUNT(*) AS RecCnt, SUM(Price) AS "
+                                  "TotalValue FROM Recordings GROUP BY %1 ORDER BY %1")
+                       .arg(media),
                    {});
     ReportLayout layout;
     layout.title = QStringLiteral("Varneth: Recording Statistics");
@@ -416,8 +423,11 @@ QString ReportPriceText(const vdb::Currency& price) {
 
 QString ReportPersonDate(int64_t month, int64_t day, int64_t year) {
     QString text;
+    // A day not given (Null, read as 0) prints nothing between its slashes, as the month and
+    // year not given print nothing.
     if (month > 0)
-        text = QString::number(month) + QLatin1Char('/') + QString::number(day) + QLatin1Char('/');
+        text = QString::number(month) + QLatin1Char('/') +
+               (day > 0 ? QString::number(day) : QString()) + QLatin1Char('/');
     if (year > 0)
         text += QString::number(year);
     return text;

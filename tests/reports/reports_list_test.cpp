@@ -274,13 +274,16 @@ TEST_F(Reports, StatisticsByMediumWithExactTotals) {
     recording("DG", "5", {{"Media", "MC"}, {"Price", money("1234.5")}});
     recording("DG", "6", {{"Media", "SACD"}, {"Price", money("12.34")}});
     recording("DG", "7", {{"Media", "DAT"}});
+    // Saved without a medium by a window that writes an empty text: the same "(none)" row,
+    // where it used to print a second one with no name.
+    recording("DG", "8", {{"Media", ""}, {"Price", money("0.5")}});
     RecordingCount = 1234;
     PrintRecordingStats(printer);
     EXPECT_EQ(
         printedLines(printer).mid(3),
-        (QStringList{"10:(none)  39:1  52:9.50", "10:CD  39:2  46:1,234,567.90",
+        (QStringList{"10:(none)  39:2  52:10.00", "10:CD  39:2  46:1,234,567.90",
                      "10:DAT  39:1  52:0.00", "10:LP  39:1  52:0.00", "10:MC  39:1  50:1,234.50",
-                     "10:SACD  39:1  51:12.34", "10:TOTAL  36:1234  48:1,235,824.24"}));
+                     "10:SACD  39:1  51:12.34", "10:TOTAL  36:1234  48:1,235,824.74"}));
     EXPECT_EQ(printer.documentsEnded(), 1);
     EXPECT_EQ(printer.items().back().fontSize, 12);
     EXPECT_EQ(printer.fontName(), "Courier New");
@@ -340,12 +343,14 @@ TEST_F(Reports, PersonsLinesAndTheirDates) {
                          {"Nationality", "German"}});
     insert("Composers", {{"ComposerName", "Anon"}, {"BornState", "Saxony"}, {"BornYr", 1500}});
     insert("Composers", {{"ComposerName", "Zelenka"}, {"BornMo", 10}, {"BornDay", 16}});
+    // A day not given used to print as 0 ("3/0/1685").
+    insert("Composers", {{"ComposerName", "Zipoli"}, {"BornMo", 3}, {"BornYr", 1685}});
     PrintComposersList(printer);
     EXPECT_EQ(printedLines(printer).mid(3),
               (QStringList{"5:Anon  50:Saxony  81:1500",
                            "5:Bach, Johann Sebastian  50:Eisenach, Germany  81:3/21/1685  "
                            "95:7/28/1750  109:German",
-                           "5:Zelenka  81:10/16/", "^Page 1"}));
+                           "5:Zelenka  81:10/16/", "5:Zipoli  81:3//1685", "^Page 1"}));
 }
 
 TEST_F(Reports, PersonsPagesRepeatTheHeadingWithoutCount) {
