@@ -66,10 +66,17 @@ frmRecInfo::frmRecInfo(QWidget* parent) : ui::ModalDialog(parent) {
         clearStatus();
         m_VenueAtFocus = cmbVenue->text();
     });
-    connect(txtRecLocation, &ui::TextBox::keyPress, this,
-            [this](int& k) { LocationKeyPress(*txtRecLocation, k, m_LocationAtFocus, false); });
-    connect(txtRecYear, &ui::TextBox::keyPress, this,
-            [this](int& k) { YearKeyPress(*txtRecYear, k, m_YearAtFocus, false); });
+    // Enter goes straight on to OK, the default button, which checks the year: the boxes'
+    // length rule would refuse it from a complete year or location, and deleting a selected
+    // text first would hand back an emptied box.
+    connect(txtRecLocation, &ui::TextBox::keyPress, this, [this](int& k) {
+        if (k != ui::vbKeyReturn)
+            LocationKeyPress(*txtRecLocation, k, m_LocationAtFocus, false);
+    });
+    connect(txtRecYear, &ui::TextBox::keyPress, this, [this](int& k) {
+        if (k != ui::vbKeyReturn)
+            YearKeyPress(*txtRecYear, k, m_YearAtFocus, false);
+    });
     connect(txtRecYear, &ui::TextBox::lostFocus, this, [this] {
         // A click on OK that moved the focus out of a refused year has had its answer: the
         // click itself must not ask again.

@@ -634,6 +634,33 @@ TEST_F(SelectionsDialog, RecInfoDialog) {
     }
 }
 
+// Enter in the year box presses OK from a complete year, also with the year selected: the
+// box's length rule used to refuse Enter at four digits, and a selected year was deleted
+// before OK took it.
+TEST_F(SelectionsDialog, EnterInRecInfoReachesOkFromACompleteYear) {
+    open();
+    toInfoTab();
+    for (bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "year selected" : "caret at the end");
+        const QString year = selected ? q("1990") : q("1985");
+        whenModal<frmRecInfo>([&](frmRecInfo& d) {
+            d.txtRecYear->setFocus();
+            QTest::keyClicks(d.txtRecYear, year);
+            if (selected)
+                d.txtRecYear->selectAllText();
+            QTest::keyClick(d.txtRecYear, Qt::Key_Return);
+            if (d.isVisible()) {
+                ADD_FAILURE() << "Enter stopped in the year box";
+                QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(dlg->btnDefOnce, Qt::LeftButton);
+        EXPECT_EQ(DialogArgs.Accepted, -1);
+        EXPECT_EQ(DialogArgs.Text2, year);
+        EXPECT_EQ(sel(0).CurYear, year.toInt());
+    }
+}
+
 // The total summed and then the close question: No hands back the total as it came, Yes
 // writes the new total and hands it back.
 TEST_F(SelectionsDialog, TheTotalHandedBackAfterEachAnswer) {
