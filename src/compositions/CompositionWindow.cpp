@@ -733,6 +733,10 @@ void CompositionWindow::ShowWork() {
 }
 
 void CompositionWindow::LoadScoreGrid(int16_t mode) {
+    // Only the genre's standard score is a replacement still to be saved; the work's own
+    // rows or an empty grid leave nothing pending (Cancel and every show of a work end here).
+    if (mode != 1)
+        m_ScoreReplaced = 0;
     try {
         if (mode == 0) {
             grdScore->setSource(g_db, kScoreNone);
@@ -1055,11 +1059,9 @@ void CompositionWindow::mvtBoxKeyPress(ui::TextBox* box, const QString& field, i
                              : box == txtMvtTitle1   ? m_sMvtTitle1OnFocus
                                                      : m_sMvtTitle2OnFocus;
     if (keyAscii == ui::vbKeyEscape) {
-        // The second title's line keeps its text until the next change of any box.
-        if (box == txtMvtTitle2)
-            setFilling([&] { box->setText(onFocus); });
-        else
-            box->setText(onFocus);
+        // The line follows the restored text, as for the other boxes: a line left with the
+        // cancelled text would be saved with it.
+        box->setText(onFocus);
         return;
     }
     if (keyAscii == ui::vbKeyReturn) {
@@ -1120,10 +1122,12 @@ void CompositionWindow::mvtCancel() {
 }
 
 bool CompositionWindow::saveMovementsUnder(const QString& composer, const QString& title,
-                                           int16_t bCheck) {
+                                           int16_t bCheck, MovementSaveResult* outcome) {
     MovementSaveFlags& flags = mvtFlags();
     const MovementSaveResult r = SaveMovements(m_mvts, flags, composer, title, bCheck);
     m_bSaveFailed = flags.m_bSaveFailed;
+    if (outcome)
+        *outcome = r;
     if (r == MovementSaveResult::Saved || r == MovementSaveResult::NoChanges) {
         showMvtParts(m_mvts.SelectedParts());
         return true;
@@ -1134,12 +1138,21 @@ bool CompositionWindow::saveMovementsUnder(const QString& composer, const QStrin
 void CompositionWindow::mvtSave() {
     clearStatus();
     platform::BusyPointer busy;
-    if (!saveMovementsUnder(txtMvtComposer->text(), txtMvtTitle->text(), -1))
-        return;
-    if (!isSingle() && m_iWorkState == 0) {
+    // The button gives the one beep and, in the Compositions window, its own status text;
+    // the save itself stays quiet for this call only, so later saves still beep.
+    const int16_t quiet = m_bQuietSave;
+    m_bQuietSave = -1;
+    MovementSaveResult r = MovementSaveResult::Failed;
+    const bool ok = saveMovementsUnder(txtMvtComposer->text(), txtMvtTitle->text(), -1, &r);
+    m_bQuietSave = quiet;
+    if (!isSingle() && r == MovementSaveResult::Saved)
+        status(QStringLiteral("Movement changes saved"));
+    else if (!isSingle() && r == MovementSaveResult::NoChanges)
+        status(QStringLiteral("No changes to save"));
+    beep();
+    if (ok && !isSingle() && m_iWorkState == 0)
         EndMovementEdit();
-        EnableMvtTab(-1);
-    }
+    EnableMvtTab(-1);
 }
 
 bool CompositionWindow::ConfirmSaveMovements(int16_t bAsk) {

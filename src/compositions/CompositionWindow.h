@@ -189,7 +189,9 @@ protected:
     void mvtSave();
     void outMovements_Click();
     MovementSaveFlags& mvtFlags();
-    bool saveMovementsUnder(const QString& composer, const QString& title, int16_t bCheck);
+    // outcome, when given, receives what the save answered (saved, nothing changed, failed).
+    bool saveMovementsUnder(const QString& composer, const QString& title, int16_t bCheck,
+                            MovementSaveResult* outcome = nullptr);
     bool ConfirmSaveMovements(int16_t bAsk);
 
     // The notes tab.

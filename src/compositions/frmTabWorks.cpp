@@ -527,6 +527,7 @@ void frmTabWorks::titleKeyPress(int& keyAscii) {
             cmbTitles->setSelStart(0);
             cmbTitles->setSelLength(int(cmbTitles->text().size()));
         }
+        EnableWorkTab(-1); // the buttons follow the work shown, as after a pick from the list
         return;
     }
     const bool browsing = m_iWorkState == 0;

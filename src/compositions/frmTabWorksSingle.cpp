@@ -281,6 +281,10 @@ void frmTabWorksSingle::headerSaved(const WorkKey& before, const WorkSaveResult&
 bool frmTabWorksSingle::ConfirmCloseWork() {
     if (txtComposer->text().isEmpty() && txtTitle->text().isEmpty())
         return true;
+    // A work not found at the load was never shown: nothing can have changed, and there is
+    // no stored row to compare the boxes with.
+    if (m_sTitle.isEmpty())
+        return true;
     try {
         m_bSaveFailed = 0;
         m_bAskNote = -1;
@@ -294,10 +298,8 @@ bool frmTabWorksSingle::ConfirmCloseWork() {
             m_bQuietSave = 0;
             return true;
         };
-        if (!m_sTitle.isEmpty()) {
-            g_tblWorks.setIndex(QStringLiteral("PrimaryKey"));
-            g_tblWorks.seek(vdb::SeekOp::Equal, {m_sComposer, m_sTitle});
-        }
+        g_tblWorks.setIndex(QStringLiteral("PrimaryKey"));
+        g_tblWorks.seek(vdb::SeekOp::Equal, {m_sComposer, m_sTitle});
         if (WorkHeaderChanged()) {
             m_bAskNote = 0;
             const int answer =
