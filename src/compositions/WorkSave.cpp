@@ -118,7 +118,10 @@ bool WorkHeaderChanged(const vdb::Recordset& works, const WorkHeaderBoxes& b,
         const QString box = boxText->trimmed();
         const vdb::Value stored = works.field(QString::fromLatin1(name));
         // A stored Null gives no answer as text; the blank and Null tests below judge it.
-        if (!stored.isNull() && !vdb::textEquals(box, stored.toString()))
+        // The key's texts compare exactly: a spelling corrected in case or accents alone is
+        // a change, since no other save could correct it.
+        if (!stored.isNull() &&
+            (kind == KeyText ? box != stored.toString() : !vdb::textEquals(box, stored.toString())))
             return true;
         if (kind == Text && box.isEmpty() != IsBlankStored(stored))
             return true;
@@ -129,8 +132,7 @@ bool WorkHeaderChanged(const vdb::Recordset& works, const WorkHeaderBoxes& b,
 }
 
 bool IsWorkRename(const WorkKey& stored, const WorkHeaderBoxes& boxes) {
-    return !vdb::textEquals(boxes.Composer.trimmed(), stored.Composer) ||
-           !vdb::textEquals(boxes.Title.trimmed(), stored.Title);
+    return boxes.Composer.trimmed() != stored.Composer || boxes.Title.trimmed() != stored.Title;
 }
 
 std::optional<WorkHeaderRefusal> CheckWorkHeader(WorkWindowKind kind, const WorkHeaderBoxes& b) {

@@ -175,9 +175,11 @@ std::optional<vdb::Currency> PaidBoxAmount(const QString& text) {
 }
 
 bool RecordingHeaderChanged(const RecordingHeader& b, const vdb::Recordset& row) {
+    // The label is one of the Labels list, whose spelling the save takes; the ID is the
+    // recording's own, so a correction of its case or accents alone is a change.
     if (!vdb::textEquals(b.Label.trimmed(), row.field(kLabel).toString()))
         return true;
-    if (!vdb::textEquals(b.ID.trimmed(), row.field(kID).toString()))
+    if (b.ID.trimmed() != row.field(kID).toString())
         return true;
     if (textChanged(b.Title.trimmed(), row.field(kTitle), b.Title))
         return true;

@@ -89,8 +89,9 @@ CheckRecordingHeader(RecordingWindowKind kind, const RecordingHeader& b, const Q
 }
 
 bool RecordingKeyChanged(const RecordingKey& stored, const RecordingHeader& boxes) {
-    return !vdb::textEquals(boxes.Label.trimmed(), stored.Label) ||
-           !vdb::textEquals(boxes.ID.trimmed(), stored.ID);
+    // Exactly: a spelling corrected in letter case or accents alone moves the child rows too,
+    // or they would keep the old spelling under the same key.
+    return boxes.Label.trimmed() != stored.Label || boxes.ID.trimmed() != stored.ID;
 }
 
 void RekeyRecordingChildren(const RecordingKey& from, const RecordingKey& to) {

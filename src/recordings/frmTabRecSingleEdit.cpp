@@ -10,7 +10,7 @@
 #include "recordings/frmTabRecSingle.h"
 
 void frmTabRecSingle::headerCommitted(const RecordingKey& before, const RecordingKey& saved, bool) {
-    if (!vdb::textEquals(before.ID, saved.ID)) {
+    if (before.ID != saved.ID) { // a spelling corrected in case or accents included
         // The Control Center lists the IDs of one label; it refills them when next activated.
         if (vdb::textEquals(saved.Label, g_sListedLabel))
             TableChangeStamps.Recordings = StampNow();

@@ -29,9 +29,16 @@ bool frmTabRecordings::prepareHeaderSave() {
     cmbMedia->setText(cmbMedia->text().trimmed());
     // A label the list lacks is offered for adding before anything is saved: the box may
     // never have been left (an access key, the close question), so its own check never ran.
-    if (!cmbLabels->text().isEmpty() &&
-        FindInSortedCombo(*cmbLabels, cmbLabels->text(), SEARCH_EXACT) < 0)
+    if (cmbLabels->text().isEmpty())
+        return true;
+    const int listed = FindInSortedCombo(*cmbLabels, cmbLabels->text(), SEARCH_EXACT);
+    if (listed < 0)
         return ValidateRecordingLabel();
+    // A listed label typed in another case or accents is saved as the Labels row spells it,
+    // so the recording's rows never disagree with the label they name.
+    const QString spelled = cmbLabels->itemText(listed);
+    if (spelled != cmbLabels->text())
+        quietly([&] { setLabelText(spelled); });
     return true;
 }
 
@@ -46,7 +53,7 @@ void frmTabRecordings::headerCommitted(const RecordingKey& before, const Recordi
         m_bRecordingHeld = ClaimOpenRecording(saved.Label, saved.ID) ? -1 : 0;
         return;
     }
-    if (vdb::textEquals(before.Label, saved.Label) && vdb::textEquals(before.ID, saved.ID))
+    if (before.Label == saved.Label && before.ID == saved.ID)
         return;
     if (vdb::textEquals(before.Label, saved.Label)) {
         const int old = FindInSortedCombo(*cmbIDs, before.ID, SEARCH_EXACT);

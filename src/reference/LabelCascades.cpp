@@ -118,7 +118,9 @@ LabelSave SaveLabelChanges(const QString& savedLabel, const QString& labelText,
         labels.setIndex(QStringLiteral("PrimaryKey"));
         SeekRowOrFail(labels, {savedLabel});
         labels.edit();
-        if (!vdb::textEquals(labelText, labels.field(QStringLiteral("LabelName")).toString())) {
+        // A spelling corrected in case or accents alone is a rename too: the tables take
+        // it as the same label, so it meets no duplicate but the row itself.
+        if (label != labels.field(QStringLiteral("LabelName")).toString()) {
             labels.setField(QStringLiteral("LabelName"), label);
             // The recording rows are rewritten while the label row's edit is open; the row
             // itself is written last, so a duplicate name undoes the cascade with it.
@@ -137,7 +139,7 @@ LabelSave SaveLabelChanges(const QString& savedLabel, const QString& labelText,
         return DuplicateOrRethrow(e);
     }
     TableChangeStamps.Labels = StampNow();
-    if (!vdb::textEquals(labelText, savedLabel)) {
+    if (label != savedLabel) {
         RemoveName(savedLabel, LabelNames);
         AppendName(label, LabelNames);
     }

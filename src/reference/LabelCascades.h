@@ -35,8 +35,8 @@ enum class LabelSave { Saved, Blank, NoChanges, Duplicate };
 LabelSave AddLabel(const QString& labelText, const QString& recordCoText);
 
 // Writes the edited Labels row that stood as savedLabel, with the rename cascade when the
-// label changed (letter case ignored), all in one transaction. A change of letter case alone
-// saves nothing. On success the name cache and the labels stamp follow.
+// label changed in any way (a spelling corrected in letter case or accents alone included),
+// all in one transaction. On success the name cache and the labels stamp follow.
 LabelSave SaveLabelChanges(const QString& savedLabel, const QString& labelText,
                            const QString& recordCoText);
 

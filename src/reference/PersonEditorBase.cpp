@@ -705,7 +705,8 @@ bool PersonEditorBase::SavePersonRecord() {
     const QString oldName = m_snapshot[pfName];
     const QString newName = boxes[pfName];
     const bool editing = m_iState == EditorState::Edit;
-    const bool rename = editing && !vdb::textEquals(oldName, newName);
+    // Any change of spelling, one of case or accents alone included, is carried everywhere.
+    const bool rename = editing && oldName != newName;
     try {
         SavePersonRow(m_kind, editing ? PersonSaveMode::Edit : PersonSaveMode::New, oldName, boxes,
                       rename);

@@ -327,7 +327,9 @@ void PersonModalDialog::SaveDialogPerson() {
     const DialogTraits& t = dialogTraits(m_kind);
     const QString typed = txtName->text();
     const QString saved = typed.trimmed();
-    const bool cascade = m_iMode == 1 && typed.compare(m_sLoadedName, Qt::CaseInsensitive) != 0;
+    // Any change of spelling, one of case or accents alone included, is carried everywhere,
+    // as the name cache below follows it.
+    const bool cascade = m_iMode == 1 && saved != m_sLoadedName;
     try {
         SavePersonRow(m_kind, m_iMode == 1 ? PersonSaveMode::Edit : PersonSaveMode::New,
                       m_sLoadedName, boxes, cascade);

@@ -135,6 +135,10 @@ PersonFields SnapshotPersonFields(const PersonFields& boxes, PersonKind kind) {
 }
 
 bool PersonFieldsChanged(const PersonFields& boxes, const PersonFields& snapshot) {
+    // The name is the key every other table repeats: a spelling corrected in case alone is a
+    // change there, saved and carried everywhere.
+    if (boxes[pfName] != snapshot[pfName])
+        return true;
     for (int i = 0; i < PersonFieldCount; ++i)
         if (boxes[i].compare(snapshot[i], Qt::CaseInsensitive) != 0)
             return true;

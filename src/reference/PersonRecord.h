@@ -61,7 +61,7 @@ PersonFields ReadPersonFields(const vdb::Recordset& row, PersonKind kind);
 // The snapshot taken from the boxes (trimmed on the artist side).
 PersonFields SnapshotPersonFields(const PersonFields& boxes, PersonKind kind);
 
-// True when any box differs from the snapshot, letter case ignored.
+// True when any box differs from the snapshot, letter case ignored except in the name.
 bool PersonFieldsChanged(const PersonFields& boxes, const PersonFields& snapshot);
 
 // Seeks the name on the table's PrimaryKey; true when a row was found (it is then current).

@@ -327,7 +327,7 @@ bool frmLabels::ConfirmSaveLabel() {
     const bool pending = (m_iEditorState == EditorState::New &&
                           (!txtLabel->text().isEmpty() || !txtRecordCo->text().isEmpty())) ||
                          (m_iEditorState == EditorState::Edit &&
-                          (!vdb::textEquals(txtLabel->text(), m_sSavedLabel) ||
+                          (txtLabel->text().trimmed() != m_sSavedLabel ||
                            !vdb::textEquals(txtRecordCo->text(), m_sSavedRecordCo)));
     return AskSaveBeforeClose(
         pending, QStringLiteral("Do you want to save changes to current record?"), [this] {

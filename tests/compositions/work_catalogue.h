@@ -131,8 +131,10 @@ protected:
                      {label, id});
     }
 
-    // Rows of the tables that carry the work's key under this key (letter case ignored).
-    int rowsOfKey(const QString& c, const QString& t) {
+    // Rows of the tables that carry the work's key under this key (letter case and accents
+    // ignored, or with exactSpelling only the rows spelt exactly so).
+    int rowsOfKey(const QString& c, const QString& t, bool exactSpelling = false) {
+        const QString collate = exactSpelling ? QStringLiteral(" COLLATE BINARY") : QString();
         int n = 0;
         for (const auto& [table, title] : {std::pair{"Works", "Title"},
                                            {"Movements", "WorkTitle"},
@@ -140,8 +142,8 @@ protected:
                                            {"WorkScore", "WorkTitle"},
                                            {"RecordingSelections", "Title"},
                                            {"RecordingArtistSelections", "Title"}})
-            n += query(QStringLiteral("SELECT 1 FROM \"%1\" WHERE Composer = ? AND \"%2\" = ?")
-                           .arg(q(table), q(title)),
+            n += query(QStringLiteral("SELECT 1 FROM \"%1\" WHERE Composer = ?%3 AND \"%2\" = ?%3")
+                           .arg(q(table), q(title), collate),
                        {c, t})
                      .size();
         return n;

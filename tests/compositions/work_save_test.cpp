@@ -69,11 +69,13 @@ TEST_F(WorkSave, TheChangeTestFieldByField) {
     };
     const Case cases[] = {
         {"as shown", base, false},
-        {"letter case and blanks only", with([](auto& b) {
-             b.Title = q(" SYMPHONY 4 ");
+        {"blanks, and the genre's letter case", with([](auto& b) {
+             b.Title = q(" Symphony 4 ");
              b.Genre = q("symphony  ");
          }),
          false},
+        {"title's letter case", with([](auto& b) { b.Title = q("SYMPHONY 4"); }), true},
+        {"composer's accents", with([](auto& b) { b.Composer = q("Bráhms"); }), true},
         {"title", with([](auto& b) { b.Title = q("Symphony 5"); }), true},
         {"composer", with([](auto& b) { b.Composer = q("Brahms J"); }), true},
         {"sub-title blanked", with([](auto& b) { b.SubTitle = q("  "); }), true},
@@ -184,20 +186,32 @@ TEST_F(WorkSave, TheWorksRowTrimmedWithBlankYearsAsNull) {
     EXPECT_FALSE(changed(b, work));
 }
 
-TEST_F(WorkSave, ALetterCaseChangeIsNoRename) {
-    const QStringList children = rows(q("Movements")) + rows(q("RecordingSelections"));
-    WorkHeaderBoxes b = shown();
-    b.Composer = q("BRAHMS");
-    b.Title = q("symphony 4");
-    b.Genre = q("Symphony (late)");
-    const TableStamp stamp = TableChangeStamps.Works;
-    const WorkSaveResult r = save(b);
-    ASSERT_EQ(r.outcome, WorkSaveResult::Outcome::Saved);
-    EXPECT_FALSE(r.renamed);
-    EXPECT_EQ(TableChangeStamps.Works, stamp);
-    EXPECT_EQ(rows(q("Movements")) + rows(q("RecordingSelections")), children);
-    EXPECT_EQ(query(q("SELECT Composer, Title, Genre FROM Works WHERE Title = ?"), {T}),
-              QStringList{q("BRAHMS,symphony 4,Symphony (late)")});
+// A spelling corrected in letter case or accents alone is one key to the tables, so it used
+// to be no change at all, or to reach Works.Title alone while the movements, notes, score
+// and recordings kept the old spelling. It is a rename now, with no duplicate refusal
+// against the work itself; the selection kept in another letter case takes it too.
+TEST_F(WorkSave, ASpellingCorrectedInCaseOrAccentsIsCarriedEverywhere) {
+    const int before = rowsOfKey(C, T);
+    const int other = rowsOfKey(C, q("Symphony 3"));
+    WorkKey stored = work;
+    for (const WorkKey& to :
+         {WorkKey{q("BRAHMS"), q("symphony 4")}, WorkKey{C, q("Sýmphony 4")}, WorkKey{C, T}}) {
+        SCOPED_TRACE((to.Composer + u'/' + to.Title).toStdString());
+        WorkSaveInput in;
+        in.stored = stored;
+        in.boxes = shown();
+        in.boxes.Composer = to.Composer;
+        in.boxes.Title = to.Title;
+        ASSERT_TRUE(SeekStoredWork(stored));
+        EXPECT_TRUE(WorkHeaderChanged(g_tblWorks, in.boxes, 0));
+        const WorkSaveResult r = SaveWorkHeader(in);
+        ASSERT_EQ(r.outcome, WorkSaveResult::Outcome::Saved);
+        EXPECT_TRUE(r.renamed);
+        EXPECT_EQ(r.savedKey.Title, to.Title);
+        EXPECT_EQ(rowsOfKey(to.Composer, to.Title, true), before);
+        stored = to;
+    }
+    EXPECT_EQ(rowsOfKey(C, q("Symphony 3")), other); // the other work is untouched
 }
 
 TEST_F(WorkSave, ARenameCarriesTheKeyIntoEveryTable) {

@@ -156,6 +156,26 @@ TEST_F(WorksWindows, RefusedOpenHoldsAndReleasesNothing) {
     EXPECT_TRUE(IsWorkOpen(kBrahms, kSym4));
 }
 
+// The window keeps the key of a work it was refused: New let its work go, a single window
+// took it, and Cancel could not reopen it. Closing must leave the other window's entry.
+TEST_F(WorksWindows, AWorkRefusedAfterNewStaysTheOtherWindowsAtTheClose) {
+    frmTabWorks* f = openTabbed();
+    pickComposer(f, kBrahms);
+    f->btnLast->click();
+    ASSERT_TRUE(f->holdsWork());
+    f->btnNew->click();
+    ASSERT_FALSE(IsWorkOpen(kBrahms, kSym4));
+    frmTabWorksSingle* s = OpenCompositionWindow(kBrahms, kSym4);
+    ASSERT_NE(s, nullptr);
+    f->btnCancel->click(); // the symphony is the single window's now
+    EXPECT_FALSE(f->holdsWork());
+    EXPECT_EQ(f->shownTitle(), kSym4);
+    EXPECT_TRUE(f->unload());
+    EXPECT_TRUE(IsWorkOpen(kBrahms, kSym4));
+    EXPECT_TRUE(s->unload());
+    EXPECT_FALSE(IsWorkOpen(kBrahms, kSym4));
+}
+
 TEST(WorkYears, RangeUpToTheCurrentYear) {
     ScriptedShell sh;
     sh.setNow(QDateTime(QDate(2031, 6, 1), QTime(12, 0)));
@@ -229,6 +249,89 @@ TEST_F(WorksWindows, MovementBoxFiltersOfEachWindow) {
     typeInto(s->txtMvtDesignator, QStringLiteral("I|\"\\"));
     EXPECT_EQ(s->txtMvtDesignator->text(), QStringLiteral("I"));
     EXPECT_FALSE(s->txtMvtDesignator->pasteText(QStringLiteral("\"")));
+}
+
+// Esc in the second title box used to empty the box but leave the typed text on the line,
+// and the next save stored what Esc had cancelled. Both windows share the box's rule.
+TEST_F(WorksWindows, EscInTheSecondTitleBoxPutsTheLineBack) {
+    auto escAndSave = [&](CompositionWindow* w) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->tabWork->setTab(1);
+        ui::OutlineModel& rows = w->movements().outMovements;
+        const QString line = rows.text(rows.listIndex());
+        typeInto(w->txtMvtTitle2, QStringLiteral("Xyz"));
+        ASSERT_TRUE(rows.text(rows.listIndex()).endsWith(QStringLiteral("Xyz")));
+        QTest::keyClick(w->txtMvtTitle2, Qt::Key_Escape);
+        EXPECT_TRUE(w->txtMvtTitle2->text().isEmpty());
+        EXPECT_EQ(rows.text(rows.listIndex()), line);
+        w->btnMvtSave->click();
+        EXPECT_EQ(shell.statusText(), QStringLiteral("No changes to save"));
+        EXPECT_EQ(query(QStringLiteral("SELECT COUNT(*) FROM Movements WHERE Title2 <> ''")),
+                  QStringList{"0"});
+    };
+    frmTabWorks* f = openTabbed();
+    pickComposer(f, kBrahms);
+    f->btnLast->click();
+    f->tabWork->setTab(1);
+    f->btnMvtEdit->click();
+    {
+        SCOPED_TRACE("Compositions window");
+        escAndSave(f);
+    }
+    f->btnFirst->click(); // lets the symphony go to the single window
+    frmTabWorksSingle* s = OpenCompositionWindow(kBrahms, kSym4);
+    ASSERT_NE(s, nullptr);
+    SCOPED_TRACE("single window");
+    escAndSave(s);
+}
+
+// The Compositions window's movement Save shows its own words and beeps, with a change and
+// without one (it used to say the save's "Mvts changes saved", and nothing and no beep when
+// there was nothing to save).
+TEST_F(WorksWindows, MovementSaveButtonSaysWhatItDid) {
+    frmTabWorks* f = openTabbed();
+    pickComposer(f, kBrahms);
+    f->btnLast->click();
+    f->tabWork->setTab(1);
+    struct Case {
+        const char* title1; // "" leaves the line as it is
+        const char* status;
+    };
+    for (const Case& c : {Case{"Allegro ma non troppo", "Movement changes saved"},
+                          Case{"", "No changes to save"}}) {
+        SCOPED_TRACE(c.status);
+        f->btnMvtEdit->click();
+        if (*c.title1)
+            f->txtMvtTitle1->setText(QString::fromUtf8(c.title1));
+        const int beeps = shell.beeps();
+        f->btnMvtSave->click();
+        EXPECT_EQ(shell.statusText(), QString::fromUtf8(c.status));
+        EXPECT_EQ(shell.beeps(), beeps + 1);
+        EXPECT_EQ(f->mvtEdit(), 0); // browse state: the edit ends
+    }
+    EXPECT_EQ(query(QStringLiteral("SELECT Title1 FROM Movements WHERE WorkTitle = ? AND "
+                                   "Sequence = 1"),
+                    {kSym4}),
+              QStringList{QStringLiteral("Allegro ma non troppo")});
+}
+
+// Enter in the title box opens the typed work and turns on the buttons for it; they used to
+// stay off until the focus moved, so Edit did nothing.
+TEST_F(WorksWindows, EnterInTheTitleBoxShowsTheWorkWithItsButtons) {
+    frmTabWorks* f = openTabbed();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    pickComposer(f, kBrahms);
+    f->cmbTitles->setFocus();
+    f->cmbTitles->setText(kSym4);
+    QTest::keyClick(f->cmbTitles, Qt::Key_Return);
+    EXPECT_EQ(f->shownTitle(), kSym4);
+    for (QWidget* b :
+         std::initializer_list<QWidget*>{f->btnEdit, f->btnDelete, f->btnPrint, f->btnCustomScore})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    f->btnEdit->click();
+    EXPECT_EQ(f->workState(), 1);
 }
 
 // Ctrl+L and Ctrl+R move the line only on the Movements tab, and only while the arrow is on.
@@ -322,8 +425,25 @@ TEST_F(WorksWindows, SingleWindowsTakeAndFreeTheirSlots) {
     EXPECT_EQ(again->slot(), 3);
 }
 
-// The single window's composer box takes no key; a title changed only in letter case is
-// no change.
+// A work gone between the open request and the window's load: the window says so, and
+// closing it used to show "Error number 3021" from comparing its boxes with no stored row.
+TEST_F(WorksWindows, ASingleWindowWhoseWorkWasNotFoundClosesQuietly) {
+    g_iWorkWindowSlot = 1;
+    WorkWindowSlots[1] = -1;
+    ++g_iWorkWindowCount;
+    WorkOpenRequest.Key1 = kBrahms;
+    WorkOpenRequest.Key2 = QStringLiteral("Symphony 9");
+    auto* s = new frmTabWorksSingle;
+    s->show();
+    s->load();
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Composition not found"));
+    EXPECT_TRUE(s->unload()); // the scripted shell fails on any box
+    EXPECT_EQ(WorkWindowSlots[1], 0);
+}
+
+// The single window's composer box takes no key; a title corrected only in letter case
+// leaves the movements' Save on (they are the same work's), and its Save carries the new
+// spelling into the movements.
 TEST_F(WorksWindows, SingleWindowBoxes) {
     frmTabWorksSingle* s = OpenCompositionWindow(kBrahms, kSym4);
     ASSERT_NE(s, nullptr);
@@ -340,7 +460,13 @@ TEST_F(WorksWindows, SingleWindowBoxes) {
     s->txtTitle->setText(QStringLiteral("SYMPHONY 4"));
     s->tabWork->setTab(1);
     s->txtMvtTitle1->setFocus();
-    EXPECT_TRUE(s->MvtTabFlags.Save); // a change of letter case alone: no rename pending
+    EXPECT_TRUE(s->MvtTabFlags.Save);
+    s->tabWork->setTab(0);
+    s->btnSave->click();
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Works changes saved"));
+    EXPECT_EQ(query(QStringLiteral("SELECT DISTINCT WorkTitle FROM Movements WHERE WorkTitle = "
+                                   "'SYMPHONY 4' COLLATE BINARY")),
+              QStringList{QStringLiteral("SYMPHONY 4")});
     s->txtTitle->setFocus();
     s->txtTitle->setText(QStringLiteral("  Symphony No. 4 "));
     s->tabWork->setTab(1);
@@ -527,6 +653,37 @@ TEST_F(WorksWindows, ScoreGridFollowsTheGenre) {
     f->cmbGenres->setText(QStringLiteral("Symphony"));
     f->LoadScoreGrid(1);
     EXPECT_EQ(f->grdScore->rows(), 2);
+}
+
+// A standard score taken from the genre and then cancelled used to stay pending: the next
+// Save with nothing changed rewrote the score rows and said so, and the single window's
+// close asked to save a work nobody had changed.
+TEST_F(WorksWindows, CancelDropsAStandardScoreNotSaved) {
+    insert(QStringLiteral("GenreStandardScores"),
+           {{"Genre", "Symphony"}, {"Instrument", "Flute"}, {"Role", "Ensemble member"}});
+    frmTabWorks* f = openTabbed();
+    pickComposer(f, kBrahms);
+    f->btnLast->click();
+    f->btnEdit->click();
+    shell.expect(QStringLiteral("Redefine score using Standard Score for Symphony?"), vbYes);
+    f->LoadScoreGrid(1);
+    ASSERT_TRUE(f->scoreReplaced());
+    f->btnCancel->click();
+    EXPECT_FALSE(f->scoreReplaced());
+    EXPECT_EQ(f->grdScore->rows(), 0);
+    f->btnEdit->click();
+    f->btnSave->click();
+    EXPECT_EQ(shell.statusText(), QStringLiteral("No changes to save"));
+    EXPECT_EQ(query(QStringLiteral("SELECT COUNT(*) FROM WorkScore")), QStringList{"0"});
+
+    frmTabWorksSingle* s = OpenCompositionWindow(kBrahms, kSym3);
+    ASSERT_NE(s, nullptr);
+    shell.expect(QStringLiteral("Redefine score using Standard Score for Symphony?"), vbYes);
+    s->LoadScoreGrid(1);
+    s->btnCancel->click();
+    EXPECT_FALSE(s->scoreReplaced());
+    EXPECT_TRUE(s->unload()); // no question: nothing changed
+    EXPECT_EQ(query(QStringLiteral("SELECT COUNT(*) FROM WorkScore")), QStringList{"0"});
 }
 
 // A header save that fails in the close question keeps the window, and stops an exit.

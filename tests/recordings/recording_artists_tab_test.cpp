@@ -87,6 +87,42 @@ protected:
 INSTANTIATE_TEST_SUITE_P(BothWindows, ArtistsTab, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Single" : "Center"; });
 
+// A paste into the artist, instrument or role box is judged whole: a refused character or a
+// text past the column's size is refused, a text of exactly the column's size is taken, and
+// nothing is taken while no row is being edited.
+TEST_P(ArtistsTab, PastesIntoTheThreeBoxesFollowTheirColumns) {
+    RecordingWindow* w = show();
+    struct Box {
+        ui::ComboBox* box;
+        const char* column;
+    };
+    const Box boxes[] = {{w->cmbArtists, "ArtistName"},
+                         {w->cmbArtInstruments, "Instrument"},
+                         {w->cmbArtistRoles, "Role"}};
+    for (const Box& b : boxes)
+        EXPECT_FALSE(b.box->pasteText(QStringLiteral("x"))) << b.column << ": no row edited";
+    w->btnArtNew->click();
+    ASSERT_EQ(state(w), 2);
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.column);
+        const int size = g_tblRecordingArtists.fieldSize(QString::fromLatin1(b.column));
+        ASSERT_GT(size, 1);
+        struct Paste {
+            QString text;
+            bool taken;
+        };
+        for (const Paste& p :
+             {Paste{QStringLiteral("a|b"), false}, Paste{QStringLiteral("a\\b"), false},
+              Paste{QString(size + 1, u'x'), false}, Paste{QString(size, u'x'), true}}) {
+            b.box->setText(QString());
+            EXPECT_EQ(b.box->pasteText(p.text), p.taken) << p.text.size();
+            EXPECT_EQ(b.box->text(), p.taken ? p.text : QString());
+        }
+        b.box->setText(QString());
+    }
+    w->btnArtCancel->click();
+}
+
 TEST_P(ArtistsTab, ANewArtistGoesLastOnEverySelection) {
     RecordingWindow* w = show();
     ASSERT_TRUE(w->btnArtNew->isEnabled());
@@ -266,6 +302,7 @@ TEST_P(ArtistsTab, ACommandActingOnTheRecordingIsOffWhileAKeyBoxDiffers) {
     w->tabRecordings->setTab(2);
     EXPECT_TRUE(w->btnArtNew->isEnabled());
     EXPECT_TRUE(w->btnArtReorder->isEnabled());
+    setID(QStringLiteral("DG 100")); // a corrected spelling would be a change to save
 }
 
 TEST_P(ArtistsTab, AssignAndReorderRebuildTheSynopsis) {

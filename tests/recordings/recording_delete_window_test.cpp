@@ -132,6 +132,51 @@ TEST_F(RecordingDeleteWindow, FailuresBeforeAndAfterTheCommit) {
     EXPECT_FALSE(IsRecordingOpen(kDG, kFull));
 }
 
+// The Recordings table cannot be read once the delete has committed: each step of the
+// window's upkeep reports its own failure and the next one still runs, so the window ends in
+// browse state saying the recording is deleted. (A failing ID list alone did not show this:
+// that load catches its own errors.)
+TEST_F(RecordingDeleteWindow, EveryStepAfterTheCommitRunsUnderItsOwnHandler) {
+    TestCenter* f = centerShowing(kDG, kFull);
+    // The first clock read after the answer is the upkeep's, after the commit: the table is
+    // moved out of the way there, and put back once the click is over.
+    class TableGoneAfterCommit : public ScriptedShell {
+    public:
+        int messageBox(const QString& text, int buttons, int, const QString&) override {
+            if (text == kFullQuestion) {
+                answered = true;
+                return vbYes;
+            }
+            errors << text;
+            return harmlessAnswer(buttons);
+        }
+        QDateTime now() const override {
+            if (answered && !moved) {
+                moved = true;
+                g_db.execute(QStringLiteral("ALTER TABLE Recordings RENAME TO RecordingsAway"));
+            }
+            return ScriptedShell::now();
+        }
+        bool answered = false;
+        mutable bool moved = false;
+        QStringList errors;
+    };
+    {
+        TableGoneAfterCommit gone;
+        f->btnDelete->click();
+        ASSERT_TRUE(gone.moved);
+        g_db.execute(QStringLiteral("ALTER TABLE RecordingsAway RENAME TO Recordings"));
+        EXPECT_GE(gone.errors.size(), 2) << "the table read and the ID list each fail";
+        for (const QString& e : gone.errors)
+            EXPECT_TRUE(e.startsWith(QStringLiteral("Error number "))) << e.toStdString();
+        EXPECT_EQ(gone.statusText(), QStringLiteral("Record deleted"));
+    }
+    EXPECT_EQ(rowsOf(kFull), QStringLiteral("0,0,0,0,0,0"));
+    EXPECT_TRUE(f->storedID().isEmpty());
+    EXPECT_EQ(f->recordingTabState(), 0);
+    EXPECT_FALSE(IsRecordingOpen(kDG, kFull));
+}
+
 // A recording deleted behind the window's back: the box, nothing deleted.
 TEST_F(RecordingDeleteWindow, VanishedRecordingIsNotFound) {
     TestCenter* f = centerShowing(kDG, kThird);

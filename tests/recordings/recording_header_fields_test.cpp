@@ -161,12 +161,14 @@ TEST_F(RecordingHeaderFields, OneBoxAgainstTheStoredRow) {
              return h;
          },
          true},
+        // The label takes the Labels row's spelling at the save; the ID is the recording's
+        // own, and a correction of its case is saved.
         {"ID in another case",
          [](RecordingHeader h) {
              h.ID = "AB-1";
              return h;
          },
-         false},
+         true},
         {"another ID",
          [](RecordingHeader h) {
              h.ID = "Ab-2";

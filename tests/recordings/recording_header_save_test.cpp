@@ -257,26 +257,26 @@ TEST_F(RecordingHeaderSave, AChangedLabelMovesEveryChildRowToo) {
     EXPECT_EQ(keyRows("DG", "2000"), "1,1,1,1,1,1");
 }
 
-// Letter case alone is no key change: the row takes the new case, the child rows keep the
-// old one, and a later real change still finds and moves them.
-TEST_F(RecordingHeaderSave, ACaseOnlyIDChangeMovesNothing) {
+// An ID corrected in letter case or accents alone used to be no key change: the row took the
+// new spelling and the child rows kept the old one. It is a key change now, carried into
+// every child row, with no duplicate refusal against the recording itself.
+TEST_F(RecordingHeaderSave, AnIDCorrectedInCaseOrAccentsMovesEveryChildRow) {
     fullRecording("DG", "abc", 3, 2, 2, 2);
     fullRecording("DG", "abd", 1, 1, 1, 1);
-    RecordingHeader boxes = editTexts("DG", "abc");
-    boxes.ID = QStringLiteral("ABC");
-    RecordingSaveResult r = save({"DG", "abc"}, boxes);
-    ASSERT_EQ(r.outcome, Outcome::Saved);
-    EXPECT_FALSE(r.rekeyed);
-    EXPECT_EQ(keyRows("DG", "ABC"), "1,0,0,0,0,0");
-    EXPECT_EQ(keyRows("DG", "abc"), "0,3,6,2,6,2");
-    EXPECT_FALSE(changed(editTexts("DG", "ABC"), "DG", "abc"));
-
-    boxes = editTexts("DG", "ABC");
-    boxes.ID = QStringLiteral("xyz");
-    r = save({"DG", "ABC"}, boxes);
-    ASSERT_EQ(r.outcome, Outcome::Saved);
-    EXPECT_EQ(keyRows("DG", "xyz"), kFull200);
-    EXPECT_EQ(keyRows("DG", "abc"), "0,0,0,0,0,0");
+    QString stored = QStringLiteral("abc");
+    for (const char* spelling : {"ABC", "ÁBC"}) {
+        SCOPED_TRACE(spelling);
+        RecordingHeader boxes = editTexts("DG", stored);
+        boxes.ID = QString::fromUtf8(spelling);
+        EXPECT_TRUE(changed(boxes, "DG", stored));
+        const RecordingSaveResult r = save({"DG", stored}, boxes);
+        ASSERT_EQ(r.outcome, Outcome::Saved);
+        EXPECT_TRUE(r.rekeyed);
+        EXPECT_EQ(keyRows("DG", boxes.ID), kFull200);
+        EXPECT_EQ(keyRows("DG", stored), "0,0,0,0,0,0");
+        EXPECT_FALSE(changed(editTexts("DG", boxes.ID), "DG", boxes.ID));
+        stored = boxes.ID;
+    }
     EXPECT_EQ(keyRows("DG", "abd"), "1,1,1,1,1,1");
 }
 

@@ -63,16 +63,25 @@ TEST_F(LabelCascadeTest, RenameRewritesEveryRecordingTable) {
     }
 }
 
-// A change of letter case alone saves nothing of the label; the record company still saves.
-TEST_F(LabelCascadeTest, CaseOnlyChangeOfLabel) {
+// A spelling corrected in letter case or accents alone is a rename carried into every
+// recording table (it used to save nothing of the label, or the record company alone), with
+// no duplicate refusal against the label itself; the name list follows. Blanks around the
+// unchanged name are still no change.
+TEST_F(LabelCascadeTest, ASpellingCorrectedInCaseOrAccentsIsARename) {
     const QStringList before = everything();
-    EXPECT_EQ(SaveLabelChanges("Decca", "DECCA", "decca records"), LabelSave::NoChanges);
+    EXPECT_EQ(SaveLabelChanges("Decca", " Decca ", "decca records"), LabelSave::NoChanges);
     EXPECT_EQ(everything(), before);
 
-    EXPECT_EQ(SaveLabelChanges("Decca", "DECCA", "Universal"), LabelSave::Saved);
-    EXPECT_EQ(exactly("Labels", "LabelName", "Decca"), 1);
-    EXPECT_EQ(exactly("Labels", "RecordCo", "Universal"), 1);
-    EXPECT_EQ(recordingRowsUnder("Decca"), 3 * kRowsPerRecording);
+    for (const char* spelling : {"DECCA", "Deccá", "Decca"}) {
+        SCOPED_TRACE(spelling);
+        const QString saved = LabelNames.filter("decc", Qt::CaseInsensitive).value(0);
+        ASSERT_EQ(SaveLabelChanges(saved, spelling, "Decca Records"), LabelSave::Saved);
+        EXPECT_EQ(exactly("Labels", "LabelName", spelling), 1);
+        EXPECT_EQ(recordingRowsUnder(spelling), 3 * kRowsPerRecording);
+        EXPECT_EQ(NamesForFill(LabelNames).filter("decc", Qt::CaseInsensitive),
+                  QStringList{spelling});
+    }
+    EXPECT_EQ(everything(), before);
 }
 
 // A null record company never counts as unchanged, so the first company typed saves.
@@ -249,11 +258,22 @@ TEST_F(LabelsWindowTest, DoubleClickEditsAndSaveRenames) {
     EXPECT_EQ(recordingRowsUnder("Argo"), 3 * kRowsPerRecording);
     EXPECT_GE(gridRowOf("Argo"), 0);
 
-    // Unchanged except for case: nothing to save, the edit stays open.
+    // A spelling corrected in case alone is saved and carried too.
     grid->setRow(gridRowOf("Emi"));
     emit grid->dblClick();
     form->txtLabel->selectAllText();
     typeInto(form->txtLabel, "EMI");
+    QTest::mouseClick(form->btnSave, Qt::LeftButton);
+    EXPECT_EQ(shell.statusText(), "Changes saved");
+    EXPECT_EQ(form->editorState(), EditorState::Browse);
+    EXPECT_EQ(recordingRowsUnder("EMI"), kRowsPerRecording);
+    EXPECT_GE(gridRowOf("EMI"), 0);
+
+    // Unchanged but for blanks: nothing to save, the edit stays open.
+    grid->setRow(gridRowOf("EMI"));
+    emit grid->dblClick();
+    form->txtLabel->selectAllText();
+    typeInto(form->txtLabel, "EMI ");
     QTest::mouseClick(form->btnSave, Qt::LeftButton);
     EXPECT_EQ(shell.statusText(), "No changes to save");
     EXPECT_EQ(form->editorState(), EditorState::Edit);

@@ -197,14 +197,19 @@ TEST_F(PersonDialog, ARenameInEditModeCascadesAndBothCachesFollowIt) {
 }
 
 // A change of case or accents alone once left the cache with the old spelling, which
-// every list then showed until a restart, although the row held the new one.
+// every list then showed until a restart, although the row held the new one; and a change
+// of case alone reached the person's row only, the tables that repeat the name keeping the
+// old spelling.
 TEST_F(PersonDialog, ARenameOfCaseOrAccentsAloneLeavesTheNewSpellingInTheCache) {
     struct Case {
         Side side;
         const char* newName;
+        const char* dependentTable;
+        const char* dependentField;
     };
-    for (const Case& c :
-         {Case{kSides[1], "ANNA"}, Case{kSides[1], "Anná"}, Case{kSides[0], "bach"}}) {
+    for (const Case& c : {Case{kSides[1], "ANNA", "ArtistNotes", "ArtistName"},
+                          Case{kSides[1], "Anná", "ArtistNotes", "ArtistName"},
+                          Case{kSides[0], "bach", "Works", "Composer"}}) {
         const Side& s = c.side;
         SCOPED_TRACE(c.newName);
         const QString old = column(s.table, s.keyField).value(0);
@@ -213,6 +218,8 @@ TEST_F(PersonDialog, ARenameOfCaseOrAccentsAloneLeavesTheNewSpellingInTheCache) 
         save();
         EXPECT_FALSE(dlg->isVisible());
         EXPECT_EQ(column(s.table, s.keyField), QStringList{QString::fromUtf8(c.newName)});
+        EXPECT_EQ(column(c.dependentTable, c.dependentField),
+                  QStringList{QString::fromUtf8(c.newName)});
         EXPECT_FALSE(cache(s.kind).contains(old));
         EXPECT_EQ(cache(s.kind).last(), QString::fromUtf8(c.newName));
     }

@@ -346,7 +346,10 @@ TEST_F(PersonsEditor, ARenameMovesTheNameInTheListTheCacheAndTheOtherTables) {
     EXPECT_EQ(exactly("Works", "Composer", QStringLiteral("Antonin Dvorak")), 1);
 }
 
-TEST_F(PersonsEditor, ACaseChangeAloneIsNoRenameForComposersAndNoChangeForArtists) {
+// A name corrected in letter case alone used to reach the composer's row only (the works
+// kept the old spelling, the list too) and was no change at all for an artist. It is a
+// rename on both sides now, carried into the tables that repeat the name and the list.
+TEST_F(PersonsEditor, ANameCorrectedInCaseAloneIsARenameOnBothSides) {
     auto* w = open<frmComposers>();
     show(QStringLiteral("Dvorak"));
     QTest::mouseClick(w->btnEdit, Qt::LeftButton);
@@ -354,8 +357,9 @@ TEST_F(PersonsEditor, ACaseChangeAloneIsNoRenameForComposersAndNoChangeForArtist
     QTest::mouseClick(w->btnSave, Qt::LeftButton);
     EXPECT_EQ(shell.statusText(), QStringLiteral("Changes saved"));
     EXPECT_EQ(exactly("Composers", "ComposerName", QStringLiteral("DVORAK")), 1);
-    EXPECT_EQ(exactly("Works", "Composer", QStringLiteral("Dvorak")), 1);
-    EXPECT_TRUE(listed().contains(QStringLiteral("Dvorak")));
+    EXPECT_EQ(exactly("Works", "Composer", QStringLiteral("DVORAK")), 1);
+    EXPECT_TRUE(listed().contains(QStringLiteral("DVORAK")));
+    EXPECT_FALSE(listed().contains(QStringLiteral("Dvorak")));
     editor->SetPersonBrowseState();
     editor.reset();
 
@@ -363,12 +367,11 @@ TEST_F(PersonsEditor, ACaseChangeAloneIsNoRenameForComposersAndNoChangeForArtist
     show(QStringLiteral("Kubelik"));
     QTest::mouseClick(a->btnEdit, Qt::LeftButton);
     a->cmbArtistName->setText(QStringLiteral("KUBELIK"));
-    const int beeps = shell.beeps();
     QTest::mouseClick(a->btnSave, Qt::LeftButton);
-    EXPECT_EQ(shell.statusText(), QStringLiteral("No changes to save"));
-    EXPECT_EQ(shell.beeps(), beeps + 1);
-    EXPECT_EQ(a->editorState(), EditorState::Edit);
-    EXPECT_EQ(exactly("Artists", "ArtistName", QStringLiteral("Kubelik")), 1);
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Changes saved"));
+    EXPECT_EQ(exactly("Artists", "ArtistName", QStringLiteral("KUBELIK")), 1);
+    EXPECT_EQ(exactly("Artists", "ArtistName", QStringLiteral("Kubelik")), 0);
+    EXPECT_EQ(exactly("RecordingArtists", "ArtistName", QStringLiteral("KUBELIK")), 1);
 }
 
 // A failed cascade used to leave the list and the cache showing the new name while the

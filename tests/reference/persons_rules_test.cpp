@@ -306,7 +306,9 @@ TEST(PersonsValidate, SaveTimeChecksRunInOrderWithTheirMessagesAndFocus) {
     }
 }
 
-TEST(PersonsValidate, NameIsTrimmedInPlaceAndCaseAloneIsNoChange) {
+// The name is the key the other tables repeat: a correction of its case alone is a change
+// (it used to be none), while the other boxes still ignore letter case.
+TEST(PersonsValidate, NameIsTrimmedInPlaceAndCaseAloneIsAChangeOfTheNameOnly) {
     PersonFields boxes = Boxes({{pfName, "  Bach "}});
     EXPECT_TRUE(ValidatePersonRecord(PersonKind::Composer, boxes, boxes, 2026).ok);
     EXPECT_EQ(boxes[pfName], QStringLiteral("Bach"));
@@ -315,12 +317,15 @@ TEST(PersonsValidate, NameIsTrimmedInPlaceAndCaseAloneIsNoChange) {
     const PersonFields snap =
         SnapshotPersonFields(Boxes({{pfName, " Ann "}, {pfBornCity, "Oslo "}}), PersonKind::Artist);
     EXPECT_EQ(snap, shown); // the artist snapshot is trimmed
-    EXPECT_FALSE(PersonFieldsChanged(Boxes({{pfName, "ANN"}, {pfBornCity, "oslo"}}), shown));
+    EXPECT_FALSE(PersonFieldsChanged(Boxes({{pfName, "Ann"}, {pfBornCity, "oslo"}}), shown));
+    EXPECT_TRUE(PersonFieldsChanged(Boxes({{pfName, "ANN"}, {pfBornCity, "Oslo"}}), shown));
     EXPECT_TRUE(PersonFieldsChanged(Boxes({{pfName, "Ann"}, {pfBornCity, "Oslo"}, {pfDiedYr, "1"}}),
                                     shown));
-    PersonFields artist = Boxes({{pfName, "ANN"}, {pfBornCity, "Oslo"}});
+    PersonFields artist = Boxes({{pfName, "Ann"}, {pfBornCity, "OSLO"}});
     EXPECT_EQ(ValidatePersonRecord(PersonKind::Artist, artist, shown, 2026).status,
               QStringLiteral("No changes to save"));
+    artist = Boxes({{pfName, "ANN"}, {pfBornCity, "Oslo"}});
+    EXPECT_TRUE(ValidatePersonRecord(PersonKind::Artist, artist, shown, 2026).ok);
 }
 
 TEST(PersonsNameBox, TypeAheadCompletesInEveryStateAndRefusesANonPrefixWhileBrowsing) {
