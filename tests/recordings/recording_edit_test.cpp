@@ -246,6 +246,37 @@ TEST_F(RecordingEdit, TabsFollowARekeyedRecording) {
     EXPECT_GT(f->worksOutline().count(), 1);
 }
 
+// An ID corrected in letter case alone is saved and carried into every child row, and the ID
+// list shows the new spelling; a listed label typed in another case is saved as the Labels
+// row spells it, so the recording's rows never disagree with the label they name.
+TEST_F(RecordingEdit, ASpellingCorrectedInCaseAloneIsSavedEverywhere) {
+    TestCenter* f = centerShowing(kDG, kFull);
+    f->btnEdit->click();
+    f->cmbLabels->setText(QStringLiteral("dg"));
+    f->cmbIDs->setText(QStringLiteral("dg 100")); // typing completes to the listed ID
+    f->btnSave->click();
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Recordings changes saved"));
+    EXPECT_EQ(f->cmbLabels->text(), kDG);
+    EXPECT_EQ(f->storedID(), QStringLiteral("dg 100"));
+    for (const char* table :
+         {"Recordings", "RecordingSelections", "RecordingArtists", "RecordingNotes"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(exactly(QLatin1String(table), QStringLiteral("ID"), QStringLiteral("dg 100")),
+                  query(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE ID = 'DG 100'")
+                            .arg(QLatin1String(table)))
+                      .value(0)
+                      .toInt());
+        EXPECT_EQ(exactly(QLatin1String(table), QStringLiteral("Label"), QStringLiteral("dg")), 0);
+    }
+    EXPECT_GE(
+        f->cmbIDs->findText(QStringLiteral("dg 100"), Qt::MatchExactly | Qt::MatchCaseSensitive),
+        0);
+    EXPECT_LT(
+        f->cmbIDs->findText(QStringLiteral("DG 100"), Qt::MatchExactly | Qt::MatchCaseSensitive),
+        0);
+    EXPECT_TRUE(IsRecordingOpen(kDG, QStringLiteral("dg 100")));
+}
+
 // A label typed over and saved with the access key, without leaving its box, is still
 // offered for adding; No stops the save.
 TEST_F(RecordingEdit, AccessKeySaveOffersToAddTheLabel) {
