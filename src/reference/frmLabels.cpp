@@ -280,11 +280,7 @@ void frmLabels::onSave() {
         else if (m_iEditorState == EditorState::New)
             saved = AddLabel();
         if (saved) {
-            m_lastRefresh = StampNow();
-            SetLabelIdleState();
-            if (handleEmpty)
-                g_tblLabels.moveLast();
-            btnNew->setDefaultButton(true);
+            labelSaved(handleEmpty);
         } else {
             // Still editing: Enter must answer Save again, as the state table has it.
             btnSave->setDefaultButton(true);
@@ -332,11 +328,25 @@ bool frmLabels::ConfirmSaveLabel() {
     return AskSaveBeforeClose(
         pending, QStringLiteral("Do you want to save changes to current record?"), [this] {
             // A save that is refused or fails keeps the window open with what was typed.
+            const bool handleEmpty = g_tblLabels.bof() && g_tblLabels.eof();
+            const bool adding = m_iEditorState == EditorState::New;
+            if (adding ? AddLabel() : SaveLabelChanges()) {
+                // Saved as the Save button saves: a close called off after this answer
+                // must not find the saved label still pending, to be added a second time.
+                labelSaved(handleEmpty);
+                return true;
+            }
             // Only blanks around an unchanged text: nothing is lost by closing.
-            if (m_iEditorState == EditorState::New)
-                return AddLabel();
-            return SaveLabelChanges() || m_lastResult == LabelSave::NoChanges;
+            return !adding && m_lastResult == LabelSave::NoChanges;
         });
+}
+
+void frmLabels::labelSaved(bool handleWasEmpty) {
+    m_lastRefresh = StampNow();
+    SetLabelIdleState();
+    if (handleWasEmpty)
+        g_tblLabels.moveLast();
+    btnNew->setDefaultButton(true);
 }
 
 void frmLabels::queryUnload(int& cancel, int) {

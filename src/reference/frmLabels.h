@@ -51,6 +51,9 @@ private:
     void onNew();
     void onEdit();
     void onSave();
+    // After a committed save: idle on the saved rows (handleWasEmpty: the handle had no
+    // current row before the save).
+    void labelSaved(bool handleWasEmpty);
     void onCancel();
     void onBoxKeyPress(ui::TextBox* box, const QString& field, int& keyAscii);
     void setState(EditorState state);

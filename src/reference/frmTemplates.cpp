@@ -660,10 +660,13 @@ void frmTemplates::onSave() {
         saved = UpdateStandardScoreRow();
     else if (m_iState == EditorState::Adding)
         saved = AddStandardScoreRow();
-    if (saved) {
-        m_lastRefresh = StampNow();
-        ResetScoreEditor();
-    }
+    if (saved)
+        scoreRowSaved();
+}
+
+void frmTemplates::scoreRowSaved() {
+    m_lastRefresh = StampNow();
+    ResetScoreEditor();
 }
 
 void frmTemplates::onDelete() {
@@ -700,8 +703,13 @@ bool frmTemplates::ConfirmSaveScoreRow() {
                            !vdb::textEquals(cmbRoles->text(), m_sOldRole)));
     return AskSaveBeforeClose(
         pending, QStringLiteral("Do you want to save changes to current record?"), [this] {
-            return m_iState == EditorState::Adding ? AddStandardScoreRow()
-                                                   : UpdateStandardScoreRow();
+            if (!(m_iState == EditorState::Adding ? AddStandardScoreRow()
+                                                  : UpdateStandardScoreRow()))
+                return false;
+            // Saved as the Save button saves: a close called off after this answer must not
+            // find the saved row still pending, to be added a second time.
+            scoreRowSaved();
+            return true;
         });
 }
 

@@ -71,6 +71,7 @@ private:
     void onPrevNext(bool next);
     void onGridClick();
     void onSave();
+    void scoreRowSaved(); // after a committed save: the editor idle on the genre's rows
     void onDelete();
     void onCancel();
     void setNavigation(bool on);
