@@ -78,23 +78,6 @@ int movementsFieldSize(const QString& field) {
 
 } // namespace
 
-QString YearRangeMessage(const QString& boxName, const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return QString();
-    bool ok = false;
-    const int year = trimmed.toInt(&ok);
-    if (ok && year >= 100 && year <= CurrentYear())
-        return QString();
-    return boxName + QStringLiteral(" must be between 100 and ") + CurrentYearText();
-}
-
-YearKey JudgeYearKey(int keyAscii, int textLength, int selLength) {
-    if (keyAscii != ui::vbKeyReturn && (keyAscii < '0' || keyAscii > '9'))
-        return YearKey::NotANumber;
-    return textLength - selLength < 4 ? YearKey::Accept : YearKey::TooLong;
-}
-
 CompositionWindow::CompositionWindow(WorkWindowKind kind, QWidget* parent)
     : ui::MdiForm(parent), m_kind(kind), m_mvts(kind) {}
 
@@ -350,7 +333,7 @@ void CompositionWindow::connectCommonHandlers() {
                 if (!c.isDigit() || c.unicode() > 127 || m_iWorkState == 0) {
                     beep();
                     if (m_iWorkState != 0)
-                        status(QStringLiteral("Must type in a number"));
+                        status(NotANumberText());
                     return false;
                 }
             return true;
@@ -899,7 +882,7 @@ void CompositionWindow::yearKeyPress(ui::TextBox* box, int& keyAscii) {
     case YearKey::NotANumber:
         keyAscii = 0;
         beep();
-        status(QStringLiteral("Must type in a number"));
+        status(NotANumberText());
         tabWork->setTab(0);
         box->setFocus();
         return;

@@ -14,6 +14,7 @@
 #include "compositions/WorkSave.h"
 #include "core/ComboSearch.h"
 #include "core/SharedState.h"
+#include "core/Years.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
@@ -35,13 +36,6 @@ struct MvtTabFlagSet {
 struct NoteTabFlagSet {
     bool New = false, Edit = false, Save = false, Delete = false, Cancel = false, Print = false;
 };
-
-// The year boxes' range check on leaving: blank, or a whole number from 100 to the current
-// year. Answers the message for a year outside it, "" when the text is accepted.
-QString YearRangeMessage(const QString& boxName, const QString& text);
-// The key rule of a year box (KeyPress): digits only, at most four.
-enum class YearKey { Accept, NotANumber, TooLong };
-YearKey JudgeYearKey(int keyAscii, int textLength, int selLength);
 
 class CompositionWindow : public ui::MdiForm {
     Q_OBJECT

@@ -5,9 +5,9 @@
 
 #include "core/CatalogueTables.h"
 #include "core/ErrorBox.h"
+#include "core/KeyedRows.h"
 #include "core/SharedState.h"
 #include "platform/Shell.h"
-#include "reference/KeyedRows.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "core/CatalogueTables.h"
+#include "core/KeyedRows.h"
 #include "core/SetCascades.h"
 #include "core/SharedState.h"
-#include "reference/KeyedRows.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <tuple>
 
 #include "core/CatalogueTables.h"
+#include "core/KeyedRows.h"
 #include "core/NameCaches.h"
 #include "core/PasteRules.h"
 #include "core/SetCascades.h"
 #include "core/SharedState.h"
-#include "reference/KeyedRows.h"
 
 namespace {
 

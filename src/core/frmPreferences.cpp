@@ -12,6 +12,7 @@
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "core/VrelMainForm.h"
+#include "core/Years.h"
 #include "core/cRegistry.h"
 #include "platform/FileOps.h"
 #include "platform/Shell.h"
@@ -237,7 +238,7 @@ void frmPreferences::txtCompactCycle_KeyPress(int& keyAscii) {
 void frmPreferences::refuseCycleText() {
     auto& sh = platform::shell();
     sh.beep();
-    sh.setStatusText(QStringLiteral("Must type in a number"));
+    sh.setStatusText(NotANumberText());
     txtCompactCycle->setFocus();
 }
 

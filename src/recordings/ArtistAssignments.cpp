@@ -1,7 +1,7 @@
 #include "recordings/ArtistAssignments.h"
 
 #include "core/CatalogueTables.h"
-#include "reference/KeyedRows.h"
+#include "core/KeyedRows.h"
 
 using vdb::SeekOp;
 

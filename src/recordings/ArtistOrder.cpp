@@ -1,8 +1,8 @@
 #include "recordings/ArtistOrder.h"
 
 #include "core/CatalogueTables.h"
+#include "core/KeyedRows.h"
 #include "recordings/RecordingArtistRows.h"
-#include "reference/KeyedRows.h"
 
 using vdb::SeekOp;
 using vdb::Value;

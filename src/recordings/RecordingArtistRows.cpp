@@ -1,8 +1,8 @@
 #include "recordings/RecordingArtistRows.h"
 
 #include "core/CatalogueTables.h"
-#include "reference/KeyedRows.h"
-#include "reference/RecordingArtistOps.h"
+#include "core/KeyedRows.h"
+#include "core/RecordingArtistOps.h"
 
 using vdb::SeekOp;
 using vdb::Value;

@@ -167,10 +167,6 @@ QString UnitsTooLongText() {
     return QStringLiteral("Units must be < 1000");
 }
 
-QString NotANumberText() {
-    return QStringLiteral("Must type in a number");
-}
-
 SpinStep SpinUnits(const QString& boxText, bool up) {
     const int64_t number = BoxNumber(boxText);
     if (up ? number >= kMostUnits : number <= 0)

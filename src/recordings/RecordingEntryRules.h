@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "core/ComboSearch.h"
+#include "core/Years.h"
 #include "recordings/RecordingHeader.h"
 
 // ---- masks and the texts under them ------------------------------------------------------
@@ -86,7 +87,6 @@ DigitKey JudgeDigitKey(int keyAscii, int textLength, int selLength, int maxDigit
 // A paste into a number box: digits only, and no more of them than typing allows.
 DigitKey JudgeDigitsPaste(const QString& pasted, const QString& result, int maxDigits);
 QString UnitsTooLongText(); // "Units must be < 1000"
-QString NotANumberText();   // "Must type in a number"
 
 // The spin button beside the units box: the box's number (0 when empty) one higher or
 // lower, as plain digits; the same text back when it stops (below 1, or at 32767, the

@@ -5,9 +5,9 @@
 #include "core/CatalogueTables.h"
 #include "core/ComboSearch.h"
 #include "core/Conversions.h"
+#include "core/KeyedRows.h"
 #include "core/SharedState.h"
 #include "recordings/RecordingEntryRules.h"
-#include "reference/KeyedRows.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QStringList>
 
 #include "core/CatalogueTables.h"
+#include "core/KeyedRows.h"
 #include "core/NameCaches.h"
 #include "core/SetCascades.h"
 #include "core/SharedState.h"
-#include "reference/KeyedRows.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/CatalogueTables.h"
+#include "core/KeyedRows.h"
 #include "core/NameKeys.h"
-#include "reference/KeyedRows.h"
 #include "reference/LabelCascades.h"
 
 namespace {

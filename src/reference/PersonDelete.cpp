@@ -5,12 +5,12 @@
 
 #include "core/CatalogueTables.h"
 #include "core/ErrorBox.h"
+#include "core/KeyedRows.h"
 #include "core/Messages.h"
+#include "core/RecordingArtistOps.h"
 #include "core/SetCascades.h"
 #include "core/SharedState.h"
 #include "platform/Shell.h"
-#include "reference/KeyedRows.h"
-#include "reference/RecordingArtistOps.h"
 
 using vdb::SeekOp;
 using vdb::Value;

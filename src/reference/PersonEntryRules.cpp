@@ -5,6 +5,7 @@
 
 #include "core/Conversions.h"
 #include "core/SharedState.h"
+#include "core/Years.h"
 
 namespace {
 
@@ -151,9 +152,9 @@ PersonKeyResult PersonKeyChar(const PersonKeyInput& in) {
     case PersonBoxKind::Year: {
         if (in.code != kKeyEnter && !IsDigit(in.code)) {
             r.setStatus = true;
-            r.status = QStringLiteral("Must type in a number");
+            r.status = NotANumberText();
             if (!IsDialog(in.window) && in.box == pfDiedDay)
-                r.message = QStringLiteral("Must type in a number");
+                r.message = NotANumberText();
             return Refuse(r);
         }
         const int digits = BoxKindOf(in.box) == PersonBoxKind::Year ? 4 : 2;

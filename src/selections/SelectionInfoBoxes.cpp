@@ -1,6 +1,5 @@
 #include "selections/SelectionInfoBoxes.h"
 
-#include "compositions/CompositionWindow.h"
 #include "core/CatalogueTables.h"
 #include "core/ComboSearch.h"
 #include "core/ErrorBox.h"
@@ -39,14 +38,7 @@ bool BackOrEsc(ui::TextBox& box, int& keyAscii, const QString& atFocus, bool sel
 } // namespace
 
 QString RecordingYearMessage(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return QString();
-    bool ok = false;
-    const int year = trimmed.toInt(&ok);
-    if (ok && year >= 1900 && year <= CurrentYear())
-        return QString();
-    return QStringLiteral("Recording Year must be between 1900 and ") + CurrentYearText();
+    return YearRangeMessage(QStringLiteral("Recording Year"), text, 1900);
 }
 
 int16_t RecordingYearValue(const QString& text) {
@@ -91,7 +83,7 @@ void YearKeyPress(ui::TextBox& box, int& keyAscii, const QString& atFocus, bool 
         break;
     case YearKey::NotANumber:
         Refuse(keyAscii);
-        platform::shell().setStatusText(QStringLiteral("Must type in a number"));
+        platform::shell().setStatusText(NotANumberText());
         return;
     case YearKey::TooLong:
         Refuse(keyAscii);
@@ -130,7 +122,7 @@ ui::PasteRule YearPasteRule(std::function<bool()> takes) {
         for (QChar c : pasted)
             if (c < u'0' || c > u'9') {
                 sh.beep();
-                sh.setStatusText(QStringLiteral("Must type in a number"));
+                sh.setStatusText(NotANumberText());
                 return false;
             }
         if (result.size() > 4) {

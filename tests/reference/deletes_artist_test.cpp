@@ -3,9 +3,9 @@
 // and a failure at any write leaves every table as it was.
 #include <gtest/gtest.h>
 
+#include "core/RecordingArtistOps.h"
 #include "deletes_catalogue.h"
 #include "reference/PersonDelete.h"
-#include "reference/RecordingArtistOps.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "reference/RecordingArtistOps.h"
+#include "core/RecordingArtistOps.h"
 
 #include "core/CatalogueTables.h"
-#include "reference/KeyedRows.h"
+#include "core/KeyedRows.h"
 
 using vdb::SeekOp;
 using vdb::Value;

@@ -1,4 +1,4 @@
-#include "reference/KeyedRows.h"
+#include "core/KeyedRows.h"
 
 using vdb::Value;
 
