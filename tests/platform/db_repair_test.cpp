@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -211,6 +212,64 @@ TEST_F(DbRepair, AFileCutShortMidPageIsRepairedFromItsWholePages) {
             keptAtBoundary = kept;
         else
             EXPECT_EQ(kept, keptAtBoundary);
+    }
+}
+
+// The account of a repair names every table that lost rows, with the number it lost or, where
+// no sound part of the file tells it, an unknown number; never a smaller count taken from an
+// index damaged with the rows. A cut through the middle of the file once named two tables of
+// the six that lost rows.
+TEST_F(DbRepair, TheAccountNamesEveryTableThatLostRowsAndNoOther) {
+    {
+        // Tables stored in their keys with indexes of their own, as a recording's rows are.
+        Database d = Database::open(path);
+        ScopedTransaction tx(d);
+        for (int i = 0; i < kRecordings; ++i)
+            for (int w = 1; w <= 2; ++w) {
+                d.execute("INSERT INTO RecordingSelections (Label, ID, WorkSequence, Composer, "
+                          "Title) VALUES (?, ?, ?, ?, ?)",
+                          {QStringLiteral("Label %1").arg(i % kLabels), recordingId(i), w,
+                           QStringLiteral("Composer %1").arg(i % 40),
+                           QStringLiteral("Sonata no. %1").arg(i % kWorks)});
+                for (int m = 1; m <= 3; ++m)
+                    d.execute(
+                        "INSERT INTO RecordingMvtTimes (Label, ID, WorkSequence, RecMvtSeq, "
+                        "MvtSequence, Indent, Time) VALUES (?, ?, ?, ?, ?, 0, 300)",
+                        {QStringLiteral("Label %1").arg(i % kLabels), recordingId(i), w, m, m});
+            }
+        tx.commit();
+    }
+    static const QStringList tables = {
+        "Labels", "Works", "Recordings", "DBVersion", "RecordingSelections", "RecordingMvtTimes"};
+    QMap<QString, long> before;
+    for (const QString& t : tables)
+        before[t] = rowsOf(path, t);
+    const QByteArray whole = readAll(path);
+    const int pageSize = (uchar(whole[16]) << 8) | uchar(whole[17]);
+    for (const int part : {2, 3}) {
+        SCOPED_TRACE(part);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(whole.left(whole.size() * (part - 1) / part / pageSize * pageSize));
+        }
+        const RepairReport report = repairDatabase(path, CatalogueSchemaDdl());
+        ASSERT_TRUE(report.rebuilt);
+        for (const QString& t : tables) {
+            SCOPED_TRACE(t.toStdString());
+            const long kept = rowsOf(path, t);
+            const auto loss = std::find_if(report.losses.begin(), report.losses.end(),
+                                           [&](const RepairLoss& l) { return l.table == t; });
+            if (kept == before[t]) {
+                EXPECT_EQ(loss, report.losses.end());
+                continue;
+            }
+            ASSERT_NE(loss, report.losses.end());
+            EXPECT_EQ(loss->kept, kept);
+            if (loss->lost >= 0) {
+                EXPECT_EQ(loss->lost, before[t] - kept);
+            }
+        }
     }
 }
 

@@ -239,10 +239,12 @@ struct Salvage {
     bool clustered = false; // stored on its key, without rowids
     bool damaged = false;   // a page of its tree could not be read
     bool identitiesKnown = false;
-    int lostCells = 0;                    // rows of readable pages that could not be read
-    int lostPages = 0;                    // pages not readable at all: their rows cannot be counted
+    bool wholeIndexRead = false; // an index read without a damaged page: it names every row
+    int lostCells = 0;           // rows of readable pages that could not be read
+    int lostPages = 0;           // pages not readable at all: their rows cannot be counted
     std::vector<std::vector<Value>> rows; // in declaration order
     QSet<QByteArray> kept, indexed;       // identities
+    QSet<QByteArray> wholeIndexed;        // identities named by the indexes read whole
 };
 
 class Salvager {
@@ -361,10 +363,11 @@ private:
             return;
         const QList<int> order = table.indexLayout(*ix, found.clustered);
         found.identitiesKnown = true;
-        m_reader.walk(root, [&](const detail::StoredRecord& r) {
+        QSet<QByteArray> named;
+        const bool whole = m_reader.walk(root, [&](const detail::StoredRecord& r) {
             if (!found.clustered) {
                 if (r.values.size() == size_t(order.size()) + 1 && r.values.back().isInteger())
-                    found.indexed.insert(identityOf({r.values.back()}));
+                    named.insert(identityOf({r.values.back()}));
                 return;
             }
             if (r.values.size() != size_t(order.size()))
@@ -372,8 +375,15 @@ private:
             std::vector<Value> key;
             for (int c : table.primaryKey)
                 key.push_back(r.values[size_t(order.indexOf(c))]);
-            found.indexed.insert(identityOf(key));
+            named.insert(identityOf(key));
         });
+        // An index damaged with the rows names only some of them: it tells which rows a page
+        // held, never how many were lost.
+        if (whole) {
+            found.wholeIndexRead = true;
+            found.wholeIndexed.unite(named);
+        }
+        found.indexed.unite(named);
     }
 
     // Pages no readable page points to: the leaves below a damaged interior page. Each is
@@ -492,9 +502,14 @@ void rebuild(const uchar* source, qint64 size, const QString& target, const QStr
         keptRows += inserted;
         if (tables[t].name.compare(u"DBVersion", Qt::CaseInsensitive) == 0)
             versionKept = inserted > 0;
+        // Rows the new table refused, then those the damaged pages held: counted from the
+        // table's own pages where they could be read, else from an index read whole, else
+        // not known. An index is never taken for the count when it was damaged too.
         long lost = long(found.rows.size()) - inserted;
-        if (found.identitiesKnown) {
-            for (const QByteArray& id : found.indexed)
+        if (found.lostPages == 0 && found.lostCells == 0) {
+            // the table's own tree was read whole
+        } else if (found.wholeIndexRead) {
+            for (const QByteArray& id : found.wholeIndexed)
                 if (!found.kept.contains(id))
                     ++lost;
         } else if (found.lostPages > 0) {
