@@ -651,14 +651,18 @@ void RecordingWindow::sizeWindow(int designHeight, int widthTwips, double leftFa
         setClientSizeTwips(widthTwips, designHeight);
         return;
     }
-    const int frameHeight = ui::pixelsToTwips(sub->mdiArea()->height());
-    const int frameWidth = ui::pixelsToTwips(sub->mdiArea()->width());
-    // The tabs' frames, the synopsis, the outline, the grid and the notes box take the
-    // growth through their layouts; the arrows sit below them and move down with it.
-    setClientSizeTwips(widthTwips, RecordingWindowHeight(designHeight, frameHeight));
     sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    // The design height and 0.78 of the main window's height are the whole window's, caption
+    // and border included; the client area is what they leave. The tabs' frames, the
+    // synopsis, the outline, the grid and the notes box take the growth through their
+    // layouts; the arrows sit below them and move down with it.
+    const int mainHeight = ui::pixelsToTwips(sub->mdiArea()->window()->height());
+    const int frameWidth = ui::pixelsToTwips(sub->mdiArea()->width());
+    const QMargins m = sub->contentsMargins();
+    const int chrome = ui::pixelsToTwips(m.top() + m.bottom());
+    setClientSizeTwips(widthTwips, RecordingWindowHeight(designHeight, mainHeight) - chrome);
     sub->setFixedSize(sub->size().expandedTo(sub->minimumSizeHint()));
-    const int top = ui::twipsToPixels(int(0.001 * frameHeight));
+    const int top = ui::twipsToPixels(int(0.001 * mainHeight));
     const int left = ui::twipsToPixels(
         qMax(0, int(leftFactor * (frameWidth - ui::pixelsToTwips(outerWindow()->width())))));
     moveOuter(left, top);

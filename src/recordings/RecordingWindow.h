@@ -58,8 +58,9 @@ inline constexpr int kHelpSelections = 1242;
 inline constexpr int kHelpArtists = 1222;
 inline constexpr int kHelpNotes = 1235;
 
-// The window's height as designed and as sized on a frame whose height is frameHeight
-// (twips): 0.78 of the frame once that is no less than the design height.
+// The window's whole height (caption and border included) as designed and as sized on a
+// main window whose height is frameHeight (twips): 0.78 of the main window once that is no
+// less than the design height.
 int RecordingWindowHeight(int designHeight, int frameHeight);
 
 class RecordingWindow : public ui::MdiForm {

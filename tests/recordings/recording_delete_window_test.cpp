@@ -336,28 +336,52 @@ protected:
     std::unique_ptr<VrelMainForm> main;
 };
 
-TEST_F(RecordingMainWindow, FormsRecordingsOpensTheOneCenterSizedToTheFrame) {
-    main->resize(1000, 1200); // a tall frame: 0.78 of its client height
-    QApplication::processEvents();
+// The Control Center's whole window (caption and border included) is 0.78 of the main
+// window's height, or its design height of 5,235 twips on a lower main window; the arrows and
+// the synopsis move and grow by what the window grew. It used to size the client area from
+// the frame's inner area: 6,735 twips high on a 600-pixel main window instead of 7,020.
+TEST_F(RecordingMainWindow, FormsRecordingsOpensTheOneCenterSizedToTheMainWindow) {
+    struct Measure {
+        int outer = 0;    // the whole window, twips
+        int arrows = 0;   // the top of the first-record arrow in the window, twips
+        int synopsis = 0; // the synopsis box's height, twips
+    };
+    auto openAt = [&](int mainHeightPixels) {
+        main->resize(1000, mainHeightPixels);
+        QApplication::processEvents();
+        main->btnRecs->click();
+        frmTabRecordings* w = opened();
+        Measure m;
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return m;
+        QApplication::processEvents();
+        m.outer = ui::pixelsToTwips(w->subWindow()->height());
+        m.arrows = ui::pixelsToTwips(w->btnFirst->mapTo(w, QPoint()).y());
+        m.synopsis = ui::pixelsToTwips(w->txtSynopsis->height());
+        EXPECT_FALSE(w->subWindow()->windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(w->unload());
+        return m;
+    };
     ASSERT_TRUE(main->mnuFormsRecordings->isEnabled());
+    const Measure design = openAt(420); // 0.78 of it is below the design height
+    EXPECT_NEAR(design.outer, 5235, 30);
+    for (int pixels : {600, 1200}) {
+        SCOPED_TRACE(pixels);
+        const int expected = RecordingWindowHeight(5235, ui::pixelsToTwips(pixels));
+        const Measure m = openAt(pixels);
+        EXPECT_NEAR(m.outer, expected, 30);
+        EXPECT_NEAR(m.arrows - design.arrows, expected - 5235, 30);
+        EXPECT_NEAR(m.synopsis - design.synopsis, expected - 5235, 30);
+    }
+    EXPECT_EQ(RecordingWindowHeight(5235, ui::pixelsToTwips(600)), 7020);
+    // Forms > Recordings and the toolbar button open the one window.
     main->mnuFormsRecordings->trigger();
     frmTabRecordings* w = opened();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->caption(), QStringLiteral("Recordings"));
-    const int areaHeight = ui::pixelsToTwips(main->mdiArea()->height());
-    EXPECT_NEAR(ui::pixelsToTwips(w->height()), RecordingWindowHeight(5235, areaHeight), 30);
-    EXPECT_GT(ui::pixelsToTwips(w->height()), 5235 + 300);
-    EXPECT_FALSE(w->subWindow()->windowFlags() & Qt::WindowMaximizeButtonHint);
     main->btnRecs->click();
     EXPECT_EQ(opened(), w);
-    EXPECT_TRUE(w->unload());
-
-    main->resize(1000, 420); // 0.78 of it is below the design height
-    QApplication::processEvents();
-    main->btnRecs->click();
-    frmTabRecordings* again = opened();
-    ASSERT_NE(again, nullptr);
-    EXPECT_NEAR(ui::pixelsToTwips(again->height()), 5235, 30);
 }
 
 TEST(RecordingWindowSizes, DesignHeightOrSeventyEightHundredths) {
