@@ -871,6 +871,11 @@ bool frmTabWorks::ConfirmCloseWork() {
                     ResetTabStates(0, 0);
                     return false;
                 }
+                // Stored: the window shows the new work as its Save leaves it, so a close
+                // called off after this answer does not offer the work for adding again.
+                m_dLastRefresh = StampNow();
+                ResetTabStates(-1, -1);
+                EnableWorkTab(-1);
             }
             return done();
         }

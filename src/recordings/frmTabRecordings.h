@@ -63,6 +63,7 @@ protected:
     QWidget* idBox() const override { return cmbIDs; }
     bool savePendingRows(); // the save question's step for a pending artist row or note
     bool afterHeaderAnswer(int answer, bool withNote); // what follows the header's answer
+    void showSavedNewRecording(); // a new recording stored by the save question: browse it
 
     void formLoad() override;
     void formActivate() override;

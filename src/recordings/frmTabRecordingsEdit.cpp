@@ -268,12 +268,28 @@ bool frmTabRecordings::afterHeaderAnswer(int answer, bool withNote) {
     return true;
 }
 
+void frmTabRecordings::showSavedNewRecording() {
+    // As the Save of a new recording leaves the window: a close called off after the Yes
+    // that stored it must not find it still new, to be added a second time.
+    reloadTabsUnderStoredKey();
+    m_dLastRefresh = StampNow();
+    ResetToBrowseMode(-1, -1);
+    reloadNotesUnderStoredKey();
+    EnableRecTab(-1);
+}
+
 bool frmTabRecordings::QuerySaveChanges() {
     beginSaveQuestion();
     const auto done = qScopeGuard([this] { endSaveQuestion(); });
     try {
-        if (m_iRecordingTabState == 2 && (!labelText().isEmpty() || !idText().isEmpty()))
-            return afterHeaderAnswer(askToSaveHeader(), false);
+        if (m_iRecordingTabState == 2 && (!labelText().isEmpty() || !idText().isEmpty())) {
+            const int answer = askToSaveHeader();
+            if (!afterHeaderAnswer(answer, false))
+                return false;
+            if (answer == vbYes)
+                showSavedNewRecording();
+            return true;
+        }
         if (m_iRecordingTabState == 1) {
             if (storedRecordingGone())
                 return true;

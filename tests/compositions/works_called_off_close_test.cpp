@@ -120,3 +120,35 @@ TEST_P(WorksCalledOffClose, AnExitCalledOffLeavesTheWindowAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+class WorksNewCalledOffClose : public vtest::WorksWindowFixture {};
+
+// A new work stored by Yes to the exit's question stayed new in the Compositions window:
+// after the exit was called off the next close offered it again, and that Yes was refused
+// as a duplicate, so the window could no longer be closed with Yes.
+TEST_F(WorksNewCalledOffClose, ANewWorkStoredByYesIsShownAsSaved) {
+    const QString title = QStringLiteral("Serenade 1");
+    vtest::OlderRefusingWindow older;
+    frmTabWorks* f = openTabbed();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    pickComposer(f, kBrahms);
+    f->btnNew->click();
+    typeInto(f->cmbTitles, title);
+    shell.expect(QStringLiteral("Do you want to save changes to Serenade 1?"), vbYes);
+    older.expectRefusal(shell);
+    EXPECT_TRUE(vtest::ExitCalledOff(shell));
+    EXPECT_EQ(exactly(QStringLiteral("Works"), QStringLiteral("Title"), title), 1);
+    EXPECT_EQ(f->workState(), 0);
+    EXPECT_TRUE(IsWorkOpen(kBrahms, title));
+    shell.expect(QStringLiteral("There is already a window open for this work."));
+    EXPECT_EQ(OpenCompositionWindow(kBrahms, title), nullptr);
+    older.expectRefusal(shell); // nothing is left to ask the Compositions window about
+    EXPECT_TRUE(vtest::ExitCalledOff(shell));
+    EXPECT_TRUE(f->unload());
+    EXPECT_FALSE(IsWorkOpen(kBrahms, title));
+}
+
+} // namespace

@@ -1,7 +1,7 @@
-// Both recording windows asked by an exit that an older window then calls off: whatever the
-// window answered, it stays open holding its recording's entry, its window-list entry and
-// (the single window) its slot and count; after No it still has its change pending and the
-// next close asks about it again.
+// Both recording windows asked by an exit or a database utility that an older window then
+// calls off: whatever the window answered, it stays open holding its recording's entry, its
+// window-list entry and (the single window) its slot and count; after No it still has its change
+// pending and the next close asks about it again.
 #include <QTest>
 
 #include "core/Startup.h"
@@ -107,14 +107,34 @@ protected:
         shell.expect(QStringLiteral("There is already a window open for this recording."));
         EXPECT_EQ(OpenRecordingWindow(kDG, kFull), nullptr);
     }
+
+    // Each change with each answer; a change answered Yes is stored, so its No comes first.
+    void runCases(vtest::CloseAllAsker asker) {
+        struct Case {
+            Pending pending;
+            int answer;
+            const char* change; // what the window shows after the change
+        };
+        for (const Case c :
+             {Case{Pending::Header, vbNo, "Changed"}, Case{Pending::Header, vbYes, "Changed"},
+              Case{Pending::ArtistRow, vbNo, "Solo"}, Case{Pending::ArtistRow, vbYes, "Solo"},
+              Case{Pending::Note, vbNo, "Booklet text more"},
+              Case{Pending::Note, vbYes, "Booklet text more"}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "pending " << int(c.pending) << ", answer " << c.answer);
+            runCase(asker, c.pending, c.answer, QLatin1String(c.change));
+            vtest::DeleteLooseForms();
+        }
+    }
+
     void expectGaveEverythingBack(int index) {
         EXPECT_EQ(WindowList[index].Closed, -1);
         EXPECT_FALSE(IsRecordingOpen(kDG, kFull));
         EXPECT_EQ(g_iRecordingWindowCount, 0);
     }
 
-    // One window, one change, one answer to an exit an older window calls off.
-    void runCase(Pending pending, int answer, const QString& change) {
+    // One window, one change, one answer to an exit or a utility an older window calls off.
+    void runCase(vtest::CloseAllAsker asker, Pending pending, int answer, const QString& change) {
         const QString question = QStringLiteral("Do you want to save changes to DG DG 100?");
         const QString storedBefore = stored(pending);
         vtest::OlderRefusingWindow older;
@@ -126,7 +146,7 @@ protected:
 
         shell.expect(question, answer);
         older.expectRefusal(shell);
-        EXPECT_TRUE(vtest::ExitCalledOff(shell));
+        EXPECT_TRUE(vtest::CalledOff(asker, shell));
         EXPECT_TRUE(older.holdsItsEntry());
         expectHoldsItsRecording(w);
         if (answer == vbYes) {
@@ -168,20 +188,44 @@ INSTANTIATE_TEST_SUITE_P(BothWindows, RecordingCalledOffClose, ::testing::Bool()
 // opened on the recording it still showed; the single window remembered a No to the artist
 // row's question and closed later without asking, losing what was typed since.
 TEST_P(RecordingCalledOffClose, AnExitCalledOffLeavesTheWindowAsItWas) {
-    struct Case {
-        Pending pending;
-        int answer;
-        const char* change; // what the window shows after the change
-    };
-    for (const Case c :
-         {Case{Pending::Header, vbNo, "Changed"}, Case{Pending::Header, vbYes, "Changed"},
-          Case{Pending::ArtistRow, vbNo, "Solo"}, Case{Pending::ArtistRow, vbYes, "Solo"},
-          Case{Pending::Note, vbNo, "Booklet text more"},
-          Case{Pending::Note, vbYes, "Booklet text more"}}) {
-        SCOPED_TRACE(testing::Message() << "pending " << int(c.pending) << ", answer " << c.answer);
-        runCase(c.pending, c.answer, QLatin1String(c.change));
-        vtest::DeleteLooseForms();
-    }
+    runCases(vtest::CloseAllAsker::Exit);
+}
+
+// A database utility asks every window as the exit does.
+TEST_P(RecordingCalledOffClose, ACompactionCalledOffLeavesTheWindowAsItWas) {
+    runCases(vtest::CloseAllAsker::Compact);
+}
+
+} // namespace
+
+namespace {
+
+class CenterCalledOffClose : public RecordingWindows {};
+
+// A new recording stored by Yes to the exit's question stayed new in the Control Center:
+// after the exit was called off the next close offered it again, and that Yes was refused as
+// a duplicate, so the window could no longer be closed with Yes.
+TEST_F(CenterCalledOffClose, ANewRecordingStoredByYesIsShownAsSaved) {
+    const QString id = QStringLiteral("DG 400");
+    vtest::OlderRefusingWindow older;
+    TestCenter* f = centerShowing(kDG, kBare);
+    f->btnNew->click();
+    typeInto(f->cmbIDs, id);
+    typeInto(f->txtTitle, QStringLiteral("Fresh"));
+    shell.expect(QStringLiteral("Do you want to save changes to DG DG 400?"), vbYes);
+    older.expectRefusal(shell);
+    EXPECT_TRUE(vtest::ExitCalledOff(shell));
+    EXPECT_EQ(query(QStringLiteral("SELECT Title FROM Recordings WHERE ID = 'DG 400'")),
+              QStringList{QStringLiteral("Fresh")});
+    EXPECT_EQ(f->m_iRecordingTabState, 0);
+    EXPECT_EQ(f->storedID(), id);
+    EXPECT_TRUE(IsRecordingOpen(kDG, id));
+    shell.expect(QStringLiteral("There is already a window open for this recording."));
+    EXPECT_EQ(OpenRecordingWindow(kDG, id), nullptr);
+    older.expectRefusal(shell); // nothing is left to ask the Control Center about
+    EXPECT_TRUE(vtest::ExitCalledOff(shell));
+    EXPECT_TRUE(f->unload());
+    EXPECT_FALSE(IsRecordingOpen(kDG, id));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "core/CatalogueTables.h"
+#include "core/DatabaseUtilities.h"
 #include "core/SharedState.h"
 #include "core/Startup.h"
 #include "reference/frmMedia.h"
@@ -45,6 +47,16 @@ bool ExitCalledOff(const ScriptedShell& shell) {
     ExitCommand();
     return !ProgramEnded() && g_iExiting == 0 && g_iExitRefused == 0 &&
            shell.pendingExpectations() == 0;
+}
+
+bool CompactCalledOff(const ScriptedShell& shell) {
+    CompactDatabaseCommand();
+    return shell.statusText() == QStringLiteral("Compact cancelled") && g_db.isOpen() &&
+           g_iExiting == 0 && g_iExitRefused == 0 && shell.pendingExpectations() == 0;
+}
+
+bool CalledOff(CloseAllAsker asker, const ScriptedShell& shell) {
+    return asker == CloseAllAsker::Exit ? ExitCalledOff(shell) : CompactCalledOff(shell);
 }
 
 } // namespace vtest

@@ -33,5 +33,12 @@ private:
 // File > Exit, which the scripted answers call off: true when the program is still running
 // with both exit flags cleared and every question of the script asked.
 bool ExitCalledOff(const ScriptedShell& shell);
+// File > Database Utilities > Compact Database, called off the same way: true when the
+// compaction was cancelled with the catalogue still open and every question asked.
+bool CompactCalledOff(const ScriptedShell& shell);
+
+// The ways a close of every window is asked for.
+enum class CloseAllAsker { Exit, Compact };
+bool CalledOff(CloseAllAsker asker, const ScriptedShell& shell);
 
 } // namespace vtest
