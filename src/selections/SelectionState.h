@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/OutlineModel.h"
@@ -77,6 +78,8 @@ enum class SaveOutcome {
     DuplicateKey, // refused with the duplicate-key box; nothing written
     Failed,       // another error, shown in the standard box; nothing written
 };
+
+struct StructurePlan; // what a structure save writes
 
 class SelectionsModel {
 public:
@@ -156,6 +159,13 @@ public:
     int InfoOutlineBuilds = 0;
 
 private:
+    // The structure save in its three parts: the questions before it (the both-tabs
+    // question and the plan's key check; an outcome when the save goes no further), the
+    // plan made from the records, and the plan's writes inside the caller's transaction.
+    std::optional<SaveOutcome> AskSaveStructure(bool bothTabs) const;
+    StructurePlan PlanStructureSave() const;
+    void WriteStructurePlan(const StructurePlan& plan) const;
+
     struct Snapshot;
     Snapshot snapshot() const;
     void restore(const Snapshot& s);
