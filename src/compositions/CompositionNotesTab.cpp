@@ -163,11 +163,9 @@ void CompositionWindow::noteTitleKeyPress(int& keyAscii) {
         return;
     }
     const QString text = cmbNoteTitles->text();
-    if (!comboNameKey(*cmbNoteTitles, m_noteTypeAhead, m_sNoteTitleOnFocus, g_tblWorkNotes,
-                      QStringLiteral("Title"), keyAscii) &&
-        keyAscii != ui::vbKeyReturn)
-        return;
-    if (keyAscii == ui::vbKeyReturn) {
+    if (comboNameKey(*cmbNoteTitles, m_noteTypeAhead, m_sNoteTitleOnFocus, g_tblWorkNotes,
+                     QStringLiteral("Title"), keyAscii,
+                     m_iNoteState == 0) == NameBoxAction::Enter) {
         keyAscii = 0;
         if (m_iNoteState == 0) {
             LoadWorkNote();
@@ -179,13 +177,7 @@ void CompositionWindow::noteTitleKeyPress(int& keyAscii) {
             cmbNoteTitles->setSelStart(0);
             cmbNoteTitles->setSelLength(int(text.size()));
         }
-        return;
     }
-    const bool browsing = m_iNoteState == 0;
-    if (!m_noteTypeAhead.keyPress(*cmbNoteTitles, keyAscii, ComboTypeAhead::refusedIf(browsing))
-             .found &&
-        browsing)
-        beep();
 }
 
 void CompositionWindow::noteTitleClick() {

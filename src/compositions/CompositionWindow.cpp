@@ -809,28 +809,21 @@ bool CompositionWindow::fitsColumn(int& keyAscii, const vdb::Recordset& table, c
     return false;
 }
 
-bool CompositionWindow::comboNameKey(ui::ComboBox& box, ComboTypeAhead& typeAhead,
-                                     const QString& onFocus, const vdb::Recordset& table,
-                                     const QString& field, int& keyAscii) {
-    if (keyAscii == ui::vbKeyEscape) {
+NameBoxAction CompositionWindow::comboNameKey(ui::ComboBox& box, ComboTypeAhead& typeAhead,
+                                              const QString& onFocus, const vdb::Recordset& table,
+                                              const QString& field, int& keyAscii,
+                                              bool refuseUnmatched) {
+    NameBoxRule rule;
+    rule.refuseUnmatched = refuseUnmatched;
+    try {
+        rule.definedSize = table.fieldSize(field);
+    } catch (const std::exception& e) {
         keyAscii = 0;
-        beep();
-        typeAhead.restore(box, onFocus, [&box](const QString& t) { box.setText(t); });
-        return false;
+        ShowErrorBox(e);
+        return NameBoxAction::Refuse;
     }
-    if (keyAscii == ui::vbKeyBack) {
-        typeAhead.skipNext();
-        return false;
-    }
-    if (IsRefusedNameCharacter(keyAscii)) {
-        keyAscii = 0;
-        beep();
-        status(InvalidCharacterText());
-        return false;
-    }
-    if (!fitsColumn(keyAscii, table, field, box.text().size(), box.selLength()))
-        return false;
-    return keyAscii != ui::vbKeyReturn;
+    return NameBoxKeyPress(box, typeAhead, rule, keyAscii, onFocus,
+                           [&box](const QString& t) { box.setText(t); });
 }
 
 // ---- header entry rules -----------------------------------------------------------------
@@ -945,9 +938,8 @@ void CompositionWindow::genreKeyPress(int& keyAscii) {
         beep();
         return;
     }
-    if (comboNameKey(*cmbGenres, m_genreTypeAhead, m_sGenreOnFocus, g_tblWorks,
-                     QStringLiteral("Genre"), keyAscii))
-        m_genreTypeAhead.keyPress(*cmbGenres, keyAscii);
+    comboNameKey(*cmbGenres, m_genreTypeAhead, m_sGenreOnFocus, g_tblWorks, QStringLiteral("Genre"),
+                 keyAscii, false);
 }
 
 // ---- movements --------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "compositions/MovementSave.h"
 #include "compositions/WorkSave.h"
 #include "core/ComboSearch.h"
+#include "core/NameBoxKeys.h"
 #include "core/SharedState.h"
 #include "core/Years.h"
 #include "platform/ui/ComboBox.h"
@@ -221,10 +222,11 @@ protected:
     // a beep (keyAscii := 0); answers whether it fits.
     bool fitsColumn(int& keyAscii, const vdb::Recordset& table, const QString& field,
                     qsizetype textLength, qsizetype selLength);
-    // Esc, Backspace, the refused characters and the column's size of a name combo over a
-    // column of table; true when the key is a character left to complete.
-    bool comboNameKey(ui::ComboBox& box, ComboTypeAhead& typeAhead, const QString& onFocus,
-                      const vdb::Recordset& table, const QString& field, int& keyAscii);
+    // A key in a name combo over a column of table, judged and carried out by the shared
+    // name-box rule (the column's size read here); answers what the key was.
+    NameBoxAction comboNameKey(ui::ComboBox& box, ComboTypeAhead& typeAhead, const QString& onFocus,
+                               const vdb::Recordset& table, const QString& field, int& keyAscii,
+                               bool refuseUnmatched);
 
     void clearStatus();
     void beep();

@@ -8,6 +8,7 @@
 #include "core/CatalogueTables.h"
 #include "core/ErrorBox.h"
 #include "core/Messages.h"
+#include "core/NameBoxKeys.h"
 #include "core/NameCaches.h"
 #include "core/NameKeys.h"
 #include "core/PasteRules.h"
@@ -301,8 +302,8 @@ void frmCustomScore::comboKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead,
                                    const QString& onFocus, int definedSize, int& keyAscii) {
     clearStatus();
     // An instrument or a role outside the lists may be typed: the text stands as typed.
-    NameComboKeyPress(box, typeAhead, onFocus, definedSize, keyAscii,
-                      [&box](const QString& t) { box.setText(t); });
+    NameBoxKeyPress(box, typeAhead, NameBoxRule{definedSize}, keyAscii, onFocus,
+                    [&box](const QString& t) { box.setText(t); });
 }
 
 void frmCustomScore::instrumentChange() {

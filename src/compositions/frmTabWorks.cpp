@@ -378,14 +378,8 @@ int16_t frmTabWorks::CheckComposer() {
 
 void frmTabWorks::composerKeyPress(int& keyAscii) {
     clearStatus();
-    if (!comboNameKey(*cmbComposers, m_composerTypeAhead, m_sComposerOnFocus, g_tblWorks,
-                      QStringLiteral("Composer"), keyAscii))
-        return;
-    const bool browsing = m_iWorkState == 0;
-    if (!m_composerTypeAhead.keyPress(*cmbComposers, keyAscii, ComboTypeAhead::refusedIf(browsing))
-             .found &&
-        browsing)
-        beep();
+    comboNameKey(*cmbComposers, m_composerTypeAhead, m_sComposerOnFocus, g_tblWorks,
+                 QStringLiteral("Composer"), keyAscii, m_iWorkState == 0);
 }
 
 void frmTabWorks::composerClick() {

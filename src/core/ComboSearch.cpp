@@ -245,37 +245,3 @@ void ComboTypeAhead::restore(ui::ComboBox& box, const QString& entryText,
     box.setSelStart(0);
     box.setSelLength(int(entryText.size()));
 }
-
-void NameComboKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead, const QString& onEntry,
-                       int definedSize, int& keyAscii,
-                       const std::function<void(const QString&)>& setText) {
-    platform::Shell& sh = platform::shell();
-    if (keyAscii == ui::vbKeyEscape) {
-        keyAscii = 0;
-        sh.beep();
-        typeAhead.restore(box, onEntry, setText);
-        return;
-    }
-    if (keyAscii == ui::vbKeyBack) {
-        typeAhead.cancel();
-        return;
-    }
-    switch (JudgeNameKey(keyAscii, int(box.text().size()), box.selLength(), definedSize)) {
-    case NameKey::Invalid:
-        keyAscii = 0;
-        sh.setStatusText(InvalidCharacterText());
-        sh.beep();
-        return;
-    case NameKey::TooLong:
-        keyAscii = 0;
-        sh.beep();
-        return;
-    case NameKey::Accept:
-    case NameKey::Cancel:
-        break;
-    }
-    if (keyAscii == ui::vbKeyReturn)
-        return;
-    // A text no entry begins with is left as the user types it.
-    typeAhead.keyPress(box, keyAscii);
-}

@@ -121,12 +121,3 @@ private:
     QString m_shown;
     QString m_typed;
 };
-
-// The KeyPress of a name box over a sorted list that also takes names outside it: Esc puts
-// back the text on entry (through setText, the window's own way of setting the box's text),
-// Backspace completes nothing, a refused character ("Invalid character") or a text past the
-// column's defined size is refused with a beep, Enter passes uncompleted, and any other key
-// completes to the first entry that begins with the typed text, or stands as typed.
-void NameComboKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead, const QString& onEntry,
-                       int definedSize, int& keyAscii,
-                       const std::function<void(const QString&)>& setText);

@@ -14,6 +14,7 @@
 #include "core/CatalogueTables.h"
 #include "core/ErrorBox.h"
 #include "core/Messages.h"
+#include "core/NameBoxKeys.h"
 #include "core/NameCaches.h"
 #include "core/NameKeys.h"
 #include "core/PasteRules.h"
@@ -1058,45 +1059,22 @@ void RecordingWindow::noteTitleKeyPress(int& keyAscii) {
     };
     if (noteCopyBoxesEmpty())
         return refuse();
-    if (keyAscii == ui::vbKeyEscape) {
-        keyAscii = 0;
-        beep();
-        m_noteTitleTypeAhead.restore(*cmbNotesTitles, m_sNoteTitleAtFocus,
-                                     [this](const QString& t) { cmbNotesTitles->setText(t); });
-        return;
-    }
-    if (keyAscii == ui::vbKeyBack) {
-        m_noteTitleTypeAhead.skipNext();
-        return;
-    }
-    if (IsRefusedNameCharacter(keyAscii)) {
-        refuse();
-        status(InvalidCharacterText());
-        return;
-    }
-    int size = 0;
+    NameBoxRule rule;
     try {
-        size = notesTitleSize();
+        rule.definedSize = notesTitleSize();
     } catch (const std::exception& e) {
         ShowErrorBox(e);
         return refuse();
     }
-    if (cmbNotesTitles->text().size() - cmbNotesTitles->selLength() >= size)
-        return refuse();
-    if (keyAscii == ui::vbKeyReturn) {
-        if (m_iNoteState == 0) {
-            keyAscii = 0;
-            LoadNoteText();
-            applyTab(3, &RecordingWindow::EnableNotesTab);
-        }
-        return;
+    rule.refuseUnmatched = m_iNoteState == 0 && !isNewRecording();
+    if (NameBoxKeyPress(*cmbNotesTitles, m_noteTitleTypeAhead, rule, keyAscii, m_sNoteTitleAtFocus,
+                        [this](const QString& t) { cmbNotesTitles->setText(t); }) ==
+            NameBoxAction::Enter &&
+        m_iNoteState == 0) {
+        keyAscii = 0;
+        LoadNoteText();
+        applyTab(3, &RecordingWindow::EnableNotesTab);
     }
-    const bool browsing = m_iNoteState == 0 && !isNewRecording();
-    if (!m_noteTitleTypeAhead
-             .keyPress(*cmbNotesTitles, keyAscii, ComboTypeAhead::refusedIf(browsing))
-             .found &&
-        browsing)
-        refuse();
 }
 
 void RecordingWindow::noteTitleLostFocus() {

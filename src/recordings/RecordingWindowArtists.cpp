@@ -7,6 +7,7 @@
 #include "core/ChildWindows.h"
 #include "core/ErrorBox.h"
 #include "core/Messages.h"
+#include "core/NameBoxKeys.h"
 #include "core/NameCaches.h"
 #include "core/NameKeys.h"
 #include "core/PasteRules.h"
@@ -88,37 +89,18 @@ void RecordingWindow::artistBoxKeyPress(int i, int& keyAscii) {
         return; // refused already (no row is being edited)
     ui::ComboBox* boxes[] = {cmbArtists, cmbArtInstruments, cmbArtistRoles};
     ui::ComboBox* box = boxes[i];
-    auto refuse = [&] {
-        keyAscii = 0;
-        beep();
-    };
-    if (keyAscii == ui::vbKeyEscape) {
-        refuse();
-        m_artistTypeAhead[i].restore(*box, m_sArtistRestore[i],
-                                     [box](const QString& t) { box->setText(t); });
-        return;
-    }
-    if (keyAscii == ui::vbKeyBack) {
-        m_artistTypeAhead[i].skipNext();
-        return;
-    }
-    if (IsRefusedNameCharacter(keyAscii)) {
-        refuse();
-        status(InvalidCharacterText());
-        return;
-    }
-    int size = 0;
+    NameBoxRule rule;
     try {
-        size = artistColumnSize(i);
+        rule.definedSize = artistColumnSize(i);
     } catch (const std::exception& e) {
         ShowErrorBox(e);
-        return refuse();
-    }
-    if (size > 0 && box->text().size() - box->selLength() > size - 1)
-        return refuse();
-    if (keyAscii == ui::vbKeyReturn)
+        keyAscii = 0;
+        beep();
         return;
-    m_artistTypeAhead[i].keyPress(*box, keyAscii);
+    }
+    // Enter passes on to the window's default button.
+    NameBoxKeyPress(*box, m_artistTypeAhead[i], rule, keyAscii, m_sArtistRestore[i],
+                    [box](const QString& t) { box->setText(t); });
 }
 
 void RecordingWindow::artistBoxLostFocus(int i) {

@@ -9,6 +9,7 @@
 #include "core/Conversions.h"
 #include "core/ErrorBox.h"
 #include "core/Messages.h"
+#include "core/NameBoxKeys.h"
 #include "core/NameCaches.h"
 #include "core/NameKeys.h"
 #include "core/PasteRules.h"
@@ -529,35 +530,11 @@ void frmTabRecordings::LoadRecordingIDList() {
 
 void frmTabRecordings::labelKeyPress(int& keyAscii) {
     clearStatus();
-    auto refuse = [&] {
-        keyAscii = 0;
-        beep();
-    };
-    if (keyAscii == ui::vbKeyEscape) {
-        keyAscii = 0;
-        beep();
-        m_labelTypeAhead.restore(*cmbLabels, m_sLabelAtFocus,
-                                 [this](const QString& t) { setLabelText(t); });
-        return;
-    }
-    if (keyAscii == ui::vbKeyBack) {
-        m_labelTypeAhead.skipNext();
-        return;
-    }
-    if (IsRefusedNameCharacter(keyAscii)) {
-        refuse();
-        status(InvalidCharacterText());
-        return;
-    }
-    if (cmbLabels->text().size() - cmbLabels->selLength() >= recordingsFieldSize("Label"))
-        return refuse();
-    if (keyAscii == ui::vbKeyReturn)
-        return;
-    const bool browsing = m_iRecordingTabState == 0;
-    if (!m_labelTypeAhead.keyPress(*cmbLabels, keyAscii, ComboTypeAhead::refusedIf(browsing))
-             .found &&
-        browsing)
-        refuse();
+    NameBoxRule rule;
+    rule.definedSize = recordingsFieldSize("Label");
+    rule.refuseUnmatched = m_iRecordingTabState == 0;
+    NameBoxKeyPress(*cmbLabels, m_labelTypeAhead, rule, keyAscii, m_sLabelAtFocus,
+                    [this](const QString& t) { setLabelText(t); });
 }
 
 void frmTabRecordings::labelClick() {

@@ -12,6 +12,7 @@
 #include "core/EditorStates.h"
 #include "core/ErrorBox.h"
 #include "core/Messages.h"
+#include "core/NameBoxKeys.h"
 #include "core/NameKeys.h"
 #include "core/PasteRules.h"
 #include "core/PrintHelpers.h"
@@ -298,42 +299,21 @@ void frmNotes::onTitleKeyPress(int& keyAscii) {
         sh().beep();
         return;
     }
-    if (keyAscii == ui::vbKeyEscape) {
-        sh().beep();
-        m_titleTypeAhead.restore(*cmbNoteTitles, m_sTitleAtFocus,
-                                 [this](const QString& t) { setTitleQuietly(t); });
-        keyAscii = 0;
-        return;
-    }
-    if (keyAscii == ui::vbKeyBack) {
-        m_titleTypeAhead.skipNext();
-        return;
-    }
-    if (IsRefusedNameCharacter(keyAscii)) {
-        keyAscii = 0;
-        sh().setStatusText(InvalidCharacterText());
-        sh().beep();
-        return;
-    }
-    const QString text = cmbNoteTitles->text();
-    int size = 0;
+    NameBoxRule rule;
     try {
-        size = NotesTable(m_kind).fieldSize(QStringLiteral("Title"));
+        rule.definedSize = NotesTable(m_kind).fieldSize(QStringLiteral("Title"));
     } catch (const std::exception& e) {
         ShowErrorBox(e);
-    }
-    if (size - 1 < text.size() - m_titleTypeAhead.selLength()) {
         keyAscii = 0;
         sh().beep();
         return;
     }
-    if (keyAscii == ui::vbKeyReturn) {
+    if (NameBoxKeyPress(*cmbNoteTitles, m_titleTypeAhead, rule, keyAscii, m_sTitleAtFocus,
+                        [this](const QString& t) { setTitleQuietly(t); }) == NameBoxAction::Enter) {
         if (m_iEditorState == EditorState::Browse)
             LoadNote();
         keyAscii = 0;
-        return;
     }
-    m_titleTypeAhead.keyPress(*cmbNoteTitles, keyAscii);
 }
 
 void frmNotes::onTitleChange() {

@@ -10,6 +10,7 @@
 #include "core/CatalogueTables.h"
 #include "core/ComboSearch.h"
 #include "core/ErrorBox.h"
+#include "core/NameBoxKeys.h"
 #include "core/NameCaches.h"
 #include "core/PasteRules.h"
 #include "platform/Shell.h"
@@ -291,8 +292,8 @@ void frmTemplates::EditScoreRow() {
 
 void frmTemplates::nameKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead,
                                 const QString& onEntry, int definedSize, int& keyAscii) {
-    NameComboKeyPress(box, typeAhead, onEntry, definedSize, keyAscii,
-                      [&](const QString& t) { Quietly(m_iQuiet, [&] { box.setText(t); }); });
+    NameBoxKeyPress(box, typeAhead, NameBoxRule{definedSize}, keyAscii, onEntry,
+                    [&](const QString& t) { Quietly(m_iQuiet, [&] { box.setText(t); }); });
 }
 
 bool frmTemplates::refuseGenreChange() {

@@ -1,0 +1,53 @@
+#pragma once
+// The one judgement of a key typed into a name, title or list box over a sorted list, and
+// its application to the box through the box's type-ahead. Esc puts back the text the box
+// had on entry, Backspace completes nothing, a refused character or a text past the box's
+// size is refused with a beep, Enter is the window's own, and any other key completes to
+// the first entry that begins with the typed text. A window keeps only its Enter action
+// and the state test that says whether an unmatched key is refused.
+
+#include <QString>
+#include <functional>
+
+#include "core/ComboSearch.h"
+#include "core/NameKeys.h"
+
+namespace ui {
+class ComboBox;
+}
+
+// How one box judges its keys.
+struct NameBoxRule {
+    int definedSize = 0;          // the longest text the box takes; 0: no limit
+    bool refuseUnmatched = false; // a key no entry begins with is refused (browsing)
+    bool escBeeps = true;         // Esc puts the text back with a beep
+};
+
+// What a box's key does.
+enum class NameBoxAction {
+    Restore,   // Esc: the text on entry back, all of it selected
+    Backspace, // passes; the change it causes completes nothing
+    Refuse,    // swallowed with a beep, and the status text when there is one
+    Enter,     // the window's own Enter action
+    Complete,  // the completion stands for the change the key causes
+};
+
+struct NameBoxKey {
+    NameBoxAction action = NameBoxAction::Complete;
+    QString status;                 // Refuse: the status text, "" for a bare beep
+    TypeAheadCompletion completion; // Complete: the completion the key makes
+};
+
+// The key (KeyPress code) in a box holding text with the selection selStart/selLength
+// (as remembered at key-down). findPrefix answers the first entry that begins with a text.
+NameBoxKey JudgeNameBoxKey(const NameBoxRule& rule, int keyAscii, const QString& text, int selStart,
+                           int selLength, const std::function<int(const QString&)>& findPrefix,
+                           const EntryAt& entryAt);
+
+// Judges the key in the box and carries the answer out: Esc puts onEntry back through
+// setText (the window's own way of setting the box's text), a refused key is swallowed
+// with its beep and status text, a completion goes to the type-ahead. Enter is left as it
+// is, for the caller. Answers the action taken.
+NameBoxAction NameBoxKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead, const NameBoxRule& rule,
+                              int& keyAscii, const QString& onEntry,
+                              const std::function<void(const QString&)>& setText);
