@@ -377,7 +377,8 @@ int main(int argc, char** argv) {
                     m > 0 ? QByteArray::number(m / b, 'f', 2).constData() : "",
                     perRow > 0 ? QByteArray::number(perRow, 'f', 2).constData() : "");
     }
-    std::printf("ratio = builder / plain SQLite (target at most 2); more = all More parts at "
+    std::printf("ratio = builder / plain SQLite (target at most 2 where SQLite takes 10 ms or "
+                "more, below that the builder within 10 ms of it); more = all More parts at "
                 "32,000 rows / one whole build (at most 1.5); perrow = time per row against the "
                 "typical item of the full catalogue (within 1.3)\n");
     for (Catalogue* c : {&g_fx->big, &g_fx->small}) {
