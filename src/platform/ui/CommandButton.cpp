@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QShortcutEvent>
 
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/MdiForm.h"
@@ -36,16 +38,15 @@ template <class Pred> void forEachButtonOf(QWidget* form, Pred&& pred) {
     }
 }
 
-bool press(QWidget* form, bool (CommandButton::*role)() const) {
+CommandButton* findButton(QWidget* form, bool (CommandButton::*role)() const) {
     CommandButton* found = nullptr;
     forEachButtonOf(form, [&](CommandButton* b) {
         if (!found && (b->*role)())
             found = b;
     });
     if (!found || !found->isEnabled() || !found->isVisibleTo(form))
-        return false;
-    found->click();
-    return true;
+        return nullptr;
+    return found;
 }
 
 } // namespace
@@ -74,11 +75,46 @@ void CommandButton::setCancelButton(bool on) {
 }
 
 bool pressDefaultButton(QWidget* form) {
-    return press(form, &CommandButton::isDefaultButton);
+    CommandButton* b = findButton(form, &CommandButton::isDefaultButton);
+    if (!b)
+        return false;
+    b->pressFromKeyboard();
+    return true; // the key was the button's, whether or not a box kept the focus
 }
 
 bool pressCancelButton(QWidget* form) {
-    return press(form, &CommandButton::isCancelButton);
+    CommandButton* b = findButton(form, &CommandButton::isCancelButton);
+    if (!b)
+        return false;
+    b->click();
+    return true;
+}
+
+bool CommandButton::pressFromKeyboard() {
+    if (!isEnabled() || !isVisible())
+        return false;
+    if (focusPolicy() != Qt::NoFocus && !hasFocus()) {
+        QPointer<CommandButton> self(this);
+        setFocus(Qt::ShortcutFocusReason);
+        // The box being left has run its leaving check; one that refused took the focus
+        // back (its window's focus child is the box again), and a check may also have
+        // closed the window or disabled the button.
+        if (!self || window()->focusWidget() != this || !isEnabled() || !isVisible())
+            return false;
+    }
+    click();
+    return true;
+}
+
+bool CommandButton::event(QEvent* e) {
+    // Only this button's own access key reaches it as a shortcut. An ambiguous one (two
+    // controls of the window share the letter) keeps Qt's answer: the focus moves, the
+    // button is not pressed.
+    if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+        pressFromKeyboard();
+        return true;
+    }
+    return QPushButton::event(e);
 }
 
 void CommandButton::keyPressEvent(QKeyEvent* e) {

@@ -1,17 +1,129 @@
 #include "platform/ui/MdiForm.h"
 
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTabBar>
 
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Twips.h"
 
 namespace ui {
 
+namespace {
+
+// Whether w answers key as its access key: the same test Qt's shortcuts make (the letter
+// after the ampersand, the control visible and enabled).
+bool answersAccessKey(QWidget* w, const QKeySequence& key) {
+    if (!w->isVisible() || !w->isEnabled())
+        return false;
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->shortcut() == key;
+    if (auto* bar = qobject_cast<QTabBar*>(w)) {
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isTabEnabled(i) && bar->isTabVisible(i) &&
+                QKeySequence::mnemonic(bar->tabText(i)) == key)
+                return true;
+        return false;
+    }
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->buddy() && QKeySequence::mnemonic(l->text()) == key;
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return QKeySequence::mnemonic(g->title()) == key;
+    return false;
+}
+
+MdiForm* formHolding(QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* form = qobject_cast<MdiForm*>(w))
+            return form;
+    return nullptr;
+}
+
+// The child windows share their frame's window with its menu bar, so an access key of the
+// active child and a menu title with the same letter are one shortcut to Qt, and Qt hands
+// such a key to one of them in turn (the button then only takes the focus). The active
+// child's own controls come first: for a key that one of them answers, the menu bar stands
+// aside while Qt looks the key up, and takes part again as soon as the key is delivered.
+class ChildAccessKeysFirst : public QObject {
+public:
+    static void install() {
+        static ChildAccessKeysFirst* filter = nullptr;
+        if (!filter && qApp) {
+            filter = new ChildAccessKeysFirst(qApp);
+            qApp->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::ShortcutOverride:
+            standAside(static_cast<QKeyEvent*>(e));
+            break;
+        case QEvent::Shortcut:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            takePartAgain();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    using QObject::QObject;
+
+    void standAside(const QKeyEvent* e) {
+        if (m_asideBar || e->modifiers() != Qt::AltModifier)
+            return;
+        MdiForm* form = formHolding(QApplication::focusWidget());
+        if (!form)
+            return;
+        const QKeySequence key(int(Qt::AltModifier) | e->key());
+        QMenuBar* bar = nullptr;
+        for (QMenuBar* b : form->window()->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly))
+            for (QAction* a : b->actions())
+                if (a->isVisible() && QKeySequence::mnemonic(a->text()) == key)
+                    bar = b;
+        if (!bar || !bar->isEnabled())
+            return;
+        const auto controls = form->findChildren<QWidget*>();
+        if (std::none_of(controls.begin(), controls.end(),
+                         [&](QWidget* w) { return answersAccessKey(w, key); }))
+            return;
+        m_asideBar = bar;
+        bar->setEnabled(false);
+        // Should the key never be delivered, the bar comes back with the next event round.
+        QMetaObject::invokeMethod(this, &ChildAccessKeysFirst::takePartAgain, Qt::QueuedConnection);
+    }
+
+    void takePartAgain() {
+        if (QMenuBar* bar = m_asideBar) {
+            m_asideBar = nullptr;
+            bar->setEnabled(true);
+        }
+    }
+
+    QPointer<QMenuBar> m_asideBar;
+};
+
+} // namespace
+
 MdiForm::MdiForm(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
+    ChildAccessKeysFirst::install();
 }
 
 MdiForm::~MdiForm() = default;
