@@ -520,6 +520,68 @@ TEST_F(WorksWindows, NewWorksSaveHeaderGenreAndMovements) {
     EXPECT_FALSE(IsWorkOpen(kBrahms, QStringLiteral("Serenade 2")));
 }
 
+// The header's Save by its access key, as the user presses it, runs the leaving check of the
+// box being typed in first, in both windows: a start year of 2500 is refused with the focus
+// kept and nothing stored, a new genre is asked about and added, an accepted year is saved.
+TEST_F(WorksWindows, AccessKeySaveChecksTheBoxBeingLeft) {
+    frmTabWorks* tabbed = openTabbed();
+    pickComposer(tabbed, kBrahms);
+    tabbed->btnLast->click();
+    frmTabWorksSingle* single = OpenCompositionWindow(kBrahms, kSym3);
+    ASSERT_NE(single, nullptr);
+    const struct {
+        CompositionWindow* w;
+        QString title, genre;
+    } windows[] = {{tabbed, kSym4, QStringLiteral("Verismo opera")},
+                   {single, kSym3, QStringLiteral("Zarzuela")}};
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.title.toStdString());
+        CompositionWindow* w = c.w;
+        auto edit = [&] {
+            if (w == tabbed && tabbed->workState() == 0)
+                tabbed->btnEdit->click();
+        };
+        auto save = [&] { QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::AltModifier); };
+        auto stored = [&] {
+            return query(QStringLiteral("SELECT Genre, ComposeStart FROM Works WHERE Title = ?"),
+                         {c.title});
+        };
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        edit();
+        w->txtYrStart->setFocus();
+        w->txtYrStart->selectAllText();
+        QTest::keyClicks(w->txtYrStart, QStringLiteral("2500"));
+        shell.expect(QStringLiteral("Compose Start Year must be between 100 and "), vbOK);
+        save();
+        EXPECT_EQ(shell.pendingExpectations(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), w->txtYrStart);
+        EXPECT_EQ(w->workState(), 1);
+        EXPECT_EQ(stored().value(0).section(QLatin1Char(','), 1),
+                  c.title == kSym4 ? "1884" : "1883");
+
+        w->txtYrStart->selectAllText();
+        QTest::keyClicks(w->txtYrStart, QStringLiteral("1850"));
+        save();
+        EXPECT_EQ(shell.statusText(), QStringLiteral("Works changes saved"));
+        EXPECT_EQ(stored(), QStringList{QStringLiteral("Symphony,1850")});
+
+        edit();
+        w->cmbGenres->setFocus();
+        w->cmbGenres->setSelStart(0);
+        w->cmbGenres->setSelLength(int(w->cmbGenres->text().size()));
+        QTest::keyClicks(w->cmbGenres, c.genre);
+        shell.expect(QStringLiteral("No matching Genre. Add ") + c.genre +
+                         QStringLiteral(" to Genres Table?"),
+                     vbYes);
+        save();
+        EXPECT_EQ(shell.pendingExpectations(), 0);
+        EXPECT_EQ(shell.statusText(), QStringLiteral("Works changes saved"));
+        EXPECT_EQ(stored(), QStringList{c.genre + QStringLiteral(",1850")});
+        EXPECT_EQ(exactly(QStringLiteral("Genres"), QStringLiteral("Genre"), c.genre), 1);
+    }
+}
+
 // A rename saved through the close question keeps the Save button's upkeep: the entry moves
 // to the new key and is released by the unload; the works stamp tells the other windows.
 TEST_F(WorksWindows, RenameThroughTheCloseQuestionMovesTheEntry) {

@@ -448,6 +448,53 @@ TEST_P(ArtistsTab, OneSaveStoresTheHeaderTheArtistRowAndTheNote) {
     EXPECT_EQ(state(w), 0);
 }
 
+// Save by its access key on each tab behaves as a click: an instrument new to the catalogue
+// is asked about once before the artist row is saved, the header's year being typed is checked
+// before the header is saved (one message, the focus kept, nothing stored), and a note is
+// saved as typed.
+TEST_P(ArtistsTab, AccessKeySavesCheckTheBoxBeingLeftOnEveryTab) {
+    RecordingWindow* w = show();
+    auto save = [w] { QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::AltModifier); };
+    w->btnArtNew->click();
+    typeOver(w->cmbArtists, QStringLiteral("Carl"));
+    typeOver(w->cmbArtInstruments, QStringLiteral("Harp"));
+    shell.expect(QStringLiteral("No matching Instrument. Add Harp"), vbYes);
+    save();
+    EXPECT_EQ(shell.pendingExpectations(), 0);
+    EXPECT_EQ(artistsOf("DG", "DG 100").last(), QStringLiteral("2,Carl,Harp, "));
+    EXPECT_EQ(state(w), 0);
+
+    w->tabRecordings->setTab(0);
+    if (!isSingle())
+        static_cast<frmTabRecordings*>(w)->btnEdit->click();
+    w->txtYear->setFocus();
+    w->txtYear->selectAllText();
+    QTest::keyClicks(w->txtYear, QStringLiteral("2500"));
+    const auto shown = shell.boxes().size();
+    shell.expect(QStringLiteral("Year Released must be between 1900 and "), vbOK);
+    save();
+    EXPECT_EQ(shell.boxes().size(), shown + 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtYear);
+    EXPECT_EQ(query(QStringLiteral("SELECT Year FROM Recordings WHERE ID = 'DG 100'")),
+              QStringList{QStringLiteral("1990")});
+    w->txtYear->selectAllText();
+    QTest::keyClicks(w->txtYear, QStringLiteral("1985"));
+    save();
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Recordings changes saved"));
+    EXPECT_EQ(query(QStringLiteral("SELECT Year FROM Recordings WHERE ID = 'DG 100'")),
+              QStringList{QStringLiteral("1985")});
+
+    w->tabRecordings->setTab(3);
+    w->btnNotesNew->click();
+    typeInto(w->cmbNotesTitles, QStringLiteral("Review"));
+    typeInto(w->txtNotes, QStringLiteral("Fine"));
+    save();
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Notes changes saved"));
+    EXPECT_EQ(query(QStringLiteral("SELECT Notes FROM RecordingNotes WHERE ID = 'DG 100' AND "
+                                   "Title = 'Review'")),
+              QStringList{QStringLiteral("Fine")});
+}
+
 // Leaving the recording: No gives up the artist row and the note alike; Cancel on the
 // artist row's question keeps it and goes back to its artist box.
 TEST_P(ArtistsTab, TheSaveQuestionWithAnArtistRowPending) {

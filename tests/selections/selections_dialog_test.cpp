@@ -93,6 +93,8 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), k, m);
     }
     void type(const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
+    // An access key as the window system delivers it: the shortcut first, to the dialog.
+    void altKey(Qt::Key k) { QTest::keyClick(dlg->windowHandle(), k, Qt::AltModifier); }
     void focus(QWidget* w) {
         w->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
@@ -659,6 +661,76 @@ TEST_F(SelectionsDialog, EnterInRecInfoReachesOkFromACompleteYear) {
         EXPECT_EQ(DialogArgs.Text2, year);
         EXPECT_EQ(sel(0).CurYear, year.toInt());
     }
+}
+
+// The access keys leave the box being typed in as a click does: a half-typed time keeps the
+// focus and neither Sum Times nor Save runs; a whole one is taken first, so Sum Times adds it
+// and Save stores it (a false "No changes to save" and stale sums otherwise).
+TEST_F(SelectionsDialog, AccessKeysTakeTheTimeBeingTyped) {
+    open(100);
+    toInfoTab();
+    clickRow(dlg->outSel2, 2); // the first movement of Symphony 4, 01:40
+    focus(dlg->txtMvtTime);
+    type(q("0"));
+    bool sumOpened = false;
+    QTimer::singleShot(0, dlg.get(), [&sumOpened] {
+        if (auto* d = qobject_cast<frmSumTimes*>(QApplication::activeModalWidget())) {
+            sumOpened = true;
+            d->unload();
+        }
+    });
+    for (Qt::Key k : {Qt::Key_M, Qt::Key_S}) {
+        shell.setStatusText(QString());
+        altKey(k);
+        EXPECT_EQ(shell.statusText(), q("Movement Time has invalid characters")) << k;
+        EXPECT_EQ(QApplication::focusWidget(), dlg->txtMvtTime) << k;
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(sumOpened);
+    EXPECT_EQ(mvt(0).CurTime, 100);
+
+    dlg->txtMvtTime->selectAllText();
+    type(q("0916"));
+    whenModal<frmSumTimes>([](frmSumTimes& d) { QTest::keyClick(&d, Qt::Key_Return); });
+    altKey(Qt::Key_M);
+    EXPECT_EQ(mvt(0).CurTime, 556);
+    EXPECT_EQ(sel(0).CurTime, 1456); // 556 + 200 + 300 + 400
+    EXPECT_EQ(dlg->txtTotalTime->text(), q("24:16"));
+
+    QApplication::setActiveWindow(dlg.get()); // back from the modal dialog
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    clickRow(dlg->outSel2, 3);
+    focus(dlg->txtMvtTime);
+    dlg->txtMvtTime->selectAllText();
+    type(q("0401"));
+    altKey(Qt::Key_S);
+    EXPECT_EQ(shell.statusText(), q("Changes saved"));
+    EXPECT_EQ(query(q("SELECT Time FROM RecordingMvtTimes WHERE WorkSequence = 1 ORDER BY "
+                      "RecMvtSeq")),
+              (QStringList{q("556"), q("241"), q("300"), q("400")}));
+}
+
+// Rec Info's OK by its access key checks the year being typed first, as Enter and a click do.
+TEST_F(SelectionsDialog, RecInfoAccessKeyChecksTheYear) {
+    open();
+    toInfoTab();
+    clickRow(dlg->outSel2, 1);
+    whenModal<frmRecInfo>([this](frmRecInfo& d) {
+        d.txtRecYear->setFocus();
+        QTest::keyClicks(d.txtRecYear, q("2500"));
+        shell.expect(q("Recording Year must be between 1900 and "), vbOK);
+        QTest::keyClick(d.windowHandle(), Qt::Key_O, Qt::AltModifier);
+        EXPECT_TRUE(d.isVisible()) << "an out-of-range year reached OK";
+        EXPECT_EQ(QApplication::focusWidget(), d.txtRecYear);
+        d.txtRecYear->selectAllText();
+        QTest::keyClicks(d.txtRecYear, q("1985"));
+        QTest::keyClick(d.windowHandle(), Qt::Key_O, Qt::AltModifier);
+    });
+    QTest::mouseClick(dlg->btnDefOnce, Qt::LeftButton);
+    EXPECT_EQ(shell.pendingExpectations(), 0);
+    EXPECT_EQ(DialogArgs.Accepted, -1);
+    EXPECT_EQ(sel(0).CurYear, 1985);
+    EXPECT_EQ(sel(2).CurYear, 1985);
 }
 
 // The total summed and then the close question: No hands back the total as it came, Yes
