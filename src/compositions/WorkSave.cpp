@@ -104,7 +104,7 @@ bool WorkHeaderChanged(const vdb::Recordset& works, const WorkHeaderBoxes& b,
         return true;
     enum Kind { KeyText, Text, Year };
     const std::array<std::tuple<const char*, const QString*, Kind>, 9> fields{{
-        {"Composer", &b.Composer, KeyText},
+        {"Composer", &b.Composer, Text},
         {"Title", &b.Title, KeyText},
         {"Sub-title", &b.SubTitle, Text},
         {"Identifier", &b.Identifier, Text},
@@ -118,8 +118,9 @@ bool WorkHeaderChanged(const vdb::Recordset& works, const WorkHeaderBoxes& b,
         const QString box = boxText->trimmed();
         const vdb::Value stored = works.field(QString::fromLatin1(name));
         // A stored Null gives no answer as text; the blank and Null tests below judge it.
-        // The key's texts compare exactly: a spelling corrected in case or accents alone is
-        // a change, since no other save could correct it.
+        // The title compares exactly: a spelling corrected in case or accents alone is a
+        // change, since no other save could correct it. The composer is a Composers row,
+        // whose spelling the save takes (its own editor corrects it everywhere).
         if (!stored.isNull() &&
             (kind == KeyText ? box != stored.toString() : !vdb::textEquals(box, stored.toString())))
             return true;
@@ -131,8 +132,17 @@ bool WorkHeaderChanged(const vdb::Recordset& works, const WorkHeaderBoxes& b,
     return false;
 }
 
-bool IsWorkRename(const WorkKey& stored, const WorkHeaderBoxes& boxes) {
-    return boxes.Composer.trimmed() != stored.Composer || boxes.Title.trimmed() != stored.Title;
+bool IsWorkRename(const WorkKey& stored, const WorkKey& saved) {
+    return saved.Composer != stored.Composer || saved.Title != stored.Title;
+}
+
+QString ListedComposerSpelling(const QString& composer) {
+    // A clone: the row a window shows through the shared handle stays current.
+    vdb::Recordset composers = g_tblComposers.clone();
+    composers.setIndex(kPrimaryKey);
+    composers.seek(vdb::SeekOp::Equal, {composer});
+    return composers.noMatch() ? composer
+                               : composers.field(QStringLiteral("ComposerName")).toString();
 }
 
 std::optional<WorkHeaderRefusal> CheckWorkHeader(WorkWindowKind kind, const WorkHeaderBoxes& b) {
@@ -225,10 +235,15 @@ WorkSaveResult SaveWorkHeader(const WorkSaveInput& in) {
         return result;
     }
     result.trimmed = TrimmedWorkBoxes(in.boxes);
-    const WorkKey newKey{result.trimmed.Composer, result.trimmed.Title};
     const bool edit = in.state == WorkSaveState::Edit;
-    const bool rename = edit && IsWorkRename(in.stored, in.boxes);
+    WorkKey newKey;
+    bool rename = false;
     try {
+        // A listed composer typed in another case or accents is stored as Composers spells
+        // it, so the work's rows never disagree with the composer they name.
+        result.trimmed.Composer = ListedComposerSpelling(result.trimmed.Composer);
+        newKey = WorkKey{result.trimmed.Composer, result.trimmed.Title};
+        rename = edit && IsWorkRename(in.stored, newKey);
         vdb::ScopedTransaction tx(g_db);
         vdb::Recordset& works = g_tblWorks;
         works.setIndex(kPrimaryKey);

@@ -71,15 +71,18 @@ bool SeekStoredWork(const WorkKey& stored);
 QString StoredWorkMissingText();
 
 // True when the boxes differ from the row the handle is on, field by field as the stored
-// texts compare (letter case ignored, Null against blank as the window counts it; the key's
-// composer and title exactly), or when scoreReplaced is -1.
+// texts compare (letter case ignored, Null against blank as the window counts it; the title
+// exactly), or when scoreReplaced is -1.
 bool WorkHeaderChanged(const vdb::Recordset& works, const WorkHeaderBoxes& boxes,
                        int16_t scoreReplaced);
 
-// True when the trimmed composer or title box differs from the stored key in any way: a
-// spelling corrected in letter case or accents alone is a rename too, carried into every
-// table that repeats the key (the tables' comparison makes it no other work).
-bool IsWorkRename(const WorkKey& stored, const WorkHeaderBoxes& boxes);
+// True when the key to be saved differs from the stored key in any way: a spelling
+// corrected in letter case or accents alone is a rename too, carried into every table that
+// repeats the key (the tables' comparison makes it no other work).
+bool IsWorkRename(const WorkKey& stored, const WorkKey& saved);
+
+// The composer as the Composers row spells it, or as given when no row holds it.
+QString ListedComposerSpelling(const QString& composer);
 
 // The checks of a save, in their order; nullopt when the boxes pass.
 std::optional<WorkHeaderRefusal> CheckWorkHeader(WorkWindowKind kind, const WorkHeaderBoxes& boxes);

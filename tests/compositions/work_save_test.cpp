@@ -75,7 +75,8 @@ TEST_F(WorkSave, TheChangeTestFieldByField) {
          }),
          false},
         {"title's letter case", with([](auto& b) { b.Title = q("SYMPHONY 4"); }), true},
-        {"composer's accents", with([](auto& b) { b.Composer = q("Bráhms"); }), true},
+        {"composer's accents (the Composers row's spelling is taken)",
+         with([](auto& b) { b.Composer = q("Bráhms"); }), false},
         {"title", with([](auto& b) { b.Title = q("Symphony 5"); }), true},
         {"composer", with([](auto& b) { b.Composer = q("Brahms J"); }), true},
         {"sub-title blanked", with([](auto& b) { b.SubTitle = q("  "); }), true},
@@ -195,7 +196,7 @@ TEST_F(WorkSave, ASpellingCorrectedInCaseOrAccentsIsCarriedEverywhere) {
     const int other = rowsOfKey(C, q("Symphony 3"));
     WorkKey stored = work;
     for (const WorkKey& to :
-         {WorkKey{q("BRAHMS"), q("symphony 4")}, WorkKey{C, q("Sýmphony 4")}, WorkKey{C, T}}) {
+         {WorkKey{C, q("symphony 4")}, WorkKey{C, q("Sýmphony 4")}, WorkKey{C, T}}) {
         SCOPED_TRACE((to.Composer + u'/' + to.Title).toStdString());
         WorkSaveInput in;
         in.stored = stored;
@@ -212,6 +213,32 @@ TEST_F(WorkSave, ASpellingCorrectedInCaseOrAccentsIsCarriedEverywhere) {
         stored = to;
     }
     EXPECT_EQ(rowsOfKey(C, q("Symphony 3")), other); // the other work is untouched
+}
+
+// The composer is a Composers row: typed in another case it is saved as the row spells it,
+// and a work whose rows hold an older spelling of it takes the row's spelling everywhere.
+TEST_F(WorkSave, TheComposerTakesTheComposersRowsSpelling) {
+    insert(q("Composers"), {{"ComposerName", "Brahms"}});
+    const int before = rowsOfKey(C, T);
+    WorkHeaderBoxes b = shown();
+    b.Composer = q("BRAHMS");
+    b.SubTitle = q("in E minor, Op. 98");
+    WorkSaveResult r = save(b);
+    ASSERT_EQ(r.outcome, WorkSaveResult::Outcome::Saved);
+    EXPECT_FALSE(r.renamed);
+    EXPECT_EQ(r.savedKey.Composer, C);
+    EXPECT_EQ(r.trimmed.Composer, C);
+    EXPECT_EQ(exactly(q("Works"), q("Composer"), C), 2);
+
+    db.execute(q("UPDATE Works SET Composer = 'BRAHMS' WHERE Title = ?"), {T});
+    b.SubTitle = q("in E minor");
+    WorkSaveInput in;
+    in.stored = {q("BRAHMS"), T};
+    in.boxes = b;
+    r = SaveWorkHeader(in);
+    ASSERT_EQ(r.outcome, WorkSaveResult::Outcome::Saved);
+    EXPECT_TRUE(r.renamed);
+    EXPECT_EQ(rowsOfKey(C, T, true), before);
 }
 
 TEST_F(WorkSave, ARenameCarriesTheKeyIntoEveryTable) {
