@@ -17,7 +17,7 @@ NameBoxKey JudgeNameBoxKey(const NameBoxRule& rule, int keyAscii, const QString&
         key.action = NameBoxAction::Backspace;
         return key;
     }
-    if (IsRefusedNameCharacter(keyAscii)) {
+    if (rule.refusesCharacters && IsRefusedNameCharacter(keyAscii)) {
         key.action = NameBoxAction::Refuse;
         key.status = InvalidCharacterText();
         return key;

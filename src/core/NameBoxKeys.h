@@ -21,6 +21,9 @@ struct NameBoxRule {
     int definedSize = 0;          // the longest text the box takes; 0: no limit
     bool refuseUnmatched = false; // a key no entry begins with is refused (browsing)
     bool escBeeps = true;         // Esc puts the text back with a beep
+    // The characters a name refuses ("Invalid character"); a box that only looks an entry
+    // up leaves them to the unmatched rule.
+    bool refusesCharacters = true;
 };
 
 // What a box's key does.

@@ -617,24 +617,11 @@ void frmTabRecordings::idKeyPress(int& keyAscii) {
         if (cmbLabels->text().isEmpty())
             return refuse();
     }
-    if (keyAscii == ui::vbKeyEscape) {
-        keyAscii = 0;
-        beep();
-        m_idTypeAhead.restore(*cmbIDs, m_sIDAtFocus, [this](const QString& t) { setIDText(t); });
-        return;
-    }
-    if (keyAscii == ui::vbKeyBack) {
-        m_idTypeAhead.skipNext();
-        return;
-    }
-    if (IsRefusedNameCharacter(keyAscii)) {
-        refuse();
-        status(InvalidCharacterText());
-        return;
-    }
-    if (cmbIDs->text().size() - cmbIDs->selLength() >= recordingsFieldSize("ID"))
-        return refuse();
-    if (keyAscii == ui::vbKeyReturn) {
+    NameBoxRule rule;
+    rule.definedSize = recordingsFieldSize("ID");
+    rule.refuseUnmatched = m_iRecordingTabState == 0;
+    if (NameBoxKeyPress(*cmbIDs, m_idTypeAhead, rule, keyAscii, m_sIDAtFocus,
+                        [this](const QString& t) { setIDText(t); }) == NameBoxAction::Enter) {
         keyAscii = 0;
         if (m_iRecordingTabState == 0) {
             loadChosenID();
@@ -645,12 +632,7 @@ void frmTabRecordings::idKeyPress(int& keyAscii) {
             cmbIDs->setSelStart(0);
             cmbIDs->setSelLength(int(cmbIDs->text().size()));
         }
-        return;
     }
-    const bool browsing = m_iRecordingTabState == 0;
-    if (!m_idTypeAhead.keyPress(*cmbIDs, keyAscii, ComboTypeAhead::refusedIf(browsing)).found &&
-        browsing)
-        refuse();
 }
 
 void frmTabRecordings::idClick() {

@@ -3,6 +3,7 @@
 #include "core/CatalogueTables.h"
 #include "core/ComboSearch.h"
 #include "core/ErrorBox.h"
+#include "core/NameBoxKeys.h"
 #include "core/NameKeys.h"
 #include "core/PasteRules.h"
 #include "core/Years.h"
@@ -93,19 +94,12 @@ void YearKeyPress(ui::TextBox& box, int& keyAscii, const QString& atFocus, bool 
 
 void VenueKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead, int& keyAscii,
                    const QString& atFocus) {
-    if (keyAscii == ui::vbKeyEscape) {
-        Refuse(keyAscii);
-        typeAhead.restore(box, atFocus, [&box](const QString& t) { box.setText(t); });
-        return;
-    }
-    if (keyAscii == ui::vbKeyBack) {
-        typeAhead.skipNext();
-        return;
-    }
-    if (keyAscii == ui::vbKeyReturn)
-        return; // on to the window's default button
-    if (!typeAhead.keyPress(box, keyAscii, ComboTypeAhead::Unmatched::Refuse).found)
-        Refuse(keyAscii);
+    // Only the listed venues are taken; Enter goes on to the window's default button.
+    NameBoxRule rule;
+    rule.refuseUnmatched = true;
+    rule.refusesCharacters = false;
+    NameBoxKeyPress(box, typeAhead, rule, keyAscii, atFocus,
+                    [&box](const QString& t) { box.setText(t); });
 }
 
 ui::PasteRule LocationPasteRule(std::function<bool()> takes) {

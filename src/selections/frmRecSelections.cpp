@@ -10,6 +10,7 @@
 #include "core/Conversions.h"
 #include "core/ErrorBox.h"
 #include "core/Messages.h"
+#include "core/NameBoxKeys.h"
 #include "core/NameCaches.h"
 #include "core/SharedState.h"
 #include "platform/Shell.h"
@@ -476,36 +477,21 @@ void frmRecSelections::connectFirstTab() {
 void frmRecSelections::browserKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead,
                                        const QString& loaded, const QString& field, int& keyAscii) {
     clearStatus();
-    if (keyAscii == ui::vbKeyEscape) {
-        keyAscii = 0;
-        platform::shell().beep();
-        typeAhead.restore(box, loaded, [&box](const QString& t) { box.setText(t); });
-        return;
-    }
-    if (keyAscii == ui::vbKeyBack) {
-        typeAhead.skipNext();
-        return;
-    }
-    int size = 0;
+    NameBoxRule rule;
+    rule.refuseUnmatched = true; // the browser only finds what is listed
+    rule.refusesCharacters = false;
     try {
-        size = g_tblWorks.fieldSize(field);
+        rule.definedSize = g_tblWorks.fieldSize(field);
     } catch (const std::exception& e) {
         keyAscii = 0;
         ShowErrorBox(e);
         return;
     }
-    if (size > 0 && box.text().size() - box.selLength() >= size) {
-        keyAscii = 0;
-        platform::shell().beep();
-        return;
-    }
-    if (keyAscii == ui::vbKeyReturn) {
+    if (NameBoxKeyPress(box, typeAhead, rule, keyAscii, loaded,
+                        [&box](const QString& t) { box.setText(t); }) == NameBoxAction::Enter) {
         keyAscii = 0;
         LoadWorksOutline();
-        return;
     }
-    if (!typeAhead.keyPress(box, keyAscii, ComboTypeAhead::Unmatched::Refuse).found)
-        platform::shell().beep();
 }
 
 void frmRecSelections::browserChosen(ui::ComboBox& box) {

@@ -12,6 +12,7 @@
 #include "core/CatalogueTables.h"
 #include "core/ChildWindows.h"
 #include "core/ErrorBox.h"
+#include "core/NameBoxKeys.h"
 #include "core/NameCaches.h"
 #include "core/PrintHelpers.h"
 #include "core/SharedState.h"
@@ -238,27 +239,17 @@ void frmViews::connectBox(ui::ComboBox* box, BoxState& state, void (frmViews::*a
     });
     connect(box, &ui::ComboBox::keyPress, this, [this, box, &state, accepted](int& keyAscii) {
         clearStatus();
-        if (keyAscii == ui::vbKeyEscape) {
-            keyAscii = 0;
-            platform::shell().beep();
-            state.typeAhead.restore(*box, state.remembered, [this, box, &state](const QString& t) {
-                setBoxText(box, state, t);
-            });
-            return;
-        }
-        if (keyAscii == ui::vbKeyBack) {
-            state.typeAhead.skipNext();
-            return;
-        }
-        if (keyAscii == ui::vbKeyReturn) {
+        // A key that no entry begins with is typed all the same; leaving the box judges.
+        NameBoxRule rule;
+        rule.refusesCharacters = false;
+        if (NameBoxKeyPress(*box, state.typeAhead, rule, keyAscii, state.remembered,
+                            [this, box, &state](const QString& t) { setBoxText(box, state, t); }) ==
+            NameBoxAction::Enter) {
             keyAscii = 0;
             leaveBox(box, state, accepted, false);
             box->setSelStart(0);
             box->setSelLength(int(box->text().size()));
-            return;
         }
-        // A key that no entry begins with is typed all the same; leaving the box judges.
-        state.typeAhead.keyPress(*box, keyAscii);
     });
     connect(box, &ui::ComboBox::change, this, [box, &state] { state.typeAhead.change(*box); });
     connect(box, &ui::ComboBox::lostFocus, this,

@@ -44,6 +44,7 @@ TEST_P(NameBoxKeys, AnswersTheActionStatusAndCompletion) {
 constexpr NameBoxRule kEdit{10, false, true};
 constexpr NameBoxRule kBrowse{10, true, true};
 constexpr NameBoxRule kNoSize{0, false, true};
+constexpr NameBoxRule kLookup{0, true, true, false}; // finds listed entries only
 using A = NameBoxAction;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameBoxKeyCase{"SameLetterOverTheTail", kBrowse, 'G', "DG", 1, 1, A::Complete, "", "DG", 0},
         NameBoxKeyCase{"UnmatchedRefusedWhileBrowsing", kBrowse, 'x', "D", 1, 0, A::Refuse, "", "",
                        0},
+        NameBoxKeyCase{"LookupLeavesABarToTheList", kLookup, '|', "", 0, 0, A::Refuse, "", "", 0},
         NameBoxKeyCase{"UnmatchedTypedWhileEditing", kEdit, 'z', "H", 1, 0, A::Complete, "", "Hz",
                        0}),
     [](const ::testing::TestParamInfo<NameBoxKeyCase>& i) { return std::string(i.param.name); });
