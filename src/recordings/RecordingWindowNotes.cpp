@@ -80,7 +80,9 @@ void RecordingWindow::SaveRecordingNote() {
     if (!isSingle())
         busy.emplace();
     const RecordingNoteTexts texts = RecordingNoteTextsOf(m_kind);
-    const QString title = cmbNotesTitles->text();
+    // Note titles are trimmed before they are compared or written, as a work's are: the row,
+    // the list and the remembered title then hold one key.
+    const QString title = cmbNotesTitles->text().trimmed();
     const QString text = txtNotes->text();
     // A title or note of blanks only is as empty as none: no row is keyed by blanks.
     if (title.trimmed().isEmpty())
@@ -147,6 +149,12 @@ void RecordingWindow::SaveRecordingNote() {
         busy.reset();
         ShowErrorBox(e);
         return noteSaveFailed();
+    }
+    if (cmbNotesTitles->text() != title) {
+        const int16_t was = m_bLoading;
+        m_bLoading = -1;
+        cmbNotesTitles->setText(title);
+        m_bLoading = was;
     }
     m_sSavedNoteTitle = title;
     m_sSavedNoteText = text;

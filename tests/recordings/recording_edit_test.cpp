@@ -403,6 +403,24 @@ TEST_F(RecordingEdit, SingleWindowSavesAnEditedNote) {
     EXPECT_EQ(shell.statusText(), QStringLiteral("All changes cancelled"));
 }
 
+// A recording note's title is stored trimmed, as a work note's is: blanks around it used to
+// reach the row ("  Letters ") and the list.
+TEST_F(RecordingEdit, NoteTitleIsStoredTrimmed) {
+    TestCenter* f = centerShowing(kDG, kFull);
+    f->tabRecordings->setTab(3);
+    f->btnNotesNew->click();
+    typeInto(f->cmbNotesTitles, QStringLiteral("  Letters "));
+    typeInto(f->txtNotes, QStringLiteral("Two letters"));
+    f->btnNotesSave->click();
+    EXPECT_EQ(shell.statusText(), QStringLiteral("Notes changes saved"));
+    EXPECT_EQ(query(QStringLiteral("SELECT Title FROM RecordingNotes WHERE Notes = 'Two letters'")),
+              QStringList{QStringLiteral("Letters")});
+    EXPECT_EQ(f->cmbNotesTitles->text(), QStringLiteral("Letters"));
+    EXPECT_GE(f->cmbNotesTitles->findText(QStringLiteral("Letters")), 0);
+    EXPECT_LT(f->cmbNotesTitles->findText(QStringLiteral("  Letters ")), 0);
+    EXPECT_EQ(f->noteState(), 0);
+}
+
 // The Notes tab: a note added, a duplicate title refused with the note kept, a retitle, a
 // case-only retitle kept in the row, a delete without a question, and the printout.
 TEST_F(RecordingEdit, NotesAddRetitleDeleteAndPrint) {
