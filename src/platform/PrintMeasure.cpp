@@ -35,6 +35,22 @@ bool tableCharacter(char16_t c) {
     return c >= 0x20 && c < 0x100 && !(c >= 0x7f && c < 0xa0) && c != 0xad;
 }
 
+// How often each lowercase letter, and the space, occurs in a thousand characters of
+// English text.
+constexpr int kLetterWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 35, 20,
+                                    56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
+constexpr int kSpaceWeight = 166;
+
+double weightedTextWidth(const QFontMetricsF& metrics) {
+    double sum = kSpaceWeight * metrics.horizontalAdvance(QChar(u' '));
+    int weights = kSpaceWeight;
+    for (int i = 0; i < 26; ++i) {
+        sum += kLetterWeights[i] * metrics.horizontalAdvance(QChar(char16_t(u'a' + i)));
+        weights += kLetterWeights[i];
+    }
+    return sum / weights;
+}
+
 } // namespace
 
 FontMeasure::FontMeasure(const QFont& font, const QPaintDevice* device)
@@ -42,7 +58,7 @@ FontMeasure::FontMeasure(const QFont& font, const QPaintDevice* device)
       m_after(size_t(kTable) * kTable, kUnknown), m_glyph(kTable, 0) {
     m_ascent = m_metrics.ascent();
     m_lineSpacing = m_metrics.lineSpacing();
-    m_averageCharWidth = m_metrics.averageCharWidth();
+    m_columnWidth = weightedTextWidth(m_metrics);
 }
 
 bool FontMeasure::inFixedSteps(double width, int32_t& steps) const {

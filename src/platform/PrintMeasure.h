@@ -31,7 +31,11 @@ public:
     const QFontMetricsF& metrics() const { return m_metrics; }
     double ascent() const { return m_ascent; }
     double lineSpacing() const { return m_lineSpacing; }
-    double averageCharWidth() const { return m_averageCharWidth; }
+    // One column of a printed line: the average width of running text, the lowercase
+    // letters and the space each weighted by how often it occurs in English. The font's
+    // own average (over every glyph it holds, capitals, digits and signs) is wider than
+    // text as it is printed, and puts the last columns of a page past its edge.
+    double columnWidth() const { return m_columnWidth; }
 
     // The width the metrics give for the whole text.
     double width(QStringView text);
@@ -54,7 +58,7 @@ private:
     QFontMetricsF m_metrics;
     double m_ascent = 0;
     double m_lineSpacing = 0;
-    double m_averageCharWidth = 0;
+    double m_columnWidth = 0;
     std::vector<int32_t> m_advance; // kTable entries
     // For each pair, the second character's advance with the kerning between the two: one
     // step per character of a text. kTable * kTable entries.

@@ -115,10 +115,7 @@ struct QtPrinter::Impl {
         forgetPrinterState();
     }
 
-    void draw(const QString& text) {
-        begin();
-        if (text.isEmpty())
-            return;
+    void drawPiece(const QString& text) {
         if (painterFontStale) {
             painter->setFont(font);
             painterFontStale = false;
@@ -127,8 +124,63 @@ struct QtPrinter::Impl {
         painter->drawText(QPointF(x * k, y * k + measure().ascent()), text);
     }
 
+    // How much of text fits in the given width: up to the last blank that fits when there
+    // is one, else as many characters as fit (at least one, so a line always moves on).
+    qsizetype fittingLength(QStringView text, double room) {
+        qsizetype fit = 0;
+        while (fit < text.size() && width(text.left(fit + 1).toString()) <= room)
+            ++fit;
+        if (fit == 0)
+            return 1;
+        if (fit < text.size() && !text[fit].isSpace())
+            for (qsizetype i = fit; i > 0; --i)
+                if (text[i - 1].isSpace())
+                    return i;
+        return fit;
+    }
+
+    // Prints text from the position and leaves the position after it. A text that would
+    // run past the right edge goes on, on the lines below, from where it started (from the
+    // left edge when not one character fits there), so no printout loses what it holds.
+    void draw(const QString& text) {
+        begin();
+        x = std::max(0.0, x);
+        if (text.isEmpty())
+            return;
+        const double w = width(text);
+        const double right = printableSize().width() / devicePerTwip();
+        if (x + w <= right) {
+            drawPiece(text);
+            x += w;
+            return;
+        }
+        QStringView rest(text);
+        double start = x;
+        while (!rest.isEmpty()) {
+            const double room = right - start;
+            if (start > 0 && width(rest.left(1).toString()) > room) {
+                newLine();
+                start = 0;
+                continue;
+            }
+            const qsizetype n =
+                width(rest.toString()) <= room ? rest.size() : fittingLength(rest, room);
+            x = start;
+            const QString piece = rest.left(n).toString();
+            drawPiece(piece);
+            x += width(piece);
+            rest = rest.mid(n);
+            while (!rest.isEmpty() && rest.front().isSpace())
+                rest = rest.mid(1);
+            if (!rest.isEmpty()) {
+                newLine();
+                x = start;
+            }
+        }
+    }
+
     double columnX(int column) {
-        return std::max(0, column - 1) * measure().averageCharWidth() / devicePerTwip();
+        return std::max(0, column - 1) * measure().columnWidth() / devicePerTwip();
     }
 
     double lineHeight() { return measure().lineSpacing() / devicePerTwip(); }
@@ -250,7 +302,6 @@ void QtPrinter::printLine(const QString& text) {
 
 void QtPrinter::printText(const QString& text) {
     d->draw(text);
-    d->x += textWidth(text);
 }
 
 void QtPrinter::printAtColumn(int column, const QString& text) {
@@ -265,7 +316,6 @@ void QtPrinter::printField(int column, const QString& text) {
         d->newLine();
     d->x = x;
     d->draw(text);
-    d->x += textWidth(text);
 }
 
 int QtPrinter::page() const {

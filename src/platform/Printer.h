@@ -45,8 +45,10 @@ public:
     virtual void printLine(const QString& text = QString()) = 0;
     // Prints text at the position and leaves the position after it, on the same line.
     virtual void printText(const QString& text) = 0;
-    // Prints text from a column (columns of the font's average character width, column 1
-    // at the left edge), then goes to the next line.
+    // Prints text from a column (columns as wide as an average character of running text
+    // in the current font, column 1 at the left edge), then goes to the next line. Any
+    // text that would run past the right edge goes on, on the lines below, from where it
+    // started.
     virtual void printAtColumn(int column, const QString& text) = 0;
     // Prints text from a column and leaves the line open after it, so the next field of
     // the line follows; printLine() ends the line. A column the line has already passed

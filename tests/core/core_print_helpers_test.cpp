@@ -7,6 +7,7 @@
 
 #include "core/PrintHelpers.h"
 #include "platform/db/Value.h"
+#include "support/PdfTools.h"
 #include "support/RecordingPrinter.h"
 
 namespace {
@@ -238,6 +239,38 @@ TEST(PrintNotes, WritesARealMultiPagePdf) {
         ASSERT_GE(pdf.pages, 3);
         EXPECT_EQ(pdfPageCount(path), pdf.pages);
     }
+}
+
+// Whatever the font, a text that would run past the paper's right edge goes on below:
+// the reader of the PDF drops what was drawn off the paper, so each text must read back
+// whole. Here a wide face at a large size, a field near the edge, a field whose column is
+// off the paper, a centred line wider than the page and one long word.
+TEST(PdfPrinter, NoTextRunsOffThePaper) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("edge.pdf");
+    const QString words = QStringLiteral("Symphony No. 9 in D minor, Op. 125 \"Choral\" with "
+                                         "its long dedication to the King of Prussia");
+    const QString word = QString(120, QChar(u'W'));
+    {
+        platform::QtPrinter printer(path);
+        platform::Printer& pdf = printer;
+        pdf.setFontName(QStringLiteral("DejaVu Sans Mono"));
+        pdf.setFontSize(14);
+        pdf.printField(2, QStringLiteral("First"));
+        pdf.printField(40, words);
+        pdf.printLine();
+        pdf.printField(300, QStringLiteral("Nationality"));
+        pdf.printLine();
+        pdf.setCurrentX(-500);
+        pdf.printLine(words + QStringLiteral(" ") + words);
+        pdf.printAtColumn(10, word);
+        pdf.printText(QStringLiteral("after"));
+        pdf.endDoc();
+    }
+    const QString drawn = vtest::PdfDrawnText(path);
+    for (QString t : {QStringLiteral("First"), words, QStringLiteral("Nationality"), words + words,
+                      word + QStringLiteral("after")})
+        EXPECT_TRUE(drawn.contains(t.remove(u' '))) << t.toStdString();
 }
 
 TEST(PdfPrinter, AnAbortedDocumentLeavesNoFile) {

@@ -49,7 +49,6 @@ TEST(PrintMeasure, WidthsEqualTheMetricsOfTheWholeText) {
         const QFontMetricsF whole(font, &printer);
         platform::FontMeasure& m = measures.of(font);
         EXPECT_EQ(m.lineSpacing(), whole.lineSpacing());
-        EXPECT_EQ(m.averageCharWidth(), whole.averageCharWidth());
         for (int round = 0; round < 2; ++round) // measured, then from what was kept
             for (const QString& t : kTexts)
                 EXPECT_EQ(m.width(t), whole.horizontalAdvance(t))

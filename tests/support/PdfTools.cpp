@@ -29,4 +29,10 @@ QString PdfPageText(const QString& file, int page) {
                            QStringLiteral("-l"), QString::number(page), file, QStringLiteral("-")});
 }
 
+QString PdfDrawnText(const QString& file) {
+    QString text = RunPopplerTool(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-raw"), file, QStringLiteral("-")});
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
 } // namespace vtest
