@@ -239,8 +239,10 @@ TEST(TextBox, PasteIsJudgedWholeByTheBoxAndItsRule) {
         const char* clip;
         bool taken;
     };
-    for (const Case c : {Case{"c\x01", false}, Case{"c\td", false}, Case{"cdef", false},
-                         Case{"c|", false}, Case{"cd", true}}) {
+    // Two lines pasted into one used to keep the first silently.
+    for (const Case c :
+         {Case{"c\x01", false}, Case{"c\td", false}, Case{"cdef", false}, Case{"c\nd", false},
+          Case{"c\r\nd", false}, Case{"c|", false}, Case{"cd", true}}) {
         SCOPED_TRACE(c.clip);
         const QString before = box.text();
         const int beeps = shell.beeps();
@@ -253,7 +255,10 @@ TEST(TextBox, PasteIsJudgedWholeByTheBoxAndItsRule) {
         }
     }
     EXPECT_EQ(judged, (QStringList{"c|=>abc|", "cd=>abcd"}));
-    // A line break ends a pasted line; a multi-line box takes the lines.
+    // The line break that ends a copied line is left out; a multi-line box takes the lines.
+    QApplication::clipboard()->setText(QStringLiteral("e\r\n"));
+    EXPECT_TRUE(box.paste());
+    EXPECT_EQ(box.text(), QStringLiteral("abcde"));
     ui::TextBox lines(nullptr, true);
     QApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
     EXPECT_TRUE(lines.paste());

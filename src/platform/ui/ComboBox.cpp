@@ -431,7 +431,7 @@ bool ComboBox::paste() {
 bool ComboBox::pasteText(const QString& text) {
     if (!m_edit)
         return false; // a drop-down list takes only its own entries
-    const QString fitted = detail::fitToLine(text, false);
+    const QString fitted = detail::pastedText(text, false);
     if (!detail::pasteAccepted(*this, fitted, m_pasteRule))
         return false;
     replaceSelection(fitted);

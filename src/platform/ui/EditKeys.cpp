@@ -104,4 +104,14 @@ QString fitToLine(const QString& text, bool multiLine) {
     return t;
 }
 
+QString pastedText(const QString& text, bool multiLine) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    if (!multiLine)
+        while (t.endsWith(u'\n'))
+            t.chop(1);
+    return t;
+}
+
 } // namespace ui::detail

@@ -51,8 +51,12 @@ bool typeCharacter(EditSurface& s, int keyAscii);
 bool pasteAccepted(const EditSurface& s, const QString& text, const PasteRule& rule);
 // The Delete key: the selection, or the character after the caret.
 void deleteForward(EditSurface& s);
-// A pasted text on a single line stops at its first line break.
+// A text set on a single line stops at its first line break.
 QString fitToLine(const QString& text, bool multiLine);
+// A pasted text with its line breaks made one kind; a single line drops the breaks that
+// end it (a copied line often carries one), and keeps any other for the paste rule to
+// refuse: a box that kept only the first line would lose the rest unseen.
+QString pastedText(const QString& text, bool multiLine);
 
 enum class KeyRoute {
     Done,   // the key was used or swallowed

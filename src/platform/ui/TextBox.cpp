@@ -149,7 +149,7 @@ bool TextBox::paste() {
 }
 
 bool TextBox::pasteText(const QString& text) {
-    const QString fitted = detail::fitToLine(text, m_multiLine);
+    const QString fitted = detail::pastedText(text, m_multiLine);
     if (!detail::pasteAccepted(*this, fitted, m_pasteRule))
         return false;
     return replaceSelection(fitted);
