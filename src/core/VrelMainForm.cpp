@@ -216,10 +216,10 @@ VrelMainForm::VrelMainForm(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
 
     platform::qtShell().setStatusSink([this](const QString& text) {
-        pnlMain->setCaption(text);
+        showStatus(text);
         pnlMain->repaint();
     });
-    pnlMain->setCaption(platform::qtShell().statusText());
+    showStatus(platform::qtShell().statusText());
 
     SetFormsMenuHook([this](bool on) { setFormsMenuEnabled(on); });
     setChildFactoriesListener([this] { refreshCommandStates(); });
@@ -434,6 +434,17 @@ void VrelMainForm::buildToolbar() {
     pnlMain->setBevel(ui::Panel3D::Inset);
     pnlMain->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     pnlMain->setGeometry(ui::twipsRect(3840, 120, 5295, 375));
+}
+
+void VrelMainForm::showStatus(const QString& text) {
+    // The panel keeps its design width and grows, as far as the toolbar reaches, to show a
+    // longer text whole.
+    const QRect design = ui::twipsRect(3840, 120, 5295, 375);
+    const int need = pnlMain->fontMetrics().horizontalAdvance(text) +
+                     2 * (pnlMain->frameWidth() + pnlMain->fontMetrics().averageCharWidth());
+    const int room = std::max(design.width(), picToolbar->width() - design.left() - 4);
+    pnlMain->resize(std::clamp(need, design.width(), room), design.height());
+    pnlMain->setCaption(text);
 }
 
 QAction* VrelMainForm::action(const QString& name) const {
@@ -698,24 +709,54 @@ QPoint clampedInto(const QRect& area, QPoint at, QSize size) {
 } // namespace
 
 void VrelMainForm::TileChildren() {
-    // Each child as wide as the frame, stacked one above the other; a fixed-size window
-    // keeps its size at the top of its share and stays on the screen.
+    // The fixed-size windows keep their size and stand side by side in rows from the top
+    // left, each row as tall as its tallest window; the resizable ones share what is left
+    // below them, each as wide as the frame (all of the frame when too little is left), and
+    // lay themselves out again at their new size. Windows the frame cannot hold side by side
+    // are stepped a title bar apart, so that none lies wholly under another.
     const QList<QMdiSubWindow*> subs = arrangedChildren(m_mdiArea);
     if (subs.isEmpty())
         return;
     const QRect area = m_mdiArea->viewport()->rect();
-    const int h = std::max(1, area.height() / int(subs.size()));
-    for (int i = 0; i < subs.size(); ++i) {
-        QMdiSubWindow* s = subs[i];
+    const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    QList<QMdiSubWindow*> resizable;
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    int overflow = 0; // windows past the frame's bottom so far
+    for (QMdiSubWindow* s : subs) {
         s->showNormal();
-        if (hasFixedSize(s)) {
-            const QSize size = fixedOuterSize(s);
-            s->resize(size);
-            s->move(clampedInto(area, QPoint(0, i * h), size));
-        } else {
-            s->setGeometry(0, i * h, area.width(), h);
+        if (!hasFixedSize(s)) {
+            resizable << s;
+            continue;
         }
+        const QSize size = fixedOuterSize(s);
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        s->resize(size);
+        QPoint at(x, y);
+        if (y > 0 && y + size.height() > area.height()) {
+            ++overflow;
+            at = QPoint(overflow * step, overflow * step);
+        }
+        s->move(clampedInto(area, at, size));
+        s->raise();
+        x += size.width();
+        rowHeight = std::max(rowHeight, size.height());
     }
+    if (resizable.isEmpty())
+        return;
+    int top = y + rowHeight;
+    const int n = int(resizable.size());
+    for (QMdiSubWindow* s : resizable)
+        if (overflow > 0 || (area.height() - top) / n < s->minimumSizeHint().height())
+            top = 0;
+    const int h = std::max(1, (area.height() - top) / n);
+    for (int i = 0; i < n; ++i)
+        resizable[i]->setGeometry(0, top + i * h, area.width(), h);
 }
 
 void VrelMainForm::CascadeChildren() {

@@ -131,6 +131,7 @@ protected:
 private:
     void buildMenus();
     void buildToolbar();
+    void showStatus(const QString& text);
     void rebuildWindowList();
     QAction* addEntry(QMenu* menu, const char* name, const QString& caption);
     ui::PictureButton* addToolbarButton(const char* name, int leftTwips, const QString& hint,

@@ -25,6 +25,7 @@
 #include "core/frmAbout.h"
 #include "core/frmSplash.h"
 #include "platform/Printer.h"
+#include "platform/Shell.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Label.h"
@@ -181,6 +182,21 @@ TEST_F(MainFormTest, ToolbarHintsShowOverButtonsAndClearOverTheBareStrip) {
     EXPECT_NE(findChild(QStringLiteral("frmComposers")), nullptr);
 }
 
+// The status panel shows its whole text: the Views window's More hint was cut to
+// "...for this viev". It keeps its design width for a short text.
+TEST_F(MainFormTest, TheStatusPanelShowsALongTextWhole) {
+    mainForm->resize(1200, 800);
+    QTRY_VERIFY(mainForm->picToolbar->width() > 1000);
+    const int design = mainForm->pnlMain->width();
+    const QString hint =
+        QStringLiteral("Click on More to see additional information for this view");
+    platform::qtShell().setStatusText(hint);
+    EXPECT_GT(mainForm->pnlMain->width(), mainForm->pnlMain->fontMetrics().horizontalAdvance(hint));
+    platform::qtShell().setStatusText(QStringLiteral("Ready"));
+    EXPECT_EQ(mainForm->pnlMain->width(), design);
+    platform::qtShell().setStatusText(QString());
+}
+
 TEST_F(MainFormTest, OpeningMenusClearsTheStatusExceptReportsAndHelp) {
     struct Case {
         QMenu* menu;
@@ -268,9 +284,46 @@ TEST_F(MainFormTest, TileAndCascadeKeepFixedSizeWindowsWholeAndOnScreen) {
         EXPECT_LE(subs[2]->geometry().right(), area.right());
         EXPECT_GE(subs[2]->geometry().top(), 0);
     }
+    // The resizable ones share the frame below it, each as wide as the frame.
     mainForm->mnuWindowTile->trigger();
     EXPECT_EQ(subs[0]->geometry().width(), area.width());
-    EXPECT_EQ(subs[1]->geometry().top(), area.height() / 3);
+    EXPECT_EQ(subs[1]->geometry().top(), subs[0]->geometry().bottom() + 1);
+}
+
+// Tile with fixed-size windows only (the Views window and four composition windows) once
+// put each at the top of an equal share, laying three in one place: those the frame holds
+// side by side stand side by side, and the rest are stepped so that none is hidden whole.
+TEST_F(MainFormTest, TileSetsFixedSizeWindowsSideBySideAndHidesNone) {
+    const char* keys[] = {"frmViews", "frmLabels", "frmGenres", "frmMedia", "frmInstruments"};
+    for (const char* key : keys) {
+        registerTestChild(QLatin1String(key));
+        mainForm->ShowChildWindow(QLatin1String(key));
+    }
+    const QRect area = mainForm->mdiArea()->viewport()->rect();
+    const auto subs = mainForm->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 5);
+    subs[0]->widget()->setFixedSize(area.width() * 9 / 10, area.height() * 8 / 10);
+    const QSize small(area.width() / 3, area.height() / 3);
+    for (int i = 1; i < 5; ++i)
+        subs[i]->widget()->setFixedSize(small);
+    mainForm->mnuWindowTile->trigger();
+    // Bottom to top: none lies wholly under one above it.
+    const auto stack = mainForm->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(area.contains(stack[i]->geometry())) << i;
+        for (int j = i + 1; j < 5; ++j) {
+            EXPECT_FALSE(stack[j]->geometry().contains(stack[i]->geometry()))
+                << j << " covers " << i;
+        }
+    }
+    // Without the large one, the four small ones fit side by side, two rows of two at most.
+    subs[0]->widget()->setFixedSize(small);
+    mainForm->mnuWindowTile->trigger();
+    for (int i = 0; i < 3; ++i) {
+        for (int j = i + 1; j < 3; ++j) {
+            EXPECT_FALSE(subs[i]->geometry().intersects(subs[j]->geometry())) << i << j;
+        }
+    }
 }
 
 TEST_F(MainFormTest, PrinterSetupWorksOnTheSharedPrinterAndReportsFailures) {

@@ -142,14 +142,19 @@ TEST_F(ViewsWindow, QuickViewsAndRecord) {
     EXPECT_EQ(v->outline().count(), 0);
     EXPECT_FALSE(v->btnPrint->isEnabled());
 
-    emit v->btnView[4]->mouseMove(0, 0, 1, 1);
+    // Real movements, which Qt passes on to the control beneath when one is ignored: the
+    // strip under the buttons used to empty each hint as soon as it was shown.
+    const auto moveOver = [](QWidget* w) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), w->mapToGlobal(QPointF(6, 6)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    };
+    moveOver(v->btnView[4]);
     EXPECT_EQ(shell.statusText(), QStringLiteral("QuickView4: Label\\Recording-Artist"));
-    emit v->btnRecord->mouseMove(0, 0, 1, 1);
+    moveOver(v->btnRecord);
     EXPECT_EQ(shell.statusText(),
               QStringLiteral("Record: Used to assign views to QuickView buttons"));
-    QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), v->Frame3D1->mapToGlobal(QPointF(6, 6)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(v->Frame3D1, &move);
+    moveOver(v->Frame3D1);
     EXPECT_TRUE(shell.statusText().isEmpty());
 }
 

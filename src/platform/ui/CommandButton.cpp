@@ -129,6 +129,9 @@ void CommandButton::mouseMoveEvent(QMouseEvent* e) {
     QPushButton::mouseMoveEvent(e);
     const QPoint p = e->position().toPoint();
     emit mouseMove(mouseButtons(e->buttons()), shiftState(e->modifiers()), p.x(), p.y());
+    // The movement was over this control: passed on, it would reach the control beneath,
+    // whose own handler (often one that empties the status panel) would undo this one's.
+    e->accept();
 }
 
 } // namespace ui

@@ -56,6 +56,9 @@ void Panel3D::mouseMoveEvent(QMouseEvent* e) {
     QFrame::mouseMoveEvent(e);
     const QPoint p = e->position().toPoint();
     emit mouseMove(mouseButtons(e->buttons()), shiftState(e->modifiers()), p.x(), p.y());
+    // The movement was over this control: passed on, it would reach the control beneath,
+    // whose own handler (often one that empties the status panel) would undo this one's.
+    e->accept();
 }
 
 void Panel3D::mouseReleaseEvent(QMouseEvent* e) {

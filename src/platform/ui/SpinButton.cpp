@@ -52,7 +52,7 @@ QSize SpinButton::minimumSizeHint() const {
 void SpinButton::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     emit mouseMove(mouseButtons(e->buttons()), shiftState(e->modifiers()), p.x(), p.y());
-    QWidget::mouseMoveEvent(e);
+    e->accept(); // not passed on to the control beneath
 }
 
 bool SpinButton::eventFilter(QObject* watched, QEvent* e) {
