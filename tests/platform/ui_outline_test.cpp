@@ -115,6 +115,51 @@ TEST(OutlineControl, PickAndFoldRaiseTheirEvents) {
     EXPECT_EQ(o.count(), 0);
 }
 
+// The "+" / "-" marker is a target of its own: a click on it folds or unfolds that group
+// only (it used to do nothing); a double-click on a row folds it unless its handler used
+// the double-click, so an opened row is not also folded.
+TEST(OutlineControl, MarkerClickFoldsAndATakenDoubleClickDoesNot) {
+    ui::OutlineModel m;
+    m.addItem(QStringLiteral("A"), 1);
+    m.addItem(QStringLiteral("A.1"), 2);
+    m.addItem(QStringLiteral("A.1.a"), 3);
+    m.addItem(QStringLiteral("B"), 1);
+    ui::Outline o;
+    o.setModel(&m);
+    o.resize(300, 200);
+    o.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
+    QSignalSpy expands(&o, &ui::Outline::expand);
+    const auto clickAt = [&](QPoint at) {
+        QTest::mouseClick(o.viewport(), Qt::LeftButton, {}, at);
+    };
+    const QRect marker = o.markerRect(0);
+    ASSERT_FALSE(marker.isEmpty());
+    clickAt(marker.center());
+    EXPECT_TRUE(m.expanded(0));
+    EXPECT_EQ(expands.count(), 1);
+    EXPECT_EQ(o.count(), 3);
+    // The sub-group's marker stands further in; a click on its text only picks it.
+    const QRect inner = o.markerRect(1);
+    EXPECT_GT(inner.left(), marker.right());
+    clickAt(QPoint(inner.right() + 20, inner.center().y()));
+    EXPECT_EQ(m.listIndex(), 1);
+    EXPECT_FALSE(m.expanded(1));
+    clickAt(inner.center());
+    EXPECT_TRUE(m.expanded(1));
+    EXPECT_TRUE(o.markerRect(3).isEmpty()); // B, with no sub-rows, has no marker
+    clickAt(o.markerRect(0).center());
+    EXPECT_FALSE(m.expanded(0));
+    EXPECT_EQ(o.count(), 2);
+    // Double-clicks on A's text: unfolded when not taken, kept as it was when taken.
+    const QPoint text(o.lineRect(0).right() - 5, o.lineRect(0).center().y());
+    QTest::mouseDClick(o.viewport(), Qt::LeftButton, {}, text);
+    EXPECT_TRUE(m.expanded(0));
+    QObject::connect(&o, &ui::Outline::dblClick, &o, [&] { o.takeDoubleClick(); });
+    QTest::mouseDClick(o.viewport(), Qt::LeftButton, {}, text);
+    EXPECT_TRUE(m.expanded(0));
+}
+
 // The outline refilled in one batch shows its highlighted line selected and in view, from
 // the top of the list, as a freshly filled list does.
 TEST(OutlineControl, ARefillShowsTheHighlightFromTheTop) {

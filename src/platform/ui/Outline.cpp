@@ -4,6 +4,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 #include <limits>
 
@@ -105,6 +107,26 @@ void Outline::setCurrentLine(int line) {
 
 QRect Outline::lineRect(int line) const {
     return line >= 0 && line < count() ? visualRect(m_lines->index(line)) : QRect();
+}
+
+QRect Outline::markerRect(int line) const {
+    const int row = rowOfLine(line);
+    if (!m_model || row < 0 || !m_model->hasSubItems(row))
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(m_lines->index(line));
+    option.text = lineText(line);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    const QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const QFontMetrics fm(option.font);
+    const QString line0 = option.text;
+    const int blanks = kIndentBlanks * (m_model->indent(row) - 1);
+    const int left = text.left() + margin + fm.horizontalAdvance(line0.left(blanks));
+    // The marker, a little wider either side: a small target.
+    const int width = fm.horizontalAdvance(line0.mid(blanks, 1));
+    return QRect(left - 2, option.rect.top(), width + 4, option.rect.height());
 }
 
 void Outline::rebuild() {
@@ -309,7 +331,15 @@ void Outline::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void Outline::mousePressEvent(QMouseEvent* e) {
+    const QModelIndex at = indexAt(e->position().toPoint());
+    const int line = at.isValid() ? at.row() : -1;
+    const bool onMarker =
+        e->button() == Qt::LeftButton && markerRect(line).contains(e->position().toPoint());
+    const int row = onMarker ? rowOfLine(line) : -1;
     QListView::mousePressEvent(e);
+    // The marker folds or unfolds its group, as the "-" and "+" keys do.
+    if (onMarker)
+        toggle(row);
     emit mouseDown(mouseButtons(e->buttons()), shiftState(e->modifiers()), int(e->position().x()),
                    int(e->position().y()));
 }
@@ -322,14 +352,23 @@ void Outline::mouseReleaseEvent(QMouseEvent* e) {
 
 void Outline::mouseDoubleClickEvent(QMouseEvent* e) {
     QListView::mouseDoubleClickEvent(e);
+    const QModelIndex at = indexAt(e->position().toPoint());
+    const int line = at.isValid() ? at.row() : -1;
+    // A quick second click on a marker is a second fold, not a double-click on the row.
+    if (e->button() == Qt::LeftButton && markerRect(line).contains(e->position().toPoint())) {
+        toggle(rowOfLine(line));
+        return;
+    }
     const int rows = listCount();
+    m_doubleClickTaken = false;
     emit dblClick();
+    const bool taken = m_doubleClickTaken;
+    m_doubleClickTaken = false;
     // A handler that added or took rows (a double click that removes a selection) leaves
     // another row under the pointer, which must not fold in its place.
-    if (listCount() != rows)
+    if (taken || listCount() != rows)
         return;
-    const QModelIndex at = indexAt(e->position().toPoint());
-    toggle(rowOfLine(at.isValid() ? at.row() : -1));
+    toggle(rowOfLine(line));
 }
 
 void Outline::focusInEvent(QFocusEvent* e) {

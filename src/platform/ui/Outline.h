@@ -10,9 +10,10 @@
 //
 // Events: click when the user makes a row the highlighted one (mouse or arrow keys);
 // dblClick; collapse / expand (with the row's index) after the user folded or unfolded a
-// row by double-click on it or the "-" / "+" keys; keyDown, keyPress and keyUp with the
-// codes of the text boxes (a handler that sets the code to 0 swallows the key);
-// mouseDown / mouseUp; gotFocus / lostFocus.
+// row by a click on its "+" / "-" marker, a double-click on it or the "-" / "+" keys (a
+// double-click that its handler used, by takeDoubleClick(), does not also fold the row); keyDown,
+// keyPress and keyUp with the codes of the text boxes (a handler that sets the code to 0 swallows
+// the key); mouseDown / mouseUp; gotFocus / lostFocus.
 
 #include <QListView>
 #include <QVector>
@@ -46,6 +47,11 @@ public:
     // Where a line is drawn, in the viewport's coordinates (empty for no such line).
     QRect lineRect(int line) const;
 
+    // Where a line's "+" / "-" marker is drawn (empty when the line has none).
+    QRect markerRect(int line) const;
+    // Called by a dblClick handler that acted on the row (opened it): the row stays folded
+    // as it was.
+    void takeDoubleClick() { m_doubleClickTaken = true; }
     // The model row shown on a display line, and back (-1 when not shown).
     int rowOfLine(int line) const;
     int lineOfRow(int row) const;
@@ -96,6 +102,7 @@ private:
     OutlineLines* m_lines = nullptr;
     QVector<int> m_lineRows; // display line -> model row, ascending
     int m_quiet = 0;
+    bool m_doubleClickTaken = false;
 };
 
 } // namespace ui
