@@ -52,6 +52,9 @@ frmCustomScore::frmCustomScore(QWidget* parent) : ui::ModalDialog(parent) {
         b->setLocked(true);
         b->setStyleSheet(QStringLiteral("background-color: #C0C0C0;"));
         b->setMinimumWidth(ui::twipsToPixels(3975));
+        // Shown, never typed in: the dialog opens in the instrument box and Tab passes
+        // these by; a click still reaches them.
+        b->setFocusPolicy(Qt::ClickFocus);
     }
     cmbInstruments = new ui::ComboBox(Frame2, ui::ComboBox::DropDownCombo, true);
     cmbRoles = new ui::ComboBox(Frame2, ui::ComboBox::DropDownCombo, true);

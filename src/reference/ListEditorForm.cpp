@@ -15,13 +15,8 @@ void PlaceChildOnMainWindow(ui::MdiForm& form, double topShare) {
     QMdiSubWindow* sub = form.subWindow();
     if (!sub || !sub->mdiArea())
         return;
-    // A fixed border without a maximise button: the layout is made for this one size.
-    const QSize size = sub->size().expandedTo(sub->sizeHint());
-    const bool visible = sub->isVisible();
-    sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    sub->setFixedSize(size);
-    if (visible)
-        sub->show();
+    // The layout is made for this one size.
+    form.fixOuterSize(sub->size().expandedTo(sub->sizeHint()));
     // Placed within the frame's client area, where the child windows live.
     const QWidget* client = sub->mdiArea();
     const int top = int(client->height() * topShare);

@@ -12,6 +12,7 @@
 #include "core/NameCaches.h"
 #include "core/SharedState.h"
 #include "platform/Shell.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Twips.h"
 #include "reference/PersonEntryRules.h"
@@ -216,10 +217,18 @@ void PersonModalDialog::wireBox(PersonField field) {
             ShowMessage(r.message, vbOKOnly, vbExclamation, QString());
         }
     };
-    connect(b, &ui::TextBox::keyPress, this, [input, apply](int& keyAscii) {
+    connect(b, &ui::TextBox::keyPress, this, [this, b, input, apply](int& keyAscii) {
+        const int key = keyAscii;
+        const QString before = b->text();
         const PersonKeyResult r = PersonKeyChar(input(keyAscii));
         apply(r);
         keyAscii = r.code;
+        // Esc puts back what the box held when it was entered; with nothing to put back
+        // it cancels the dialog, as in every other dialog.
+        if (key == ui::vbKeyEscape && b->text() == before) {
+            keyAscii = 0;
+            btnCancel->click();
+        }
     });
     b->setPasteRule([input, apply](const QString& pasted, const QString&) {
         const PersonKeyResult r = PersonPasteCheck(input(0), pasted);
@@ -275,6 +284,11 @@ void PersonModalDialog::formLoad() {
             }
         }
         placeDialog();
+        // The dialog opens in the name box (no focus event comes with the opening): the name
+        // proposed or found is selected whole, so that what the user types replaces it, and
+        // is what Esc puts back.
+        txtName->selectAllText();
+        m_entryText[pfName] = txtName->text();
     } catch (const std::exception& e) {
         if (m_kind == PersonKind::Artist)
             sh().beep();

@@ -53,6 +53,8 @@ ui::TextBox* greyBox(QWidget* parent) {
     auto* b = new ui::TextBox(parent);
     b->setLocked(true);
     b->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
+    // Nothing to type there: Tab passes it by; a click still reaches it for copying.
+    b->setFocusPolicy(Qt::ClickFocus);
     return b;
 }
 

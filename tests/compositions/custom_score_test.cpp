@@ -80,6 +80,19 @@ protected:
 
 // The entry states and what each leaves on: load, a typed instrument, Cancel, a picked row,
 // Save of an unchanged row, a changed role, Delete.
+// The dialog opens with the focus in the instrument box (it opened on the grey composer
+// line, which takes no keys).
+TEST_F(CustomScore, OpensInTheInstrumentBox) {
+    frmCustomScore* d = open();
+    QTRY_VERIFY(d->cmbInstruments->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == d->cmbInstruments);
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), d->txtComposer);
+        EXPECT_NE(QApplication::focusWidget(), d->txtTitle);
+    }
+}
+
 TEST_F(CustomScore, EntryStatesAndOneRowAtATime) {
     frmCustomScore* d = open();
     EXPECT_EQ(d->caption(), QStringLiteral("Custom Score"));

@@ -1,5 +1,7 @@
 // The label, list and standard-score editors inside the main frame, opened from its Forms menu.
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -102,4 +104,29 @@ TEST_F(ListsMainWindow, TheStandardScoresWindowOpensAtItsDesignSize) {
             EXPECT_LE(child->geometry().right(), w->width()) << child->objectName().toStdString();
         }
     }
+}
+
+// Opened from the keyboard, each editor takes the focus in its first box, so its keys work
+// at once (the list editors used to open with the focus nowhere: typing did nothing and Tab
+// went into the window beneath); Tab then stays within the editor.
+TEST_F(ListsMainWindow, EachEditorTakesTheFocusInItsFirstBox) {
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    for (QAction* entry : {main->mnuFormsLabels, main->mnuFormsGenres, main->mnuFormsInstruments,
+                           main->mnuFormsMedia, main->mnuFormsTemplates}) {
+        SCOPED_TRACE(entry->text().toStdString());
+        entry->trigger();
+        QWidget* w = main->mdiArea()->activeSubWindow()->widget();
+        QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(QApplication::focusWidget()), nullptr);
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+        }
+    }
+    // Brought back from the window list, the editor has its focus again.
+    const QList<QMdiSubWindow*> subs = main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_GE(subs.size(), 2);
+    main->mdiArea()->setActiveSubWindow(subs[1]); // the genres editor
+    QTRY_VERIFY(subs[1]->widget()->isAncestorOf(QApplication::focusWidget()));
 }

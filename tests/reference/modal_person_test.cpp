@@ -317,3 +317,34 @@ TEST_F(PersonDialog, AFailedCheckKeepsTheDialogOpenAndTheCloseBoxSavesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Opened, the dialog has the focus in the name box with the proposed or found name selected
+// whole, so a typed name replaces it (the caret used to stand at its start: "Bee" typed
+// gave "BeeBach"). Esc with nothing to put back cancels the dialog, as in every other
+// dialog; it used to do nothing, and the next key went into the name box.
+TEST_F(PersonDialog, OpensWithTheNameSelectedAndEscCancels) {
+    for (const Side& s : kSides) {
+        for (const char* mode : {"New", "Edit"}) {
+            SCOPED_TRACE(std::string(s.table) + " " + mode);
+            const QString name =
+                QString::fromLatin1(std::string(mode) == "New" ? "Beethoven" : s.existing);
+            PersonModalDialog* d = open(s.kind, name, QString::fromLatin1(mode));
+            QTRY_COMPARE(QApplication::focusWidget(), d->txtName);
+            EXPECT_EQ(d->txtName->selText(), name);
+            QTest::keyClicks(d->txtName, QStringLiteral("Bee"));
+            EXPECT_EQ(d->txtName->text(), QStringLiteral("Bee"));
+            // The first Esc puts the name back; the second, with nothing to put back, cancels.
+            QTest::keyClick(d->txtName, Qt::Key_Escape);
+            EXPECT_EQ(d->txtName->text(), name);
+            EXPECT_TRUE(d->isVisible());
+            QTest::keyClick(d->txtName, Qt::Key_Escape);
+            EXPECT_FALSE(d->isVisible());
+            EXPECT_EQ(DialogArgs.Text1, QString());
+            dlg.reset();
+        }
+    }
+}
+
+} // namespace

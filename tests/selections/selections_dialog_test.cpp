@@ -155,6 +155,21 @@ TEST_F(SelectionsDialog, OpensOnARecordingWithoutSelections) {
     EXPECT_EQ(DialogArgs.Saved, 0);
 }
 
+// The dialog opens with the focus in the composer box, so typing finds a composer at once
+// (it went nowhere), and Tab passes the grey recording line by.
+TEST_F(SelectionsDialog, OpensInTheComposerBoxAndTabSkipsTheGreyLine) {
+    open();
+    QTRY_COMPARE(QApplication::focusWidget(), dlg->cmbComposers);
+    type(q("Bra"));
+    EXPECT_TRUE(dlg->cmbComposers->text().startsWith(q("Bra")))
+        << dlg->cmbComposers->text().toStdString();
+    for (int i = 0; i < 8; ++i) {
+        key(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), dlg->txtLabel1);
+    }
+    closeQuietly();
+}
+
 TEST_F(SelectionsDialog, ShowsTheRecordingTheTotalAndTheStoredTimes) {
     open(3725);
     EXPECT_EQ(dlg->txtLabel1->text(), q("DG 410 Brahms and Dvorak"));

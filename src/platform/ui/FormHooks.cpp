@@ -1,10 +1,40 @@
 #include "platform/ui/FormHooks.h"
 
+#include <QAbstractButton>
 #include <QMouseEvent>
+#include <QTabBar>
+#include <QWidget>
 
 #include "platform/ui/KeyCodes.h"
 
+namespace ui {
+
+void setTabChain(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = nullptr;
+    for (QWidget* w : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+} // namespace ui
+
 namespace ui::detail {
+
+QWidget* firstTabStop(const QWidget* form) {
+    QWidget* firstOther = nullptr;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        if (!form->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(form) ||
+            !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+            continue;
+        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QTabBar*>(w))
+            return w;
+        if (!firstOther)
+            firstOther = w;
+    }
+    return firstOther;
+}
 
 void FormHooks::load() {
     if (m_loaded)

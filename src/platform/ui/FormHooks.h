@@ -3,10 +3,23 @@
 // tag, the hooks of its life cycle and the order in which a close asks them.
 
 #include <QString>
+#include <initializer_list>
 
 class QMouseEvent;
+class QWidget;
+
+namespace ui {
+
+// Puts the controls into the Tab order one after another, in the order given.
+void setTabChain(std::initializer_list<QWidget*> controls);
+
+} // namespace ui
 
 namespace ui::detail {
+
+// The first enabled, shown control of a window the Tab key stops at, a box before any
+// button or tab; nullptr when it has none.
+QWidget* firstTabStop(const QWidget* form);
 
 class FormHooks {
 public:

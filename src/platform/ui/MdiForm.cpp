@@ -147,6 +147,19 @@ void MdiForm::setClientSizeTwips(int widthTwips, int heightTwips) {
     }
 }
 
+void MdiForm::fixOuterSize(QSize outer) {
+    QMdiSubWindow* sub = subWindow();
+    if (!sub) {
+        setFixedSize(outer);
+        return;
+    }
+    const bool visible = sub->isVisible();
+    sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    sub->setFixedSize(outer);
+    if (visible) // a change of flags hides the window
+        sub->show();
+}
+
 void MdiForm::moveOuter(int x, int y) {
     outerWindow()->move(x, y);
 }
@@ -226,6 +239,30 @@ void MdiForm::raiseActivate() {
     load(); // a window is always loaded before it is first activated
     formActivate();
     emit activated();
+    // Once the activation has settled (the sub-window gives the focus back where it last
+    // was, or takes it itself), a window that holds no focus gets it in its first box.
+    QMetaObject::invokeMethod(this, &MdiForm::takeFocusIfNone, Qt::QueuedConnection);
+}
+
+void MdiForm::takeFocusIfNone() {
+    if (m_unloaded || !isVisible())
+        return;
+    // Only while this window is the active one: a window activated and left at once (the
+    // Views window under a newly opened editor) must not take the focus back.
+    if (QMdiSubWindow* sub = subWindow()) {
+        if (!(sub->windowState() & Qt::WindowActive))
+            return;
+    } else if (!isActiveWindow()) {
+        return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus))
+        return;
+    // A modal dialog or a menu in front keeps the focus it has.
+    if (focus && focus->window() != window())
+        return;
+    if (QWidget* first = detail::firstTabStop(this))
+        first->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool MdiForm::event(QEvent* e) {

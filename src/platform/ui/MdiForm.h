@@ -8,7 +8,9 @@
 // its path: the close box, the sub-window's close, QMdiArea::closeAllSubWindows or
 // unload() from code. A hook that sets cancel to a non-zero value refuses the close and
 // the window stays as it was. After an accepted close unloaded() is emitted once.
-// Enter presses the window's default CommandButton, Esc its cancel button.
+// Enter presses the window's default CommandButton, Esc its cancel button. A window made
+// active with the focus nowhere inside it gives the focus to its first box, so that every
+// window opened from the keyboard can be used from the keyboard.
 
 #include <QPointer>
 #include <QString>
@@ -51,6 +53,10 @@ public:
     QWidget* outerWindow();           // what moves on screen: the sub-window or this
     // Sets the window's size from twips (the client area) and its outer position in pixels.
     void setClientSizeTwips(int widthTwips, int heightTwips);
+    // A fixed border without a maximise button, at this outer size: for a window whose
+    // controls are placed for one size, which a maximised or stretched window would leave
+    // where they were.
+    void fixOuterSize(QSize outer);
     void moveOuter(int x, int y);
 
 signals:
@@ -71,6 +77,7 @@ protected:
 private:
     void watchSubWindow();
     void raiseActivate();
+    void takeFocusIfNone();
     bool runCloseHooks(int mode);
 
     bool m_unloaded = false;

@@ -58,8 +58,15 @@ void ModalDialog::done(int result) {
 }
 
 bool ModalDialog::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && !m_closed)
+    if (e->type() == QEvent::WindowActivate && !m_closed) {
         formActivate();
+        // A dialog whose load put the focus nowhere has it in its first box, so that what
+        // the user types goes there. It comes with the activation, as a window's own focus
+        // does: the box hears no focus event, as it would not had its load focused it.
+        if (!focusWidget())
+            if (QWidget* first = detail::firstTabStop(this))
+                first->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return QDialog::event(e);
 }
 
