@@ -119,6 +119,8 @@ void CompositionWindow::buildLayout(QWidget* composerBox, QWidget* titleBox) {
     txtSubTitle = makeBox(Frame3D1, "txtSubTitle");
     txtIdentifier = makeBox(Frame3D1, "txtIdentifier");
     cmbKeys = new ui::ComboBox(Frame3D1, ui::ComboBox::DropDownCombo, true);
+    // As wide as the longest key ("C flat major"), filled after the box was first shown.
+    cmbKeys->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cmbKeys->setObjectName(QStringLiteral("cmbKeys"));
     cmbGenres = new ui::ComboBox(Frame3D1, ui::ComboBox::DropDownCombo, true);
     cmbGenres->setObjectName(QStringLiteral("cmbGenres"));

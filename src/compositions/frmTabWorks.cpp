@@ -416,6 +416,8 @@ void frmTabWorks::composerLostFocus() {
         ClearWorkFields();
         cmbTitles->clear();
     }
+    // A composer entered for a new work names the window from now on, not the one before.
+    SetWorkCaption();
     EnableWorkTab(-1);
 }
 

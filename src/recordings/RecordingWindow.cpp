@@ -57,6 +57,8 @@ ui::TextBox* greyBox(QWidget* parent, const char* name) {
     auto* b = named(new ui::TextBox(parent), name);
     b->setLocked(true);
     b->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
+    // Nothing to type there: Tab passes it by; a click still reaches it for copying.
+    b->setFocusPolicy(Qt::ClickFocus);
     return b;
 }
 
@@ -121,6 +123,10 @@ void RecordingWindow::buildLayout(QWidget* labelBox, QWidget* idBox,
     cmbRatePerf = named(new ui::ComboBox(Frame3D1), "cmbRatePerf");
     txtSynopsis = named(new ui::TextBox(Frame3D1, true), "txtSynopsis");
     txtSynopsis->setLocked(true);
+    // The fixed lists are filled after their boxes were first shown: each box is kept as
+    // wide as its longest entry ("Download", "Very Good"), not as its first, empty, list.
+    for (ui::ComboBox* box : {cmbMedia, cmbSPARS, cmbReissue, cmbOwned, cmbRateSound, cmbRatePerf})
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     txtSynopsis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto* header = new QGridLayout;
@@ -155,6 +161,9 @@ void RecordingWindow::buildLayout(QWidget* labelBox, QWidget* idBox,
     header->addWidget(captionFor(Frame3D1, reissueCaption, cmbReissue), 4, 0);
     header->addWidget(cmbReissue, 4, 1);
     header->addWidget(txtSynopsis, 6, 0, 1, 6);
+    // Tab goes row by row, as the boxes stand.
+    ui::setTabChain({labelBox, idBox, txtTitle, cmbMedia, txtTime, cmbSPARS, txtNumUnits, txtYear,
+                     cmbOwned, cmbReissue, txtPaid, cmbRateSound, cmbRatePerf});
     header->setRowStretch(6, 1);
     header->setColumnStretch(1, 1);
     header->setColumnStretch(3, 1);
@@ -267,6 +276,9 @@ void RecordingWindow::buildLayout(QWidget* labelBox, QWidget* idBox,
     artClose->addWidget(btnArtClose);
     artClose->addStretch();
     m_artPage->addLayout(artClose, 0, 3, 4, 1);
+    ui::setTabChain({cmbArtists, cmbArtInstruments, cmbArtistRoles, btnArtNew, btnArtEdit,
+                     btnArtSave, btnArtCancel, btnArtDelete, btnArtAssign, btnArtReorder,
+                     grdArtists, btnArtClose});
     tabRecordings->addTab(Frame3D2, QStringLiteral("&Artists"));
 
     // Tab 3: the notes.

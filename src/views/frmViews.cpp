@@ -81,6 +81,19 @@ void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(ui::twipsRect(left, top, width, height));
 }
 
+// A caption at least as wide as its text in the window's font, which may be wider than the
+// design's; the box beside it moves right as far as that needs.
+void fitCaption(QLabel* caption, QWidget* box) {
+    const int need = std::max(caption->sizeHint().width(),
+                              caption->fontMetrics().horizontalAdvance(caption->text()));
+    if (need <= caption->width())
+        return;
+    caption->resize(need, caption->height());
+    const int left = caption->x() + need + caption->fontMetrics().averageCharWidth() / 2;
+    if (box->x() < left)
+        box->move(left, box->y());
+}
+
 } // namespace
 
 frmViews::frmViews(QWidget* parent) : ui::MdiForm(parent) {
@@ -189,6 +202,8 @@ void frmViews::LayoutViewsWindow(int dw, int dh) {
     place(btnRemove, 6765, 4200 + dh, 975, 330);
     place(btnRefresh, 8040, 4200 + dh, 975, 330);
     place(btnMore, 7800 + dw, 3720 + dh, 975, 375);
+    fitCaption(Label1, cmbView1);
+    fitCaption(Label2, cmbView2);
     Panel3D1->raise();
 }
 
@@ -214,8 +229,11 @@ void frmViews::connectHandlers() {
     connect(btnMinus, &QToolButton::clicked, this, [this] { expandAll(false); });
     connect(outView2, &ui::Outline::click, this, &frmViews::outlineClick);
     connect(outView2, &ui::Outline::dblClick, this, [this] {
-        if (btnOpen->isEnabled())
-            openClick();
+        if (!btnOpen->isEnabled())
+            return;
+        // Opened, the row keeps its group folded as it was.
+        outView2->takeDoubleClick();
+        openClick();
     });
     connect(outView2, &ui::Outline::expand, this, &frmViews::outlineExpand);
     connect(outView2, &ui::Outline::collapse, this, &frmViews::outlineCollapse);
@@ -339,6 +357,8 @@ void frmViews::formLoad() {
             dh = qRound(0.8 * ui::pixelsToTwips(main->height())) - kDesignHeight;
         }
         setClientSizeTwips(kDesignWidth + std::max(dw, 0), kDesignHeight + std::max(dh, 0));
+        // Laid out once for this size: the window neither stretches nor maximises.
+        fixOuterSize(outerWindow()->size());
         moveOuter(0, 0);
         LayoutViewsWindow(dw, dh);
         sh.setBusy(false);

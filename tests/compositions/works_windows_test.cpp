@@ -142,6 +142,26 @@ TEST_F(WorksWindows, SameLetterOverTheCompletionLeavesNothingPending) {
     EXPECT_EQ(f->cmbComposers->text(), QStringLiteral("rahms"));
 }
 
+// A composer entered for a new work names the window as soon as the box is left; the
+// caption used to keep the composer shown before.
+TEST_F(WorksWindows, TheCaptionFollowsTheComposerEnteredForANewWork) {
+    frmTabWorks* f = openTabbed();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    pickComposer(f, kBrahms);
+    f->btnFirst->click();
+    EXPECT_EQ(f->caption(), kBrahms + QStringLiteral(" \\ ") + kRequiem);
+    f->btnNew->click();
+    f->cmbComposers->setFocus();
+    f->cmbComposers->setSelStart(0);
+    f->cmbComposers->setSelLength(int(f->cmbComposers->text().size()));
+    QTest::keyClicks(f->cmbComposers, QStringLiteral("Bru"));
+    ASSERT_EQ(f->cmbComposers->text(), QStringLiteral("Bruckner"));
+    f->cmbTitles->setFocus();
+    EXPECT_EQ(f->caption(), QStringLiteral("Bruckner"));
+    f->btnCancel->click();
+}
+
 // A window that was refused a work holds no entry, so it never frees the entry of the
 // window that shows it.
 TEST_F(WorksWindows, RefusedOpenHoldsAndReleasesNothing) {

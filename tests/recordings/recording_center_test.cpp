@@ -2,6 +2,11 @@
 // and a shown recording; a recording shown whole on the four tabs; the label and ID boxes'
 // type-ahead and refusals; the arrows; the open-recording entry it holds; the notes it
 // browses; what activation refills.
+#include <QApplication>
+#include <QStyle>
+#include <QTest>
+#include <algorithm>
+
 #include "recording_windows_catalogue.h"
 
 namespace {
@@ -558,6 +563,49 @@ TEST(RecordingBrowseForms, TimeAndAmountTexts) {
                    {"", ""}};
     for (const auto& c : amounts)
         EXPECT_EQ(BrowseAmountText(c.in), c.out) << qPrintable(c.in);
+}
+
+} // namespace
+
+namespace {
+
+// The fixed lists are filled after their boxes were first shown; the boxes used to keep
+// the width of their first, empty, list and showed "Downloa" and "Very Goo". Each is as
+// wide as its longest entry with the drop-down arrow beside it.
+TEST_F(RecordingWindows, FixedListBoxesAreAsWideAsTheirLongestEntry) {
+    insert("RecordingMedia", {{"Media", "Download"}});
+    TestCenter* f = openCenter();
+    for (ui::ComboBox* box : {f->cmbMedia, f->cmbRateSound, f->cmbRatePerf, f->cmbOwned}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ASSERT_GT(box->count(), 0);
+        int longest = 0;
+        for (int i = 0; i < box->count(); ++i)
+            longest = std::max(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+        const int arrow =
+            QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+        EXPECT_GE(box->width(), longest + arrow);
+    }
+}
+
+// Tab goes through the header row by row, as the boxes stand; it zig-zagged across the
+// columns.
+TEST_F(RecordingWindows, TabFollowsTheLayoutRowByRow) {
+    TestCenter* f = openCenter();
+    pickLabel(f, kDG);
+    const auto walk = [&](QWidget* from, const QList<QWidget*>& expected) {
+        from->setFocus();
+        QList<QWidget*> seen;
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* w = QApplication::focusWidget();
+            while (w && !expected.contains(w))
+                w = w->parentWidget();
+            seen << w;
+        }
+        EXPECT_EQ(seen, expected);
+    };
+    walk(f->txtTitle, {f->cmbMedia, f->txtTime, f->cmbSPARS, f->txtNumUnits, f->txtYear,
+                       f->cmbOwned, f->cmbReissue, f->txtPaid, f->cmbRateSound, f->cmbRatePerf});
 }
 
 } // namespace
