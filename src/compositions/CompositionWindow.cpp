@@ -119,8 +119,6 @@ void CompositionWindow::buildLayout(QWidget* composerBox, QWidget* titleBox) {
     txtSubTitle = makeBox(Frame3D1, "txtSubTitle");
     txtIdentifier = makeBox(Frame3D1, "txtIdentifier");
     cmbKeys = new ui::ComboBox(Frame3D1, ui::ComboBox::DropDownCombo, true);
-    // As wide as the longest key ("C flat major"), filled after the box was first shown.
-    cmbKeys->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cmbKeys->setObjectName(QStringLiteral("cmbKeys"));
     cmbGenres = new ui::ComboBox(Frame3D1, ui::ComboBox::DropDownCombo, true);
     cmbGenres->setObjectName(QStringLiteral("cmbGenres"));
@@ -648,6 +646,7 @@ void CompositionWindow::SetWorkCaption() {
 void CompositionWindow::FillKeyCombo() {
     for (int i = 0; i <= g_iKeyListLast && i < KeyList.size(); ++i)
         cmbKeys->addItem(KeyList[i]);
+    cmbKeys->fitWidthToEntries(); // "C flat major" whole
 }
 
 void CompositionWindow::ClearWorkFields() {

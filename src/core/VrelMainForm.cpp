@@ -712,18 +712,20 @@ void VrelMainForm::TileChildren() {
     // The fixed-size windows keep their size and stand side by side in rows from the top
     // left, each row as tall as its tallest window; the resizable ones share what is left
     // below them, each as wide as the frame (all of the frame when too little is left), and
-    // lay themselves out again at their new size. Windows the frame cannot hold side by side
-    // are stepped a title bar apart, so that none lies wholly under another.
+    // lay themselves out again at their new size. Windows that no longer fit below the
+    // others start a layer of their own, a title bar further in, again side by side, so that
+    // each shows as much as the frame allows and none lies wholly under another.
     const QList<QMdiSubWindow*> subs = arrangedChildren(m_mdiArea);
     if (subs.isEmpty())
         return;
     const QRect area = m_mdiArea->viewport()->rect();
     const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight));
     QList<QMdiSubWindow*> resizable;
+    int layer = 0;
     int x = 0;
     int y = 0;
     int rowHeight = 0;
-    int overflow = 0; // windows past the frame's bottom so far
+    int below = 0; // the bottom of the first layer's rows
     for (QMdiSubWindow* s : subs) {
         s->showNormal();
         if (!hasFixedSize(s)) {
@@ -731,28 +733,31 @@ void VrelMainForm::TileChildren() {
             continue;
         }
         const QSize size = fixedOuterSize(s);
-        if (x > 0 && x + size.width() > area.width()) {
-            x = 0;
+        const int start = layer * step;
+        if (x > start && x + size.width() > area.width()) {
+            x = start;
             y += rowHeight;
             rowHeight = 0;
         }
-        s->resize(size);
-        QPoint at(x, y);
-        if (y > 0 && y + size.height() > area.height()) {
-            ++overflow;
-            at = QPoint(overflow * step, overflow * step);
+        if (y > start && y + size.height() > area.height()) {
+            ++layer;
+            x = y = layer * step;
+            rowHeight = 0;
         }
-        s->move(clampedInto(area, at, size));
+        s->resize(size);
+        s->move(clampedInto(area, QPoint(x, y), size));
         s->raise();
         x += size.width();
         rowHeight = std::max(rowHeight, size.height());
+        if (layer == 0)
+            below = y + rowHeight;
     }
     if (resizable.isEmpty())
         return;
-    int top = y + rowHeight;
     const int n = int(resizable.size());
+    int top = below;
     for (QMdiSubWindow* s : resizable)
-        if (overflow > 0 || (area.height() - top) / n < s->minimumSizeHint().height())
+        if (layer > 0 || (area.height() - top) / n < s->minimumSizeHint().height())
             top = 0;
     const int h = std::max(1, (area.height() - top) / n);
     for (int i = 0; i < n; ++i)

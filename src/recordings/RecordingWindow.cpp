@@ -123,10 +123,6 @@ void RecordingWindow::buildLayout(QWidget* labelBox, QWidget* idBox,
     cmbRatePerf = named(new ui::ComboBox(Frame3D1), "cmbRatePerf");
     txtSynopsis = named(new ui::TextBox(Frame3D1, true), "txtSynopsis");
     txtSynopsis->setLocked(true);
-    // The fixed lists are filled after their boxes were first shown: each box is kept as
-    // wide as its longest entry ("Download", "Very Good"), not as its first, empty, list.
-    for (ui::ComboBox* box : {cmbMedia, cmbSPARS, cmbReissue, cmbOwned, cmbRateSound, cmbRatePerf})
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     txtSynopsis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto* header = new QGridLayout;
@@ -692,6 +688,7 @@ void RecordingWindow::FillMediaCombo() {
             cmbMedia->addItem(g_tblRecordingMedia.field(QStringLiteral("Media")).toString());
             g_tblRecordingMedia.moveNext();
         }
+        cmbMedia->fitWidthToEntries();
     } catch (const std::exception& e) {
         ShowErrorBox(e);
     }
@@ -721,6 +718,9 @@ void RecordingWindow::fillListsAtLoad() {
     FillOwnedCombo();
     FillRatingCombos();
     FillReissueCombo();
+    // Each fixed list's box as wide as its longest entry ("Download", "Very Good").
+    for (ui::ComboBox* box : {cmbSPARS, cmbReissue, cmbOwned, cmbRateSound, cmbRatePerf})
+        box->fitWidthToEntries();
 }
 
 void RecordingWindow::clearTabFlagsAtLoad() {

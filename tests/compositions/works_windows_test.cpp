@@ -3,9 +3,11 @@
 // holds, the header and movement boxes' key rules, the close questions, and the single
 // windows opened for the Views browser with their slots.
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -160,6 +162,20 @@ TEST_F(WorksWindows, TheCaptionFollowsTheComposerEnteredForANewWork) {
     f->cmbTitles->setFocus();
     EXPECT_EQ(f->caption(), QStringLiteral("Bruckner"));
     f->btnCancel->click();
+}
+
+// The Key box shows its longest key whole ("C flat major" showed as "lat major").
+TEST_F(WorksWindows, TheKeyBoxIsAsWideAsItsLongestKey) {
+    frmTabWorks* f = openTabbed();
+    QApplication::processEvents(); // laid out
+    ASSERT_GT(f->cmbKeys->count(), 0);
+    int longest = 0;
+    for (int i = 0; i < f->cmbKeys->count(); ++i)
+        longest =
+            std::max(longest, f->cmbKeys->fontMetrics().horizontalAdvance(f->cmbKeys->itemText(i)));
+    ASSERT_NE(f->cmbKeys->lineEdit(), nullptr);
+    EXPECT_GE(f->cmbKeys->lineEdit()->width() - 4, longest);
+    f->unload();
 }
 
 // A window that was refused a work holds no entry, so it never frees the entry of the

@@ -3,6 +3,7 @@
 // type-ahead and refusals; the arrows; the open-recording entry it holds; the notes it
 // browses; what activation refills.
 #include <QApplication>
+#include <QLineEdit>
 #include <QStyle>
 #include <QTest>
 #include <algorithm>
@@ -575,15 +576,19 @@ namespace {
 TEST_F(RecordingWindows, FixedListBoxesAreAsWideAsTheirLongestEntry) {
     insert("RecordingMedia", {{"Media", "Download"}});
     TestCenter* f = openCenter();
+    pickLabel(f, kDG); // laid out as the user sees it
     for (ui::ComboBox* box : {f->cmbMedia, f->cmbRateSound, f->cmbRatePerf, f->cmbOwned}) {
         SCOPED_TRACE(box->objectName().toStdString());
         ASSERT_GT(box->count(), 0);
         int longest = 0;
         for (int i = 0; i < box->count(); ++i)
             longest = std::max(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
-        const int arrow =
-            QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
-        EXPECT_GE(box->width(), longest + arrow);
+        // What the box shows its text in: its edit line, or the box less its arrow.
+        const int room =
+            box->lineEdit()
+                ? box->lineEdit()->width() - 4
+                : box->width() - QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        EXPECT_GE(room, longest);
     }
 }
 

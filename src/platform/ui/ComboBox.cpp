@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -422,6 +424,24 @@ void ComboBox::cut() {
     copy();
     if (selLength() > 0 && detail::pasteAccepted(*this, QString(), m_pasteRule))
         replaceSelection(QString());
+}
+
+void ComboBox::fitWidthToEntries() {
+    const QFontMetrics fm(m_edit && lineEdit() ? lineEdit()->font() : font());
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(itemText(i)));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize box = QWidget::style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                         QSize(widest, fm.height()), this);
+    // The edit box's own margins and a character's room, so the text never scrolls.
+    int margins = fm.averageCharWidth();
+    if (m_edit && lineEdit()) {
+        const QMargins m = lineEdit()->textMargins();
+        margins += m.left() + m.right() + 4;
+    }
+    setMinimumWidth(box.width() + margins);
 }
 
 bool ComboBox::paste() {

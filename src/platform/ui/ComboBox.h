@@ -69,6 +69,9 @@ public:
     void cut();
     void copy() const;
     bool paste();
+    // A fixed list's box kept at least as wide as its longest entry shows in it, arrow and
+    // frame beside; called after the list is filled.
+    void fitWidthToEntries();
     bool pasteText(const QString& text);
     void setPasteRule(PasteRule rule) { m_pasteRule = std::move(rule); }
 
