@@ -122,7 +122,7 @@ private:
     void refresh() {
         m_fm = &m_measures.of(m_font);
         m_line = m_fm->lineSpacing() / m_dpt;
-        m_column = m_fm->averageCharWidth() / m_dpt;
+        m_column = m_fm->columnWidth() / m_dpt;
     }
     QPrinter m_printer;
     QFont m_font;
