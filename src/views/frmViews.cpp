@@ -353,8 +353,11 @@ void frmViews::formLoad() {
         int dw = 0;
         int dh = 0;
         if (VrelMainForm* main = MainForm()) {
-            dw = qRound(0.9 * ui::pixelsToTwips(main->width())) - kDesignWidth;
-            dh = qRound(0.8 * ui::pixelsToTwips(main->height())) - kDesignHeight;
+            // The main window's outer size, its frame included: the same at start-up, before
+            // the window manager has framed it, as at any later opening.
+            const QRect outer = main->frameGeometry();
+            dw = qRound(0.9 * ui::pixelsToTwips(outer.width())) - kDesignWidth;
+            dh = qRound(0.8 * ui::pixelsToTwips(outer.height())) - kDesignHeight;
         }
         setClientSizeTwips(kDesignWidth + std::max(dw, 0), kDesignHeight + std::max(dh, 0));
         // Laid out once for this size: the window neither stretches nor maximises.
