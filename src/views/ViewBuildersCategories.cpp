@@ -68,8 +68,9 @@ void artistBranch(ViewBuildContext& b) {
     while (q.next()) {
         const QString c = q.text(0);
         const QString t = q.text(1);
-        const QString label = q.text(2);
-        const QString id = q.text(3);
+        // The rows of one recording come together: its key's text is made once.
+        const QString label = recording ? q.text(2, recording->first) : q.text(2);
+        const QString id = recording ? q.text(3, recording->second) : q.text(3);
         if (composerRow(b, composer, c)) {
             title.reset();
             recording.reset();
@@ -81,7 +82,7 @@ void artistBranch(ViewBuildContext& b) {
         }
         if (!recording || !same(recording->first, label) || !same(recording->second, id)) {
             recording.emplace(label, id);
-            const RecordingRef rec{q.text(5), q.text(6), q.text(7)};
+            const RecordingRef rec{q.text(5, label), q.text(6, id), q.text(7)};
             b.addRecording(RecordingRowText(label, id, rec.title), 3, rec, RecordingEntry::Alone,
                            kRecordings);
         }
@@ -145,8 +146,9 @@ void labelBranch(ViewBuildContext& b) {
     while (q.next()) {
         const QString c = q.text(0);
         const QString t = q.text(1);
-        const QString label = q.text(2);
-        const QString id = q.text(3);
+        // The rows of one recording come together: its key's text is made once.
+        const QString label = recording ? q.text(2, recording->first) : q.text(2);
+        const QString id = recording ? q.text(3, recording->second) : q.text(3);
         const bool sameRecording =
             recording && same(recording->first, label) && same(recording->second, id);
         // A second selection of the same work on the same recording adds nothing.
@@ -166,7 +168,7 @@ void labelBranch(ViewBuildContext& b) {
         if (!recording || !same(recording->first, label) || !same(recording->second, id)) {
             recording.emplace(label, id);
             artist.reset();
-            const RecordingRef rec{q.text(5), q.text(6), q.text(7)};
+            const RecordingRef rec{q.text(5, label), q.text(6, id), q.text(7)};
             b.addRecording(RecordingRowText(label, id, rec.title), 3, rec, RecordingEntry::Alone,
                            kRecordings);
         }

@@ -84,13 +84,14 @@ WorkRecordingsReport AddWorkRecordings(ViewBuildContext& b, const QString& compo
     sel.run({composer, title});
     std::optional<std::pair<QString, QString>> previous;
     while (sel.next()) {
-        const QString label = sel.text(0);
-        const QString id = sel.text(1);
+        // The rows of one recording come together: its key's text is made once.
+        const QString label = previous ? sel.text(0, previous->first) : sel.text(0);
+        const QString id = previous ? sel.text(1, previous->second) : sel.text(1);
         // A recording that holds the work in two selections is listed once.
         if (previous && same(previous->first, label) && same(previous->second, id))
             continue;
         previous.emplace(label, id);
-        const RecordingRef rec{sel.text(2), sel.text(3), sel.text(4)};
+        const RecordingRef rec{sel.text(2, label), sel.text(3, id), sel.text(4)};
         b.addRecording(RecordingRowText(label, id, rec.title), indent + 1, rec,
                        RecordingEntry::SpanMerge, recordingSlot);
         ++report.recordings;

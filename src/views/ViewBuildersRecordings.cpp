@@ -16,8 +16,14 @@ using vdb::Value;
 constexpr auto same = SameText;
 
 RecordingArtistRow artistRow(const vdb::Query& q) {
-    // Columns: ArtistName, Label, ID, then the recording's Label, ID and Title.
-    return {q.text(0), q.text(1), q.text(2), {q.text(3), q.text(4), q.text(5)}};
+    // Columns: ArtistName, Label, ID, then the recording's Label, ID and Title. The join
+    // yields the recording's key twice: its text is made once.
+    RecordingArtistRow row;
+    row.artist = q.text(0);
+    row.label = q.text(1);
+    row.id = q.text(2);
+    row.recording = {q.text(3, row.label), q.text(4, row.id), q.text(5)};
+    return row;
 }
 
 // What a recording's subtree shows in this build's view, decided once per build rather than
@@ -106,10 +112,11 @@ void BuildArtistRecordingsView(ViewBuildContext& b) {
     std::optional<std::pair<QString, QString>> recording;
     std::optional<QString> shownLabel;
     while (q->next()) {
-        const RecordingArtistRow row = artistRow(*q);
         // An artist who plays two instruments on a recording has two rows: one recording.
-        if (recording && same(recording->first, row.label) && same(recording->second, row.id))
+        if (recording && same(recording->first, q->text(1, recording->first)) &&
+            same(recording->second, q->text(2, recording->second)))
             continue;
+        const RecordingArtistRow row = artistRow(*q);
         recording.emplace(row.label, row.id);
         int indent = 1;
         if (labelPath) {

@@ -169,6 +169,37 @@ TEST_F(DbQuery, TextsFollowTheirRowsWhetherTheyRepeatOrNot) {
     }
 }
 
+// A text the caller already holds is handed back only for a column of exactly its bytes;
+// a text equal under the catalogue's comparison but written otherwise, a part of it, a Null
+// or an empty column each give the column's own text.
+TEST_F(DbQuery, AKnownTextIsSharedOnlyForTheSameBytes) {
+    Query q = db.prepareQuery(
+        "SELECT column1 FROM (VALUES ('Dvořák'), ('Dvořák'), ('Dvořák'), ('Dvořák'), (NULL), "
+        "(''), (''))");
+    const QString known = QStringLiteral("Dvořák");
+    const struct {
+        QString known;
+        QString expected;
+        bool shared;
+    } cases[] = {{known, known, true},
+                 {QStringLiteral("dvorak"), known, false},
+                 {QStringLiteral("Dvořá"), known, false},
+                 {QString(), known, false},
+                 {QStringLiteral(""), QString(), false},
+                 {known, QStringLiteral(""), false},
+                 {QString(), QStringLiteral(""), false}};
+    q.run();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(q.next());
+        const QString got = q.text(0, c.known);
+        EXPECT_EQ(got, c.expected) << c.known.toStdString();
+        EXPECT_EQ(got.isNull(), c.expected.isNull()) << c.known.toStdString();
+        EXPECT_EQ(!got.isEmpty() && got.constData() == c.known.constData(), c.shared)
+            << c.known.toStdString();
+    }
+    EXPECT_FALSE(q.next());
+}
+
 // A query outliving its catalogue's close fails cleanly instead of reading a closed file.
 TEST_F(DbQuery, AClosedCatalogueFailsCleanly) {
     Query q = db.prepareQuery("SELECT ID FROM Recordings");

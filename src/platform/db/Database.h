@@ -132,6 +132,10 @@ public:
     // The current row's column (0-based): Null kept apart from the empty text.
     Value value(int column) const;
     QString text(int column) const; // Null as ""
+    // The column's text as text() gives it, but when the column holds exactly the bytes of
+    // known (a non-null text) it is known itself, shared: a join that yields one key from
+    // both its tables, or a row repeating the row before, makes the text only once.
+    QString text(int column, const QString& known) const;
     bool isNull(int column) const;
     long long integer(int column) const; // Null as 0
 

@@ -47,6 +47,26 @@ public:
     }
 };
 
+namespace {
+// Whether the column's bytes are exactly this text. Names and keys are mostly ASCII, compared
+// here in place; the rest goes through Qt's comparison of UTF-8 with UTF-16. A text never has
+// more UTF-16 units than its UTF-8 bytes.
+bool holdsExactly(const QString& text, const char* p, qsizetype n) {
+    if (text.size() > n)
+        return false;
+    if (text.size() == n) {
+        const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+        qsizetype i = 0;
+        for (; i < n && uchar(p[i]) < 0x80; ++i)
+            if (u[i] != uchar(p[i]))
+                return false;
+        if (i == n)
+            return true;
+    }
+    return QAnyStringView::equal(text, QUtf8StringView(p, n));
+}
+} // namespace
+
 Query::Query() = default;
 Query::~Query() = default;
 Query::Query(Query&&) noexcept = default;
@@ -136,7 +156,7 @@ QString Query::text(int column) const {
         q.lastText.resize(size_t(column) + 1);
     QueryImpl::LastText& last = q.lastText[size_t(column)];
     if (last.valid && last.misses < 2) {
-        if (QAnyStringView::equal(last.text, QUtf8StringView(p, n))) {
+        if (holdsExactly(last.text, p, n)) {
             last.misses = 0;
             return last.text;
         }
@@ -145,6 +165,17 @@ QString Query::text(int column) const {
     last.text = QString::fromUtf8(p, n);
     last.valid = true;
     return last.text;
+}
+
+QString Query::text(int column, const QString& known) const {
+    const QueryImpl& q = impl(d);
+    q.needRow(column);
+    if (!known.isNull()) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(q.st, column));
+        if (p && holdsExactly(known, p, sqlite3_column_bytes(q.st, column)))
+            return known;
+    }
+    return text(column);
 }
 
 bool Query::isNull(int column) const {
