@@ -22,9 +22,11 @@ QList<KeyValues> WorkSelections(const QString& composer, const QString& title) {
         {QStringLiteral("Label"), QStringLiteral("ID"), QStringLiteral("WorkSequence")});
 }
 
+// The numbers go in as lists of one: QList's single-element append moves through a temporary
+// Value, on which GCC 12 at -O3 reports a false -Wmaybe-uninitialized; a list is copied in place.
 KeyValues WithNumber(const KeyValues& selection, int number) {
     KeyValues key = selection;
-    key.append(number);
+    key.append(KeyValues{number});
     return key;
 }
 
@@ -34,7 +36,7 @@ KeyValues WithNumber(const KeyValues& selection, int number) {
 QList<vdb::Value> SelectionKeyWith(const KeyValues& selection, int first, int second) {
     QList<vdb::Value> params{first};
     params.append(selection);
-    params.append(second);
+    params.append(KeyValues{second});
     return params;
 }
 
