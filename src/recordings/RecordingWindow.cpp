@@ -1,5 +1,7 @@
 #include "recordings/RecordingWindow.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -844,6 +846,18 @@ void RecordingWindow::setArtistColumnWidths() {
     grdArtists->setColumnWidthTwips(0, int(0.5 * width));
     grdArtists->setColumnWidthTwips(1, int(0.2 * width));
     grdArtists->setColumnWidthTwips(2, int(0.3 * width));
+    // An instrument or role wider than its share widens its column, the artist column giving
+    // up the room while its own names still fit; past that the grid scrolls sideways.
+    int widened = 0;
+    for (int c = 1; c < 3; ++c) {
+        const int need = grdArtists->contentWidth(c);
+        if (grdArtists->columnWidth(c) < need) {
+            widened += need - grdArtists->columnWidth(c);
+            grdArtists->setColumnWidth(c, need);
+        }
+    }
+    grdArtists->setColumnWidth(
+        0, std::max(grdArtists->contentWidth(0), grdArtists->columnWidth(0) - widened));
     grdArtists->setColumnWidthTwips(3, 0);
     grdArtists->setColumnHidden(3, true); // Seq identifies the row; it is never shown
 }

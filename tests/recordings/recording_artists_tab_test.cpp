@@ -2,6 +2,7 @@
 // refused and deleted through the buttons and boxes, the row's save question, the guard on
 // the key boxes, the instrument checked at a save its box was never left for, the sheet
 // printed from the window.
+#include <QStyle>
 #include <QTimer>
 
 #include "core/cRegistry.h"
@@ -121,6 +122,32 @@ TEST_P(ArtistsTab, PastesIntoTheThreeBoxesFollowTheirColumns) {
         b.box->setText(QString());
     }
     w->btnArtCancel->click();
+}
+
+// The grid's columns show their longest texts whole: an instrument and a role as long as
+// their columns allow widen their columns, the artist column giving up the room.
+TEST_P(ArtistsTab, TheGridsColumnsShowTheirLongestTextsWhole) {
+    const char* const longest = "String quartet with continuo and obbligato organ";
+    insert("Instruments", {{"Name", longest}});
+    AppendName(QString::fromLatin1(longest), InstrumentNames);
+    RecordingWindow* w = show();
+    const QString instrument = QString::fromLatin1(longest);
+    const QString role = QStringLiteral("Ensemble directorXX");
+    w->btnArtNew->click();
+    fill(w, QStringLiteral("Carl"), instrument, role);
+    w->btnArtSave->click();
+    ASSERT_EQ(gridRows(w).last(),
+              QStringLiteral("Carl,") + instrument + u',' + role + QStringLiteral(",2"));
+    ui::DataGrid* g = w->grdArtists;
+    const int margin = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    const auto shownWhole = [&] {
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < g->rows(); ++r)
+                EXPECT_GE(g->columnWidth(c),
+                          g->fontMetrics().horizontalAdvance(g->cellText(r, c)) + margin)
+                    << c << ": " << g->cellText(r, c).toStdString();
+    };
+    shownWhole();
 }
 
 TEST_P(ArtistsTab, ANewArtistGoesLastOnEverySelection) {

@@ -55,6 +55,15 @@ void GridBase::setColumnWidthTwips(int col, int twips) {
     setColumnWidth(col, twipsToPixels(std::max(0, twips)));
 }
 
+int GridBase::contentWidth(int col) const {
+    if (col < 0 || col >= columnCount())
+        return 0;
+    int width = std::max(0, sizeHintForColumn(col));
+    if (!horizontalHeader()->isHidden())
+        width = std::max(width, horizontalHeader()->sectionSizeHint(col));
+    return width;
+}
+
 void GridBase::setRow(int row) {
     if (row < 0 || row >= rowCount())
         return;

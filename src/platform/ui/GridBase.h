@@ -24,6 +24,8 @@ public:
     void setCaption(int col, const QString& caption);
     int columnWidthTwips(int col) const;
     void setColumnWidthTwips(int col, int twips);
+    // The pixels a column needs to show its caption and every cell's text whole.
+    int contentWidth(int col) const;
 
     int row() const { return currentRow(); } // -1 when none
     void setRow(int row);
