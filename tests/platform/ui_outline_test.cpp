@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "platform/ui/Outline.h"
@@ -162,6 +163,65 @@ TEST(OutlineControl, MarkerClickFoldsAndATakenDoubleClickDoesNot) {
 
 // The outline refilled in one batch shows its highlighted line selected and in view, from
 // the top of the list, as a freshly filled list does.
+// Every line takes the first line's size; a line wider than the view, wherever it is and
+// however it came (added, renamed, refilled, shown by unfolding), still brings a sideways
+// scroll bar that reaches its end.
+TEST(OutlineControl, AWideLineAnywhereScrollsSideways) {
+    ui::OutlineModel m;
+    ui::Outline o;
+    o.setModel(&m);
+    o.resize(200, 150);
+    o.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
+    const QString wide =
+        QStringLiteral("Symphony No. 9 in D minor, Op. 125, with the final chorus");
+    const auto reach = [&] {
+        QCoreApplication::processEvents();
+        return o.horizontalScrollBar()->maximum() + o.viewport()->width();
+    };
+    const auto widestLine = [&] {
+        int widest = 0;
+        for (int i = 0; i < o.count(); ++i)
+            widest = std::max(widest, o.fontMetrics().horizontalAdvance(o.lineText(i)));
+        return widest;
+    };
+    m.addItem(QStringLiteral("A"), 1);
+    m.addItem(QStringLiteral("B"), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(o.horizontalScrollBar()->maximum(), 0) << "short lines need no scrolling";
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"added below the first", [&] { m.addItem(wide, 1); }},
+        {"a short line renamed wide", [&] { m.setText(1, wide + wide); }},
+        {"refilled",
+         [&] {
+             ui::OutlineModel::Batch batch(m);
+             m.clear();
+             m.addItem(QStringLiteral("A"), 1);
+             for (int i = 0; i < 50; ++i)
+                 m.addItem(QStringLiteral("B%1").arg(i), 1);
+             m.addItem(wide + QStringLiteral(" again"), 1);
+         }},
+        {"a folded deep line shown",
+         [&] {
+             m.clear();
+             m.addItem(QStringLiteral("A"), 1);
+             m.addItem(QStringLiteral("A.1"), 2);
+             m.addItem(wide + wide + wide, 3);
+             m.setAllExpanded(true);
+             m.setAllExpanded(true, 2);
+         }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.change();
+        EXPECT_GE(reach(), widestLine());
+        EXPECT_GT(o.horizontalScrollBar()->maximum(), 0);
+    }
+}
+
 TEST(OutlineControl, ARefillShowsTheHighlightFromTheTop) {
     ui::OutlineModel m;
     ui::Outline o;

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <limits>
 
@@ -46,8 +47,26 @@ private:
     Outline* m_outline;
 };
 
+// Every line takes the first line's size (uniform sizes keep a long outline cheap): its width is
+// made the widest row's, so a line wider than the view brings the sideways scroll bar.
+class OutlineItems : public QStyledItemDelegate {
+public:
+    explicit OutlineItems(Outline* outline) : QStyledItemDelegate(outline), m_outline(outline) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        const int own = QFontMetrics(option.font).horizontalAdvance(index.data().toString());
+        hint.setWidth(std::max(hint.width(), hint.width() - own + m_outline->m_widest));
+        return hint;
+    }
+
+private:
+    Outline* m_outline;
+};
+
 Outline::Outline(QWidget* parent) : QListView(parent), m_lines(new OutlineLines(this)) {
     QListView::setModel(m_lines);
+    setItemDelegate(new OutlineItems(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -129,7 +148,27 @@ QRect Outline::markerRect(int line) const {
     return QRect(left - 2, option.rect.top(), width + 4, option.rect.height());
 }
 
+bool Outline::measureRows(int first, int last) {
+    if (!m_model)
+        return false;
+    const QFontMetrics fm = fontMetrics();
+    const int widestChar = std::max(1, fm.maxWidth());
+    const int before = m_widest;
+    for (int row = std::max(0, first); row <= last && row < m_model->count(); ++row) {
+        // No character is wider than the font's widest: a row that short cannot be wider.
+        const qsizetype chars =
+            kIndentBlanks * (m_model->indent(row) - 1) + 2 + m_model->text(row).size();
+        if (chars * widestChar <= m_widest)
+            continue;
+        m_widest = std::max(m_widest, fm.horizontalAdvance(textOfRow(row)));
+    }
+    return m_widest > before;
+}
+
 void Outline::rebuild() {
+    m_widest = 0;
+    if (m_model)
+        measureRows(0, m_model->count() - 1);
     ++m_quiet;
     m_lines->beginReset();
     m_lineRows = visibleRows();
@@ -222,6 +261,7 @@ void Outline::follow(const OutlineModel::Change& change) {
     ++m_quiet;
     const int first = change.first;
     if (change.kind == C::Inserted) {
+        measureRows(first, first + change.count - 1);
         const int at = firstLineFrom(first);
         for (int i = at; i < m_lineRows.size(); ++i)
             m_lineRows[i] += change.count;
@@ -254,6 +294,8 @@ void Outline::follow(const OutlineModel::Change& change) {
             return;
         }
         redrawRows({first - 1, first, m_model->parent(first)});
+        if (measureRows(first, first))
+            scheduleDelayedItemsLayout(); // the lines' width is taken again
     }
     --m_quiet;
     showHighlight();

@@ -81,6 +81,7 @@ protected:
 
 private:
     friend class OutlineLines;
+    friend class OutlineItems;
     void rebuild();
     void follow(const OutlineModel::Change& change);
     QVector<int> visibleRows() const;
@@ -97,12 +98,18 @@ private:
     int firstLineFrom(int row) const;
     void insertLines(int line, const QVector<int>& rows);
     void removeLines(int first, int count);
+    // Keeps m_widest up to date with rows first..last (measuring only those that could be
+    // wider); true when it grew.
+    bool measureRows(int first, int last);
 
     OutlineModel* m_model = nullptr;
     OutlineLines* m_lines = nullptr;
     QVector<int> m_lineRows; // display line -> model row, ascending
     int m_quiet = 0;
     bool m_doubleClickTaken = false;
+    // The widest row's text in pixels, indent and marker included: the lines all take the first
+    // line's size, so its width is what the sideways scroll bar reaches.
+    int m_widest = 0;
 };
 
 } // namespace ui
