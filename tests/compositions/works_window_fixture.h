@@ -78,6 +78,17 @@ protected:
         f->cmbComposers->setListIndex(f->cmbComposers->findText(name));
     }
 
+    // The Compositions window active, the composer's last work in edit.
+    frmTabWorks* editLastWorkOf(const QString& composer) {
+        frmTabWorks* f = openTabbed();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        pickComposer(f, composer);
+        f->btnLast->click();
+        f->btnEdit->click();
+        return f;
+    }
+
     static void typeInto(QWidget* box, const QString& text) {
         box->setFocus();
         QTest::keyClicks(box, text);

@@ -396,6 +396,31 @@ TEST_F(WorksWindows, CtrlLAndCtrlROnTheMovementsTab) {
     EXPECT_EQ(rows.indent(1), 1);
 }
 
+// Ctrl+R and Ctrl+L move the line and leave the focus where it was, in the movement's box or
+// in the outline.
+TEST_F(WorksWindows, CtrlRAndCtrlLKeepTheFocusInTheMovementBox) {
+    frmTabWorks* f = editLastWorkOf(kBrahms);
+    f->tabWork->setTab(1);
+    ui::OutlineModel& rows = f->movements().outMovements;
+    for (QWidget* box : std::initializer_list<QWidget*>{f->txtMvtTitle1, f->outMovements}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        rows.setListIndex(1);
+        box->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rows.indent(1), 2);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rows.indent(1), 1);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+    f->btnMvtCancel->click();
+    f->btnCancel->click();
+}
+
 // The close questions: nothing pending asks nothing; changed movements ask; Cancel and a
 // refusal keep the window, and during an exit the refusal is noted.
 TEST_F(WorksWindows, CloseQuestions) {
@@ -643,12 +668,7 @@ TEST_F(WorksWindows, RenameThroughTheCloseQuestionMovesTheEntry) {
 // A rename in the window: the title list and the entry follow; a duplicate key is refused
 // with the focus in the genre box.
 TEST_F(WorksWindows, RenameAndDuplicateKey) {
-    frmTabWorks* f = openTabbed();
-    f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    pickComposer(f, kBrahms);
-    f->btnLast->click();
-    f->btnEdit->click();
+    frmTabWorks* f = editLastWorkOf(kBrahms);
     f->cmbTitles->setText(kSym3);
     shell.expect(QStringLiteral("Save not allowed. "));
     f->btnSave->click();
