@@ -6,6 +6,7 @@
 // the first entry that begins with the typed text. A window keeps only its Enter action
 // and the state test that says whether an unmatched key is refused.
 
+#include <QLatin1String>
 #include <QString>
 #include <functional>
 
@@ -14,7 +15,8 @@
 
 namespace ui {
 class ComboBox;
-}
+class TextBox;
+} // namespace ui
 
 // How one box judges its keys.
 struct NameBoxRule {
@@ -24,6 +26,15 @@ struct NameBoxRule {
     // The characters a name refuses ("Invalid character"); a box that only looks an entry
     // up leaves them to the unmatched rule.
     bool refusesCharacters = true;
+    // A refusal of every key but a refused character, with its status text: the window's
+    // state lets nothing be typed in the box (a title without its composer). It comes
+    // after the refused character and before Esc.
+    QLatin1String refusal{};
+    // Esc is judged after the size, so a full box refuses it like a letter (an editing
+    // state's Esc in the person name box; a dialog box whose Esc is the dialog's).
+    bool escAfterSize = false;
+    // Esc goes on to the window once the text is back: the box does not swallow it.
+    bool escPassesOn = false;
 };
 
 // What a box's key does.
@@ -33,6 +44,7 @@ enum class NameBoxAction {
     Refuse,    // swallowed with a beep, and the status text when there is one
     Enter,     // the window's own Enter action
     Complete,  // the completion stands for the change the key causes
+    Pass,      // a box with no list: the key goes in as typed
 };
 
 struct NameBoxKey {
@@ -42,10 +54,14 @@ struct NameBoxKey {
 };
 
 // The key (KeyPress code) in a box holding text with the selection selStart/selLength
-// (as remembered at key-down). findPrefix answers the first entry that begins with a text.
+// (as remembered at key-down). findPrefix answers the first entry that begins with a text;
+// a box with no list (a one-line edit) passes none, and a key it takes is Pass.
 NameBoxKey JudgeNameBoxKey(const NameBoxRule& rule, int keyAscii, const QString& text, int selStart,
                            int selLength, const std::function<int(const QString&)>& findPrefix,
                            const EntryAt& entryAt);
+
+// The same judgement for a box with no list (a one-line edit): a key it takes is Pass.
+NameBoxKey JudgeNameEditKey(const NameBoxRule& rule, int keyAscii, int textLength, int selLength);
 
 // Judges the key in the box and carries the answer out: Esc puts onEntry back through
 // setText (the window's own way of setting the box's text), a refused key is swallowed
@@ -54,3 +70,16 @@ NameBoxKey JudgeNameBoxKey(const NameBoxRule& rule, int keyAscii, const QString&
 NameBoxAction NameBoxKeyPress(ui::ComboBox& box, ComboTypeAhead& typeAhead, const NameBoxRule& rule,
                               int& keyAscii, const QString& onEntry,
                               const std::function<void(const QString&)>& setText);
+
+// A one-line edit's key judged as JudgeNameEditKey does. A refused key is swallowed with its
+// status text and beep; Esc, Backspace, Enter and a passing key are answered for the window
+// to carry out (Esc's restore is the window's own). Enter is judged on the text as it
+// stands: a window whose Enter takes the selection away does so first.
+NameBoxAction NameEditKeyPress(const ui::TextBox& box, const NameBoxRule& rule, int& keyAscii);
+
+// A pasted text judged whole: a refused character in it (with its status text), a result
+// past the box's size, or, where an unmatched key is refused, a result no entry begins
+// with is Refuse; otherwise Pass. A paste completes nothing.
+NameBoxKey JudgeNameBoxPaste(const NameBoxRule& rule, const QString& text, int selStart,
+                             int selLength, const QString& pasted,
+                             const std::function<int(const QString&)>& findPrefix);

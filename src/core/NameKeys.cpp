@@ -1,5 +1,7 @@
 #include "core/NameKeys.h"
 
+#include "core/NameBoxKeys.h"
+
 bool IsRefusedNameCharacter(int keyAscii) {
     return keyAscii > 0 && keyAscii <= 0xFFFF && kNameRefusedCharacters.contains(QChar(keyAscii));
 }
@@ -9,14 +11,15 @@ QString InvalidCharacterText() {
 }
 
 NameKey JudgeNameKey(int keyAscii, int textLength, int selLength, int definedSize) {
-    if (keyAscii == 8)
-        return NameKey::Accept;
-    if (keyAscii == 27)
+    NameBoxRule rule;
+    rule.definedSize = definedSize;
+    const NameBoxKey key = JudgeNameEditKey(rule, keyAscii, textLength, selLength);
+    switch (key.action) {
+    case NameBoxAction::Restore:
         return NameKey::Cancel;
-    if (IsRefusedNameCharacter(keyAscii))
-        return NameKey::Invalid;
-    // The text after the key replaces the selection must stay within the column's size.
-    if (definedSize - 1 >= textLength - selLength)
+    case NameBoxAction::Refuse:
+        return key.status.isEmpty() ? NameKey::TooLong : NameKey::Invalid;
+    default:
         return NameKey::Accept;
-    return NameKey::TooLong;
+    }
 }

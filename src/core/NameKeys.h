@@ -14,7 +14,8 @@ bool IsRefusedNameCharacter(int keyAscii);
 // The status text of a refused character.
 QString InvalidCharacterText(); // "Invalid character"
 
-// How a name box takes a typed key (KeyPress code). Enter is judged like any character once
-// the caller has removed the selected text.
+// How a name box takes a typed key (KeyPress code), as the one name-box judge answers it for
+// a one-line edit (core/NameBoxKeys). Enter is judged like any character once the caller
+// has removed the selected text.
 enum class NameKey { Accept, Cancel, Invalid, TooLong };
 NameKey JudgeNameKey(int keyAscii, int textLength, int selLength, int definedSize);

@@ -20,6 +20,7 @@ struct NameBoxKeyCase {
     const char* status;    // Refuse
     const char* completed; // Complete: the text the completion puts in
     int tail;              // Complete: the selected tail's length
+    bool noList = false;   // a one-line edit: no list to complete from
 };
 
 class NameBoxKeys : public ::testing::TestWithParam<NameBoxKeyCase> {};
@@ -29,10 +30,14 @@ class NameBoxKeys : public ::testing::TestWithParam<NameBoxKeyCase> {};
 // and a key typed over the same letter still answers its completion.
 TEST_P(NameBoxKeys, AnswersTheActionStatusAndCompletion) {
     const NameBoxKeyCase& c = GetParam();
-    const NameBoxKey k = JudgeNameBoxKey(
-        c.rule, c.key, QString::fromUtf8(c.text), c.selStart, c.selLength,
-        [](const QString& t) { return int(FindInSortedList(kLabels, t, SEARCH_PREFIX)); },
-        [](int i) { return kLabels[i]; });
+    const auto findPrefix = [](const QString& t) {
+        return int(FindInSortedList(kLabels, t, SEARCH_PREFIX));
+    };
+    const NameBoxKey k =
+        c.noList ? JudgeNameBoxKey(c.rule, c.key, QString::fromUtf8(c.text), c.selStart,
+                                   c.selLength, {}, {})
+                 : JudgeNameBoxKey(c.rule, c.key, QString::fromUtf8(c.text), c.selStart,
+                                   c.selLength, findPrefix, [](int i) { return kLabels[i]; });
     EXPECT_EQ(k.action, c.action);
     EXPECT_EQ(k.status, QString::fromUtf8(c.status));
     if (c.action == NameBoxAction::Complete) {
@@ -45,6 +50,11 @@ constexpr NameBoxRule kEdit{10, false, true};
 constexpr NameBoxRule kBrowse{10, true, true};
 constexpr NameBoxRule kNoSize{0, false, true};
 constexpr NameBoxRule kLookup{0, true, true, false}; // finds listed entries only
+// A title box whose window lets nothing be typed: only a refused character keeps its own
+// status text, and even Esc and Backspace are refused.
+constexpr NameBoxRule kNoComposer{10, true, true, true, QLatin1String("No composer")};
+// An editing state's Esc judged after the size, as a full box refuses it.
+constexpr NameBoxRule kEscLate{10, false, false, true, {}, true};
 using A = NameBoxAction;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,7 +79,64 @@ INSTANTIATE_TEST_SUITE_P(
                        0},
         NameBoxKeyCase{"LookupLeavesABarToTheList", kLookup, '|', "", 0, 0, A::Refuse, "", "", 0},
         NameBoxKeyCase{"UnmatchedTypedWhileEditing", kEdit, 'z', "H", 1, 0, A::Complete, "", "Hz",
-                       0}),
+                       0},
+        NameBoxKeyCase{"StateRefusesALetter", kNoComposer, 'd', "", 0, 0, A::Refuse, "No composer",
+                       "", 0},
+        NameBoxKeyCase{"StateRefusesEsc", kNoComposer, 27, "DG", 0, 0, A::Refuse, "No composer", "",
+                       0},
+        NameBoxKeyCase{"StateRefusesBackspace", kNoComposer, 8, "DG", 2, 0, A::Refuse,
+                       "No composer", "", 0},
+        NameBoxKeyCase{"StateLeavesTheCharacterItsText", kNoComposer, '|', "", 0, 0, A::Refuse,
+                       "Invalid character", "", 0},
+        NameBoxKeyCase{"LateEscRestoresBelowTheLimit", kEscLate, 27, "DG", 2, 0, A::Restore, "", "",
+                       0},
+        NameBoxKeyCase{"LateEscRefusedAtTheLimit", kEscLate, 27, "0123456789", 10, 0, A::Refuse, "",
+                       "", 0},
+        NameBoxKeyCase{"LateEscOverASelection", kEscLate, 27, "0123456789", 0, 10, A::Restore, "",
+                       "", 0},
+        NameBoxKeyCase{"EditPassesALetter", kEdit, 'd', "", 0, 0, A::Pass, "", "", 0, true},
+        NameBoxKeyCase{"EditRefusesABackslash", kEdit, '\\', "D", 1, 0, A::Refuse,
+                       "Invalid character", "", 0, true},
+        NameBoxKeyCase{"EditRefusesPastTheSize", kEdit, 'd', "0123456789", 10, 0, A::Refuse, "", "",
+                       0, true},
+        NameBoxKeyCase{"EditEnter", kEdit, 13, "DG", 2, 0, A::Enter, "", "", 0, true}),
     [](const ::testing::TestParamInfo<NameBoxKeyCase>& i) { return std::string(i.param.name); });
+
+struct NameBoxPasteCase {
+    const char* name;
+    NameBoxRule rule;
+    const char* text;
+    int selStart, selLength;
+    const char* pasted;
+    NameBoxAction action;
+    const char* status;
+};
+
+class NameBoxPaste : public ::testing::TestWithParam<NameBoxPasteCase> {};
+
+// A paste is judged whole: a refused character anywhere, a result past the size (counted
+// after the selection it replaces), or while browsing a result no entry begins with.
+TEST_P(NameBoxPaste, JudgesThePasteWhole) {
+    const NameBoxPasteCase& c = GetParam();
+    const NameBoxKey k = JudgeNameBoxPaste(
+        c.rule, QString::fromUtf8(c.text), c.selStart, c.selLength, QString::fromUtf8(c.pasted),
+        [](const QString& t) { return int(FindInSortedList(kLabels, t, SEARCH_PREFIX)); });
+    EXPECT_EQ(k.action, c.action);
+    EXPECT_EQ(k.status, QString::fromUtf8(c.status));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameBoxPaste,
+    ::testing::Values(
+        NameBoxPasteCase{"Fits", kEdit, "DG", 2, 0, " Music", A::Pass, ""},
+        NameBoxPasteCase{"BarInside", kEdit, "", 0, 0, "a|b", A::Refuse, "Invalid character"},
+        NameBoxPasteCase{"BarOverTheSize", kEdit, "", 0, 0, "0123456789|", A::Refuse,
+                         "Invalid character"},
+        NameBoxPasteCase{"PastTheSize", kEdit, "0123", 4, 0, "4567890", A::Refuse, ""},
+        NameBoxPasteCase{"OverTheSelectionFits", kEdit, "0123456789", 0, 5, "abcde", A::Pass, ""},
+        NameBoxPasteCase{"BrowsingListed", kBrowse, "", 0, 0, "harm", A::Pass, ""},
+        NameBoxPasteCase{"BrowsingUnlisted", kBrowse, "", 0, 0, "Naxos", A::Refuse, ""},
+        NameBoxPasteCase{"EditingUnlisted", kEdit, "", 0, 0, "Naxos", A::Pass, ""}),
+    [](const ::testing::TestParamInfo<NameBoxPasteCase>& i) { return std::string(i.param.name); });
 
 } // namespace
