@@ -793,21 +793,16 @@ void CompositionWindow::sizeWindow() {
     }
 }
 
-bool CompositionWindow::fitsColumn(int& keyAscii, const vdb::Recordset& table, const QString& field,
-                                   qsizetype textLength, qsizetype selLength) {
-    int size = 0;
+bool CompositionWindow::readColumnSize(int& keyAscii, const vdb::Recordset& table,
+                                       const QString& field, NameBoxRule& rule) {
     try {
-        size = table.fieldSize(field);
+        rule.definedSize = table.fieldSize(field);
+        return true;
     } catch (const std::exception& e) {
         keyAscii = 0;
         ShowErrorBox(e);
         return false;
     }
-    if (textLength - selLength < size)
-        return true;
-    keyAscii = 0;
-    beep();
-    return false;
 }
 
 NameBoxAction CompositionWindow::comboNameKey(ui::ComboBox& box, ComboTypeAhead& typeAhead,
@@ -816,15 +811,25 @@ NameBoxAction CompositionWindow::comboNameKey(ui::ComboBox& box, ComboTypeAhead&
                                               bool refuseUnmatched) {
     NameBoxRule rule;
     rule.refuseUnmatched = refuseUnmatched;
-    try {
-        rule.definedSize = table.fieldSize(field);
-    } catch (const std::exception& e) {
-        keyAscii = 0;
-        ShowErrorBox(e);
+    return comboNameKey(box, typeAhead, onFocus, table, field, keyAscii, rule);
+}
+
+NameBoxAction CompositionWindow::comboNameKey(ui::ComboBox& box, ComboTypeAhead& typeAhead,
+                                              const QString& onFocus, const vdb::Recordset& table,
+                                              const QString& field, int& keyAscii,
+                                              NameBoxRule rule) {
+    if (!readColumnSize(keyAscii, table, field, rule))
         return NameBoxAction::Refuse;
-    }
     return NameBoxKeyPress(box, typeAhead, rule, keyAscii, onFocus,
                            [&box](const QString& t) { box.setText(t); });
+}
+
+NameBoxAction CompositionWindow::textNameKey(const ui::TextBox& box, const vdb::Recordset& table,
+                                             const QString& field, int& keyAscii,
+                                             NameBoxRule rule) {
+    if (!readColumnSize(keyAscii, table, field, rule))
+        return NameBoxAction::Refuse;
+    return NameEditKeyPress(box, rule, keyAscii);
 }
 
 // ---- header entry rules -----------------------------------------------------------------
@@ -841,21 +846,11 @@ void CompositionWindow::headerTextKeyPress(ui::TextBox* box, const QString& fiel
     clearStatus();
     if (refuseInBrowse(keyAscii))
         return;
-    if (IsRefusedNameCharacter(keyAscii)) {
-        keyAscii = 0;
-        status(InvalidCharacterText());
-        beep();
-        return;
-    }
-    if (keyAscii == ui::vbKeyBack)
-        return;
-    if (keyAscii == ui::vbKeyEscape) {
-        box->setText(m_sOnFocus);
-        return;
-    }
     if (keyAscii == ui::vbKeyReturn)
         box->setSelText(QString());
-    fitsColumn(keyAscii, g_tblWorks, field, box->text().size(), box->selLength());
+    // Esc puts the text back and goes on to the window.
+    if (textNameKey(*box, g_tblWorks, field, keyAscii) == NameBoxAction::Restore)
+        box->setText(m_sOnFocus);
 }
 
 void CompositionWindow::yearKeyPress(ui::TextBox* box, int& keyAscii) {
@@ -904,32 +899,21 @@ void CompositionWindow::keyComboKeyPress(int& keyAscii) {
     clearStatus();
     if (refuseInBrowse(keyAscii))
         return;
-    if (keyAscii == ui::vbKeyEscape) {
-        beep();
-        m_keyTypeAhead.restore(*cmbKeys, m_sKeyOnFocus,
-                               [this](const QString& t) { cmbKeys->setText(t); });
+    // A key is any text: the box refuses no character, and Esc goes on to the window.
+    NameBoxRule rule;
+    rule.definedSize = kKeyLength;
+    rule.refusesCharacters = false;
+    rule.escPassesOn = true;
+    if (NameBoxKeyPress(*cmbKeys, m_keyTypeAhead, rule, keyAscii, m_sKeyOnFocus,
+                        [this](const QString& t) { cmbKeys->setText(t); }) != NameBoxAction::Enter)
         return;
-    }
-    if (keyAscii == ui::vbKeyBack) {
-        m_keyTypeAhead.skipNext();
-        return;
-    }
-    if (cmbKeys->text().size() - cmbKeys->selLength() >= kKeyLength) {
-        keyAscii = 0;
-        beep();
-        return;
-    }
-    if (keyAscii == ui::vbKeyReturn) {
-        if (!isSingle()) {
-            const int16_t found = FindInSortedCombo(*cmbKeys, g_sTypeAhead, SEARCH_PREFIX);
-            if (found >= 0 && vdb::textEquals(cmbKeys->itemText(found), g_sTypeAhead)) {
-                cmbKeys->setSelStart(0);
-                cmbKeys->setSelLength(int(g_sTypeAhead.size()));
-            }
+    if (!isSingle()) {
+        const int16_t found = FindInSortedCombo(*cmbKeys, g_sTypeAhead, SEARCH_PREFIX);
+        if (found >= 0 && vdb::textEquals(cmbKeys->itemText(found), g_sTypeAhead)) {
+            cmbKeys->setSelStart(0);
+            cmbKeys->setSelLength(int(g_sTypeAhead.size()));
         }
-        return;
     }
-    m_keyTypeAhead.keyPress(*cmbKeys, keyAscii);
 }
 
 void CompositionWindow::genreKeyPress(int& keyAscii) {
@@ -1029,24 +1013,23 @@ void CompositionWindow::mvtBoxKeyPress(ui::TextBox* box, const QString& field, i
             return;
         }
     }
-    if (keyAscii == ui::vbKeyBack)
-        return;
     const QString& onFocus = box == txtMvtDesignator ? m_sMvtDesignatorOnFocus
                              : box == txtMvtTitle1   ? m_sMvtTitle1OnFocus
                                                      : m_sMvtTitle2OnFocus;
-    if (keyAscii == ui::vbKeyEscape) {
-        // The line follows the restored text, as for the other boxes: a line left with the
-        // cancelled text would be saved with it.
-        box->setText(onFocus);
-        return;
-    }
     if (keyAscii == ui::vbKeyReturn) {
         if (box == txtMvtTitle2)
             setFilling([&] { box->setSelText(QString()); });
         else
             box->setSelText(QString());
     }
-    fitsColumn(keyAscii, g_tblMovements, field, box->text().size(), box->selLength());
+    // The characters are judged above, by the box's own set.
+    NameBoxRule rule;
+    rule.refusesCharacters = false;
+    if (textNameKey(*box, g_tblMovements, field, keyAscii, rule) == NameBoxAction::Restore) {
+        // The line follows the restored text, as for the other boxes: a line left with the
+        // cancelled text would be saved with it.
+        box->setText(onFocus);
+    }
 }
 
 void CompositionWindow::mvtNext() {

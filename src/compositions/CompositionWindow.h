@@ -218,15 +218,22 @@ protected:
     void keyComboKeyPress(int& keyAscii);
     bool refuseInBrowse(int& keyAscii);
     void genreKeyPress(int& keyAscii);
-    // A key that would make the text longer than the column's defined size is refused with
-    // a beep (keyAscii := 0); answers whether it fits.
-    bool fitsColumn(int& keyAscii, const vdb::Recordset& table, const QString& field,
-                    qsizetype textLength, qsizetype selLength);
+    // The column's defined size into a box's rule; a column that cannot be read shows its
+    // error and refuses the key (keyAscii := 0).
+    bool readColumnSize(int& keyAscii, const vdb::Recordset& table, const QString& field,
+                        NameBoxRule& rule);
     // A key in a name combo over a column of table, judged and carried out by the shared
     // name-box rule (the column's size read here); answers what the key was.
     NameBoxAction comboNameKey(ui::ComboBox& box, ComboTypeAhead& typeAhead, const QString& onFocus,
                                const vdb::Recordset& table, const QString& field, int& keyAscii,
                                bool refuseUnmatched);
+    NameBoxAction comboNameKey(ui::ComboBox& box, ComboTypeAhead& typeAhead, const QString& onFocus,
+                               const vdb::Recordset& table, const QString& field, int& keyAscii,
+                               NameBoxRule rule);
+    // The same for a one-line edit over a column: a refused key is swallowed with its beep
+    // and status text; the rest is answered for the box's own Esc and Enter.
+    NameBoxAction textNameKey(const ui::TextBox& box, const vdb::Recordset& table,
+                              const QString& field, int& keyAscii, NameBoxRule rule = {});
 
     void clearStatus();
     void beep();

@@ -481,56 +481,29 @@ void frmTabWorks::titleKeyPress(int& keyAscii) {
         return refuse(QStringLiteral("Complete Mvt changes before changing Title"));
     if (m_iWorkState == 0 && (m_iNoteState == 1 || m_iNoteState == 2))
         return refuse(QStringLiteral("Cannot Notes changes before changing Title"));
-    if (IsRefusedNameCharacter(keyAscii)) {
-        keyAscii = 0;
-        beep();
-        status(InvalidCharacterText());
-        return;
-    }
-    if (cmbComposers->text().isEmpty() && m_iWorkState == 0) {
-        keyAscii = 0;
-        beep();
-        status(QStringLiteral("Cannot have Composition Title without Composer"));
-        return;
-    }
-    if (keyAscii == ui::vbKeyEscape) {
-        keyAscii = 0;
-        beep();
-        m_titleTypeAhead.restore(*cmbTitles, m_sTitleOnFocus,
-                                 [this](const QString& t) { setTitleText(t); });
-        return;
-    }
-    if (keyAscii == ui::vbKeyBack) {
-        m_titleTypeAhead.skipNext();
-        return;
-    }
-    if (!fitsColumn(keyAscii, g_tblWorks, QStringLiteral("Title"), cmbTitles->text().size(),
-                    cmbTitles->selLength()))
-        return;
-    if (keyAscii == ui::vbKeyReturn) {
-        if (m_iWorkState != 0)
-            return;
-        keyAscii = 0;
-        const int16_t answer = openUnderBusyPointer();
-        if (answer == -1) {
-            m_sTitleOnFocus = cmbTitles->text().trimmed();
-        } else if (answer == 1) {
-            showOpenRefusal(QStringLiteral("Open Error"));
-            setTitleText(m_sTitle);
-        }
-        const int16_t found = FindInSortedCombo(*cmbTitles, g_sTypeAhead, SEARCH_PREFIX);
-        if (found >= 0 && vdb::textEquals(cmbTitles->itemText(found), g_sTypeAhead)) {
-            cmbTitles->setSelStart(0);
-            cmbTitles->setSelLength(int(cmbTitles->text().size()));
-        }
-        EnableWorkTab(-1); // the buttons follow the work shown, as after a pick from the list
-        return;
-    }
     const bool browsing = m_iWorkState == 0;
-    if (!m_titleTypeAhead.keyPress(*cmbTitles, keyAscii, ComboTypeAhead::refusedIf(browsing))
-             .found &&
-        browsing)
-        beep();
+    NameBoxRule rule;
+    rule.refuseUnmatched = browsing;
+    if (cmbComposers->text().isEmpty() && browsing)
+        rule.refusal = QLatin1String("Cannot have Composition Title without Composer");
+    if (comboNameKey(*cmbTitles, m_titleTypeAhead, m_sTitleOnFocus, g_tblWorks,
+                     QStringLiteral("Title"), keyAscii, rule) != NameBoxAction::Enter ||
+        !browsing)
+        return;
+    keyAscii = 0;
+    const int16_t answer = openUnderBusyPointer();
+    if (answer == -1) {
+        m_sTitleOnFocus = cmbTitles->text().trimmed();
+    } else if (answer == 1) {
+        showOpenRefusal(QStringLiteral("Open Error"));
+        setTitleText(m_sTitle);
+    }
+    const int16_t found = FindInSortedCombo(*cmbTitles, g_sTypeAhead, SEARCH_PREFIX);
+    if (found >= 0 && vdb::textEquals(cmbTitles->itemText(found), g_sTypeAhead)) {
+        cmbTitles->setSelStart(0);
+        cmbTitles->setSelLength(int(cmbTitles->text().size()));
+    }
+    EnableWorkTab(-1); // the buttons follow the work shown, as after a pick from the list
 }
 
 void frmTabWorks::titleClick() {

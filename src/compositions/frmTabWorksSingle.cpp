@@ -157,23 +157,13 @@ void frmTabWorksSingle::formActivate() {
 
 void frmTabWorksSingle::titleKeyPress(int& keyAscii) {
     clearStatus();
-    if (IsRefusedNameCharacter(keyAscii)) {
-        keyAscii = 0;
-        beep();
-        status(InvalidCharacterText());
+    if (textNameKey(*txtTitle, g_tblWorks, QStringLiteral("Title"), keyAscii) !=
+        NameBoxAction::Restore)
         return;
-    }
-    if (keyAscii == ui::vbKeyEscape) {
-        keyAscii = 0;
-        beep();
-        txtTitle->setText(m_sTitleOnFocus);
-        txtTitle->selectAllText();
-        return;
-    }
-    if (keyAscii == ui::vbKeyBack)
-        return;
-    fitsColumn(keyAscii, g_tblWorks, QStringLiteral("Title"), txtTitle->text().size(),
-               txtTitle->selLength());
+    keyAscii = 0;
+    beep();
+    txtTitle->setText(m_sTitleOnFocus);
+    txtTitle->selectAllText();
 }
 
 void frmTabWorksSingle::titleLostFocus() {
