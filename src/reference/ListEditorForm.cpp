@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/ErrorBox.h"
+#include "core/NameBoxKeys.h"
 #include "core/PasteRules.h"
 #include "platform/Shell.h"
 #include "platform/ui/KeyCodes.h"
@@ -66,22 +67,11 @@ void FilterNameKey(ui::TextBox& box, int& keyAscii, int definedSize,
                    const std::function<void()>& cancel) {
     if (keyAscii == ui::vbKeyReturn && box.selLength() > 0)
         box.setSelText(QString());
-    switch (JudgeNameKey(keyAscii, int(box.text().size()), box.selLength(), definedSize)) {
-    case NameKey::Accept:
-        return;
-    case NameKey::Cancel:
+    NameBoxRule rule;
+    rule.definedSize = definedSize;
+    if (NameEditKeyPress(box, rule, keyAscii) == NameBoxAction::Restore) {
         keyAscii = 0;
         cancel();
-        return;
-    case NameKey::Invalid:
-        keyAscii = 0;
-        platform::shell().setStatusText(InvalidCharacterText());
-        platform::shell().beep();
-        return;
-    case NameKey::TooLong:
-        keyAscii = 0;
-        platform::shell().beep();
-        return;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "reference/PersonEntryRules.h"
 
 #include "core/ComboSearch.h"
+#include "core/NameBoxKeys.h"
 #include "core/NameKeys.h"
 
 #include "core/Conversions.h"
@@ -133,13 +134,17 @@ PersonKeyResult PersonKeyChar(const PersonKeyInput& in) {
     const bool fits = FieldSizeLimit(in.columnSize, len, r.selLength);
 
     switch (BoxKindOf(in.box)) {
-    case PersonBoxKind::Name:
-        if (IsRefusedNameCharacter(in.code)) {
-            r.setStatus = true;
-            r.status = InvalidCharacterText();
-            return Refuse(r);
-        }
-        return fits ? r : Refuse(r);
+    case PersonBoxKind::Name: {
+        // Esc and Backspace were taken above; Enter has taken its selection away.
+        NameBoxRule rule;
+        rule.definedSize = in.columnSize;
+        const NameBoxKey key = JudgeNameEditKey(rule, in.code, len, r.selLength);
+        if (key.action != NameBoxAction::Refuse && fits)
+            return r;
+        r.setStatus = !key.status.isEmpty();
+        r.status = key.status;
+        return Refuse(r);
+    }
     case PersonBoxKind::Text:
         return fits ? r : Refuse(r);
     case PersonBoxKind::State:
@@ -250,61 +255,61 @@ PersonCheck PersonFieldExitCheck(PersonField box, const PersonFields& boxes, int
     return c;
 }
 
+namespace {
+
+// The name box's rule: while browsing only a listed name can be typed and Esc beeps back
+// to the text on entry; while editing, a full box refuses Esc like a letter.
+NameBoxRule NameBoxRuleOf(const NameKeyInput& in) {
+    NameBoxRule rule;
+    rule.definedSize = in.columnSize;
+    rule.refuseUnmatched = in.browse;
+    rule.escBeeps = in.browse;
+    rule.escAfterSize = !in.browse;
+    return rule;
+}
+
+} // namespace
+
 NameKeyResult NameBoxKeyPress(const NameKeyInput& in) {
     NameKeyResult r;
     r.code = in.code;
     r.selStart = in.selStart;
     r.selLength = in.selLength;
-    if (in.browse && in.code == kKeyEsc) {
+    const NameBoxKey key = JudgeNameBoxKey(NameBoxRuleOf(in), in.code, in.text, in.selStart,
+                                           in.selLength, in.findPrefix, in.entryAt);
+    const TypeAheadCompletion& c = key.completion;
+    if (key.action == NameBoxAction::Complete || !c.typed.isEmpty()) {
+        r.selStart = c.selStart;
+        r.selLength = c.selLength;
+        r.typeAhead = c.text;
+        r.completion = c;
+    }
+    switch (key.action) {
+    case NameBoxAction::Restore:
         r.code = 0;
-        r.beep = true;
-        r.clearPending = true;
+        r.beep = in.browse;
+        r.clearPending = in.browse;
         r.textChanged = true;
         r.text = in.entryText;
-        r.selectAll = true;
-        return r;
-    }
-    if (in.code == kKeyBackspace) {
+        r.selectAll = in.browse;
+        break;
+    case NameBoxAction::Backspace:
         r.skipCompletion = true;
-        return r;
-    }
-    if (IsRefusedNameCharacter(in.code)) {
+        break;
+    case NameBoxAction::Refuse:
         r.code = 0;
         r.beep = true;
-        r.setStatus = true;
-        r.status = InvalidCharacterText();
-        return r;
-    }
-    if (!FieldSizeLimit(in.columnSize, int(in.text.size()), in.selLength)) {
-        r.code = 0;
-        r.beep = true;
-        return r;
-    }
-    if (in.code == kKeyEsc) {
-        r.code = 0;
-        r.textChanged = true;
-        r.text = in.entryText;
-        return r;
-    }
-    if (in.code == kKeyEnter)
-        return r;
-
-    const TypeAheadCompletion c =
-        CompleteTypedKey(int16_t(in.code), in.text, int16_t(in.selStart), int16_t(in.selLength),
-                         in.findPrefix, in.entryAt);
-    r.selStart = c.selStart;
-    r.selLength = c.selLength;
-    r.completionPending = true;
-    r.typeAhead = c.text;
-    r.completion = c;
-    if (c.found)
-        return r;
-    if (in.browse) {
+        r.setStatus = !key.status.isEmpty();
+        r.status = key.status;
         // Only names that begin a listed entry can be typed while browsing.
-        r.code = 0;
-        r.beep = true;
-        r.completionPending = false;
-        r.clearPending = true;
+        r.clearPending = !c.typed.isEmpty();
+        break;
+    case NameBoxAction::Complete:
+        r.completionPending = true;
+        break;
+    case NameBoxAction::Enter:
+    case NameBoxAction::Pass:
+        break;
     }
     return r;
 }
@@ -314,18 +319,13 @@ NameKeyResult NameBoxPaste(const NameKeyInput& in, const QString& pasted) {
     r.code = 0;
     r.beep = true;
     r.clearPending = true;
-    for (QChar c : pasted)
-        if (IsRefusedNameCharacter(c.unicode())) {
-            r.setStatus = true;
-            r.status = InvalidCharacterText();
-            return r;
-        }
-    const QString result =
-        in.text.left(in.selStart) + pasted + in.text.mid(in.selStart + in.selLength);
-    if (in.columnSize > 0 && result.size() > in.columnSize)
+    const NameBoxKey key = JudgeNameBoxPaste(NameBoxRuleOf(in), in.text, in.selStart, in.selLength,
+                                             pasted, in.findPrefix);
+    if (key.action == NameBoxAction::Refuse) {
+        r.setStatus = !key.status.isEmpty();
+        r.status = key.status;
         return r;
-    if (in.browse && !result.isEmpty() && (!in.findPrefix || in.findPrefix(result) < 0))
-        return r;
+    }
     r.code = 1;
     r.beep = false;
     return r;
