@@ -1,6 +1,7 @@
 #include "recordings/RecordingEntryRules.h"
 
 #include "core/Conversions.h"
+#include "core/NameBoxKeys.h"
 #include "platform/ui/KeyCodes.h"
 
 namespace {
@@ -107,40 +108,44 @@ FixedListRule FixedListRuleOf(FixedListBox box, RecordingWindowKind kind, int de
 FixedListKey JudgeFixedListKey(const FixedListRule& rule, int keyAscii, const QString& text,
                                int16_t selStart, int16_t selLength, const QStringList& entries) {
     using Action = FixedListKey::Action;
-    FixedListKey key;
-    if (keyAscii == ui::vbKeyEscape) {
-        key.action = Action::Restore;
-        return key;
-    }
-    if (keyAscii == ui::vbKeyBack) {
-        key.action = Action::Backspace;
-        return key;
-    }
-    if (rule.refuseAt > 0 && text.size() - selLength >= rule.refuseAt) {
-        key.action = Action::Refuse;
-        return key;
-    }
-    if (keyAscii == ui::vbKeyReturn) {
-        key.action = rule.enterRemovesSelection ? Action::RemoveSelection : Action::Pass;
-        return key;
-    }
-    const TypeAheadCompletion c = CompleteTypedKey(
-        int16_t(keyAscii), text, selStart, selLength,
+    // A fixed list takes only its own entries: no character is refused as such, a key no
+    // entry begins with is.
+    NameBoxRule nameRule;
+    nameRule.definedSize = rule.refuseAt;
+    nameRule.refuseUnmatched = true;
+    nameRule.refusesCharacters = false;
+    const NameBoxKey judged = JudgeNameBoxKey(
+        nameRule, keyAscii, text, selStart, selLength,
         [&](const QString& typed) {
             return int(rule.sorted ? FindInSortedList(entries, typed, SEARCH_PREFIX)
                                    : FindInList(entries, typed, SEARCH_PREFIX));
         },
         [&](int i) { return entries[i]; });
-    if (!c.found) {
+    FixedListKey key;
+    switch (judged.action) {
+    case NameBoxAction::Restore:
+        key.action = Action::Restore;
+        break;
+    case NameBoxAction::Backspace:
+        key.action = Action::Backspace;
+        break;
+    case NameBoxAction::Refuse:
         key.action = Action::Refuse;
-        key.status = rule.noMatchText;
-        return key;
+        if (!judged.completion.typed.isEmpty()) // a key no entry begins with
+            key.status = rule.noMatchText;
+        break;
+    case NameBoxAction::Enter:
+        key.action = rule.enterRemovesSelection ? Action::RemoveSelection : Action::Pass;
+        break;
+    case NameBoxAction::Complete:
+    case NameBoxAction::Pass:
+        key.action = Action::Complete;
+        key.completion = judged.completion;
+        // The untyped tail of the entry stands selected, so the next key replaces it.
+        if (key.completion.selLength > 0)
+            key.completion.selStart = int16_t(key.completion.typed.size());
+        break;
     }
-    key.action = Action::Complete;
-    key.completion = c;
-    // The untyped tail of the entry stands selected, so the next key replaces it.
-    if (c.selLength > 0)
-        key.completion.selStart = int16_t(c.typed.size());
     return key;
 }
 

@@ -3,6 +3,7 @@
 #include "core/CatalogueTables.h"
 #include "core/Conversions.h"
 #include "core/Messages.h"
+#include "core/NameBoxKeys.h"
 #include "core/NameKeys.h"
 #include "core/PasteRules.h"
 #include "platform/Shell.h"
@@ -202,24 +203,13 @@ void RecordingHeaderEntry::connectTitle() {
         clearStatus();
         if (browsing())
             return refuse(keyAscii);
-        if (keyAscii == ui::vbKeyEscape) {
-            keyAscii = 0;
-            box->setText(m_titleRestore);
-            return;
-        }
         if (keyAscii == ui::vbKeyReturn)
             box->setSelText(QString());
-        switch (JudgeNameKey(keyAscii, int(box->text().size()), box->selLength(),
-                             columnSize("Title"))) {
-        case NameKey::Accept:
-        case NameKey::Cancel:
-            return;
-        case NameKey::Invalid:
-            refuse(keyAscii);
-            sh().setStatusText(InvalidCharacterText());
-            return;
-        case NameKey::TooLong:
-            return refuse(keyAscii);
+        NameBoxRule rule;
+        rule.definedSize = columnSize("Title");
+        if (NameEditKeyPress(*box, rule, keyAscii) == NameBoxAction::Restore) {
+            keyAscii = 0;
+            box->setText(m_titleRestore);
         }
     });
     box->setPasteRule(TextPasteRule(

@@ -6,6 +6,7 @@
 #include "core/CatalogueTables.h"
 #include "core/ErrorBox.h"
 #include "core/Messages.h"
+#include "core/NameBoxKeys.h"
 #include "core/NameKeys.h"
 #include "core/PasteRules.h"
 #include "core/SharedState.h"
@@ -99,28 +100,19 @@ void frmLabelModal::boxKeyPress(ui::TextBox* box, const QString& field, int& key
     auto& sh = platform::shell();
     if (box == txtRecordCo)
         sh.setStatusText(QString());
-    if (keyAscii == ui::vbKeyBack)
-        return;
     if (keyAscii == ui::vbKeyReturn)
         box->setSelText(QString());
-    if (IsRefusedNameCharacter(keyAscii)) {
-        keyAscii = 0;
-        sh.setStatusText(InvalidCharacterText());
-        sh.beep();
-        return;
-    }
-    int size = 0;
+    // Esc is the dialog's: it goes on, but a full box refuses it like a letter.
+    NameBoxRule rule;
+    rule.escAfterSize = true;
     try {
-        size = labelsFieldSize(field);
+        rule.definedSize = labelsFieldSize(field);
     } catch (const std::exception& e) {
         ShowErrorBox(e);
         keyAscii = 0;
         return;
     }
-    if (box->text().size() - box->selLength() >= size) {
-        keyAscii = 0;
-        sh.beep();
-    }
+    NameEditKeyPress(*box, rule, keyAscii);
 }
 
 void frmLabelModal::AddRecordingLabel() {

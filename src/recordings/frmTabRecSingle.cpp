@@ -9,6 +9,7 @@
 #include "core/Conversions.h"
 #include "core/ErrorBox.h"
 #include "core/Messages.h"
+#include "core/NameBoxKeys.h"
 #include "core/NameCaches.h"
 #include "core/NameKeys.h"
 #include "core/PasteRules.h"
@@ -72,25 +73,14 @@ frmTabRecSingle::frmTabRecSingle(QWidget* parent)
     connect(txtID, &ui::TextBox::keyDown, this, [this](int&, int) { clearStatus(); });
     connect(txtID, &ui::TextBox::keyPress, this, [this](int& k) {
         clearStatus();
-        if (k == ui::vbKeyEscape) {
-            k = 0;
-            beep();
-            txtID->setText(m_sIDAtFocus);
-            txtID->selectAllText();
+        NameBoxRule rule;
+        rule.definedSize = idFieldSize();
+        if (NameEditKeyPress(*txtID, rule, k) != NameBoxAction::Restore)
             return;
-        }
-        if (k == ui::vbKeyBack)
-            return;
-        if (IsRefusedNameCharacter(k)) {
-            k = 0;
-            beep();
-            status(InvalidCharacterText());
-            return;
-        }
-        if (txtID->text().size() - txtID->selLength() >= idFieldSize()) {
-            k = 0;
-            beep();
-        }
+        k = 0;
+        beep();
+        txtID->setText(m_sIDAtFocus);
+        txtID->selectAllText();
     });
     connect(txtID, &ui::TextBox::lostFocus, this, [this] {
         if (txtID->text() != m_sIDAtFocus)
