@@ -52,26 +52,18 @@ void FillVenueList(ui::ComboBox& cmbVenue) {
 }
 
 void LocationKeyPress(ui::TextBox& box, int& keyAscii, const QString& atFocus, bool selectOnEsc) {
-    if (IsRefusedNameCharacter(keyAscii)) {
-        keyAscii = 0;
-        platform::shell().setStatusText(InvalidCharacterText());
-        platform::shell().beep();
-        return;
-    }
-    if (BackOrEsc(box, keyAscii, atFocus, selectOnEsc))
-        return;
     if (keyAscii == ui::vbKeyReturn)
         box.setSelText(QString()); // then on to the window (its default button), as any box
-    int size = 0;
+    NameBoxRule rule;
     try {
-        size = LocationSize();
+        rule.definedSize = LocationSize();
     } catch (const std::exception& e) {
         keyAscii = 0;
         ShowErrorBox(e);
         return;
     }
-    if (size > 0 && box.text().size() - box.selLength() >= size)
-        Refuse(keyAscii);
+    if (NameEditKeyPress(box, rule, keyAscii) == NameBoxAction::Restore)
+        BackOrEsc(box, keyAscii, atFocus, selectOnEsc);
 }
 
 void YearKeyPress(ui::TextBox& box, int& keyAscii, const QString& atFocus, bool selectOnEsc) {
