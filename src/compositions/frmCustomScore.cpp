@@ -244,6 +244,13 @@ void frmCustomScore::LoadScoreEntries() {
 
 // ---- the entry states -----------------------------------------------------------------------
 
+// An entry not yet begun shows the buttons of Browse; the dialog keeps no state of its own
+// for it, as Save (off then) would add a row either way.
+void frmCustomScore::setButtons(EditorState shown) {
+    SetScoreRowButtons(StateButtons{nullptr, nullptr, btnSave, btnCancel, btnDelete, btnClose},
+                       shown);
+}
+
 void frmCustomScore::ResetScoreEntry() {
     if (m_bClearOnReset == -1) {
         ++m_iQuiet;
@@ -252,13 +259,10 @@ void frmCustomScore::ResetScoreEntry() {
         --m_iQuiet;
         m_sInstrumentOnFocus.clear();
         m_sRoleOnFocus.clear();
-        btnSave->setEnabled(false);
-        btnCancel->setEnabled(false);
+        setButtons(EditorState::Browse);
     } else {
-        btnSave->setEnabled(true);
-        btnCancel->setEnabled(true);
+        setButtons(kNewEntry);
     }
-    btnDelete->setEnabled(false);
     if (!m_bLoading) {
         ++m_iQuiet;
         cmbInstruments->setFocus();
@@ -278,9 +282,7 @@ void frmCustomScore::EditScoreEntry() {
     cmbInstruments->setText(grdInstrRole->text(0));
     cmbRoles->setText(grdInstrRole->text(1));
     --m_iQuiet;
-    btnSave->setEnabled(true);
-    btnDelete->setEnabled(true);
-    btnCancel->setEnabled(true);
+    setButtons(kEditEntry);
     cmbInstruments->setFocus();
     grdInstrRole->setEnabled(false);
     m_iEntryState = kEditEntry;
@@ -319,9 +321,7 @@ void frmCustomScore::instrumentChange() {
     if (m_iEntryState == kNewEntry && !text.trimmed().isEmpty() &&
         m_sInstrumentOnFocus.trimmed().isEmpty() && m_sRoleOnFocus.trimmed().isEmpty()) {
         m_sInstrumentOnFocus = text;
-        btnSave->setEnabled(true);
-        btnCancel->setEnabled(true);
-        btnDelete->setEnabled(false);
+        setButtons(kNewEntry);
         grdInstrRole->setEnabled(false);
     }
 }
@@ -334,9 +334,7 @@ void frmCustomScore::roleChange() {
     if (!text.trimmed().isEmpty() && m_sInstrumentOnFocus.trimmed().isEmpty() &&
         m_sRoleOnFocus.trimmed().isEmpty()) {
         m_sRoleOnFocus = text;
-        btnSave->setEnabled(true);
-        btnCancel->setEnabled(true);
-        btnDelete->setEnabled(false);
+        setButtons(kNewEntry); // the grid stays on: a role alone picks no row
     }
 }
 
@@ -452,6 +450,10 @@ bool frmCustomScore::UpdateScoreEntry() {
     return writeEntry(true);
 }
 
+bool frmCustomScore::saveEntry() {
+    return m_iEntryState == kEditEntry ? UpdateScoreEntry() : AddScoreEntry();
+}
+
 void frmCustomScore::onSave() {
     platform::BusyPointer busy;
     clearStatus();
@@ -461,8 +463,7 @@ void frmCustomScore::onSave() {
         status(QStringLiteral("No changes to save"));
         return;
     }
-    const bool written = m_iEntryState == kEditEntry ? UpdateScoreEntry() : AddScoreEntry();
-    if (written) {
+    if (saveEntry()) {
         TableChangeStamps.WorkScore = StampNow();
         ResetScoreEntry();
     }
@@ -503,18 +504,13 @@ bool frmCustomScore::entryPending() const {
 }
 
 void frmCustomScore::onClose() {
-    if (entryPending()) {
-        const int answer =
-            ShowMessage(QStringLiteral("Do you want to save changes to current record?"),
-                        vbYesNoCancel, vbQuestion, QStringLiteral("Varneth"));
-        if (answer == vbCancel)
-            return;
-        if (answer == vbYes) {
-            const bool written = m_iEntryState == kEditEntry ? UpdateScoreEntry() : AddScoreEntry();
-            if (!written)
-                return;
+    const bool mayClose = AskSaveBeforeClose(
+        entryPending(), QStringLiteral("Do you want to save changes to current record?"), [this] {
+            if (!saveEntry())
+                return false;
             TableChangeStamps.WorkScore = StampNow();
-        }
-    }
-    unload();
+            return true;
+        });
+    if (mayClose)
+        unload();
 }

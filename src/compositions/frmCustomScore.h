@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/ComboSearch.h"
+#include "core/EditorStates.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
@@ -19,12 +20,12 @@ class frmCustomScore : public ui::ModalDialog {
     Q_OBJECT
 public:
     // The two entry states: no row picked (Save adds), a grid row loaded (Save rewrites it).
-    static constexpr int16_t kNewEntry = 4;
-    static constexpr int16_t kEditEntry = 1;
+    static constexpr EditorState kNewEntry = EditorState::Adding;
+    static constexpr EditorState kEditEntry = EditorState::Edit;
 
     explicit frmCustomScore(QWidget* parent = nullptr);
 
-    int16_t entryState() const { return m_iEntryState; }
+    EditorState entryState() const { return m_iEntryState; }
 
     void FillRoleCombo();
     void LoadScoreEntries();
@@ -53,6 +54,8 @@ protected:
 
 private:
     bool writeEntry(bool update);
+    bool saveEntry(); // adds or rewrites as the state says
+    void setButtons(EditorState shown);
     void onSave();
     void onDelete();
     void onCancel();
@@ -70,7 +73,7 @@ private:
     void clearStatus();
     void beep();
 
-    int16_t m_iEntryState = 0;
+    EditorState m_iEntryState = EditorState::Browse;
     int16_t m_bLoading = 0;
     int16_t m_bInstrumentTyped = 0;
     int16_t m_bClearOnReset = -1;

@@ -56,6 +56,22 @@ bool SetStateButtons(const StateButtons& buttons, std::initializer_list<StateBut
 // Switches every button of the set off (a tab that is not the current one).
 void DisableStateButtons(const StateButtons& buttons);
 
+// A tabbed window whose tabs keep their state while another tab is shown remembers each
+// tab's buttons as flags, applied to the buttons whenever that tab is shown (and all off
+// while it is not). Its table's rows set the flags as SetStateButtons sets buttons; a flag
+// left null is the window's own, and the row's default button is not a flag. Answers
+// whether a row was found.
+struct StateFlags {
+    bool* btnNew = nullptr;
+    bool* btnEdit = nullptr;
+    bool* btnSave = nullptr;
+    bool* btnCancel = nullptr;
+    bool* btnDelete = nullptr;
+    bool* btnClose = nullptr;
+};
+bool SetStateFlags(const StateFlags& flags, std::initializer_list<StateButtonsRow> table,
+                   EditorState state);
+
 // The question a window asks as it closes: nothing is asked unless a change is pending.
 // Yes saves, and the window stays open when the save fails or is refused; No discards;
 // Cancel (or Esc) refuses. Answers true when the window may close.

@@ -432,3 +432,15 @@ QString ScoreBlankText(ScoreSave blank) {
     }
     return QString();
 }
+
+void SetScoreRowButtons(const StateButtons& buttons, EditorState state) {
+    using B = ButtonIs;
+    SetStateButtons(
+        buttons,
+        {
+            {EditorState::Browse, B::Kept, B::Kept, B::Off, B::Off, B::Off, DefaultButton::None},
+            {EditorState::Adding, B::Kept, B::Kept, B::On, B::On, B::Off, DefaultButton::None},
+            {EditorState::Edit, B::Kept, B::Kept, B::On, B::On, B::On, DefaultButton::None},
+        },
+        state);
+}

@@ -109,3 +109,9 @@ void AddGenre(const QString& genre);
 void AddInstrument(const QString& instrument);
 
 QString ScoreBlankText(ScoreSave blank);
+
+// Save, Cancel and Delete of the two score-row editors (the standard scores window and a
+// work's custom score): nothing begun (Browse) leaves them off, a row being typed (Adding)
+// can be saved or cancelled, a picked row (Edit) can be deleted too. Neither window has a
+// New, an Edit or a default button: a row begins as its boxes are typed into.
+void SetScoreRowButtons(const StateButtons& buttons, EditorState state);

@@ -232,17 +232,9 @@ void frmTemplates::ShowStandardScore() {
     setColumnWidths();
 }
 
-// The window has no New, Edit or default button: a row begins as its boxes are typed into.
 void frmTemplates::setState(EditorState state) {
-    using B = ButtonIs;
-    SetStateButtons(
-        StateButtons{nullptr, nullptr, btnSave, btnCancel, btnDelete, btnClose},
-        {
-            {EditorState::Browse, B::Kept, B::Kept, B::Off, B::Off, B::Off, DefaultButton::None},
-            {EditorState::Adding, B::Kept, B::Kept, B::On, B::On, B::Off, DefaultButton::None},
-            {EditorState::Edit, B::Kept, B::Kept, B::On, B::On, B::On, DefaultButton::None},
-        },
-        state);
+    SetScoreRowButtons(StateButtons{nullptr, nullptr, btnSave, btnCancel, btnDelete, btnClose},
+                       state);
     setNavigation(state == EditorState::Browse);
 }
 

@@ -56,6 +56,35 @@ TEST(StateButtons, ARowSetsItsButtonsAndLeavesKeptOnesAlone) {
         EXPECT_FALSE(b->isEnabled());
 }
 
+// A tab's remembered flags take its row as buttons would; a Kept or null flag stays, and a
+// state without a row changes nothing.
+TEST(StateButtons, ARowSetsATabsFlags) {
+    bool n = false, e = true, s = false, c = true, d = true;
+    const StateFlags flags{&n, &e, &s, &c, nullptr};
+    using B = ButtonIs;
+    const auto apply = [&](EditorState state) {
+        return SetStateFlags(
+            flags,
+            {{EditorState::Browse, B::On, B::Kept, B::Off, B::Off, B::On, DefaultButton::New},
+             {EditorState::Edit, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::Save}},
+            state);
+    };
+    ASSERT_TRUE(apply(EditorState::Browse));
+    EXPECT_TRUE(n);
+    EXPECT_TRUE(e); // kept
+    EXPECT_FALSE(s);
+    EXPECT_FALSE(c);
+    EXPECT_TRUE(d); // not in the set
+    ASSERT_TRUE(apply(EditorState::Edit));
+    EXPECT_FALSE(n);
+    EXPECT_FALSE(e);
+    EXPECT_TRUE(s);
+    EXPECT_TRUE(c);
+    EXPECT_TRUE(d);
+    EXPECT_FALSE(apply(EditorState::New));
+    EXPECT_TRUE(s);
+}
+
 // Yes saves and the window stays open when that save fails or is refused; No discards;
 // Cancel (and Esc, which answers Cancel) refuses; nothing pending asks nothing.
 TEST(CloseQuestion, AnswersWhetherTheWindowMayClose) {
