@@ -1001,18 +1001,6 @@ void CompositionWindow::mvtBoxKeyPress(ui::TextBox* box, const QString& field, i
         beep();
         return;
     }
-    const bool bar = keyAscii == '|';
-    const bool nameSeparator = keyAscii == '\\' || keyAscii == '"';
-    if (bar || nameSeparator) {
-        const bool refused = bar || isSingle() || box != txtMvtDesignator;
-        if (refused) {
-            keyAscii = 0;
-            beep();
-            if (box == txtMvtTitle1 || (isSingle() && box == txtMvtTitle2))
-                status(InvalidCharacterText());
-            return;
-        }
-    }
     const QString& onFocus = box == txtMvtDesignator ? m_sMvtDesignatorOnFocus
                              : box == txtMvtTitle1   ? m_sMvtTitle1OnFocus
                                                      : m_sMvtTitle2OnFocus;
@@ -1022,9 +1010,12 @@ void CompositionWindow::mvtBoxKeyPress(ui::TextBox* box, const QString& field, i
         else
             box->setSelText(QString());
     }
-    // The characters are judged above, by the box's own set.
+    // A designator never holds "|" (the outline's separator); in the single window, and in
+    // the titles, no name separator either.
     NameBoxRule rule;
-    rule.refusesCharacters = false;
+    if (!isSingle() && box == txtMvtDesignator)
+        rule.ownCharacters = QLatin1String("|");
+    rule.characterStatus = box == txtMvtTitle1 || (isSingle() && box == txtMvtTitle2);
     if (textNameKey(*box, g_tblMovements, field, keyAscii, rule) == NameBoxAction::Restore) {
         // The line follows the restored text, as for the other boxes: a line left with the
         // cancelled text would be saved with it.

@@ -11,7 +11,11 @@
 NameBoxKey JudgeNameEditKey(const NameBoxRule& rule, int keyAscii, int textLength, int selLength) {
     NameBoxKey key;
     const bool esc = keyAscii == ui::vbKeyEscape;
-    const bool refused = rule.refusesCharacters && IsRefusedNameCharacter(keyAscii);
+    const bool refused =
+        rule.refusesCharacters &&
+        (rule.ownCharacters.isEmpty()
+             ? IsRefusedNameCharacter(keyAscii)
+             : keyAscii > 0 && keyAscii <= 0xFFFF && rule.ownCharacters.contains(QChar(keyAscii)));
     if (esc && !rule.escAfterSize && rule.refusal.isEmpty()) {
         key.action = NameBoxAction::Restore;
         return key;
@@ -22,7 +26,10 @@ NameBoxKey JudgeNameEditKey(const NameBoxRule& rule, int keyAscii, int textLengt
     }
     if (refused || !rule.refusal.isEmpty()) {
         key.action = NameBoxAction::Refuse;
-        key.status = refused ? InvalidCharacterText() : QString(rule.refusal);
+        if (!refused)
+            key.status = rule.refusal;
+        else if (rule.characterStatus)
+            key.status = InvalidCharacterText();
         return key;
     }
     // The text once the key replaced the selection must stay within the box's size.

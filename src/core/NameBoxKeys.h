@@ -35,6 +35,11 @@ struct NameBoxRule {
     bool escAfterSize = false;
     // Esc goes on to the window once the text is back: the box does not swallow it.
     bool escPassesOn = false;
+    // The characters refused in place of the name's three ("|" alone in a movement
+    // designator, the outline's separator); empty: the name's.
+    QLatin1String ownCharacters{};
+    // A refused character is told with its status text, or refused with a bare beep.
+    bool characterStatus = true;
 };
 
 // What a box's key does.

@@ -55,6 +55,13 @@ constexpr NameBoxRule kLookup{0, true, true, false}; // finds listed entries onl
 constexpr NameBoxRule kNoComposer{10, true, true, true, QLatin1String("No composer")};
 // An editing state's Esc judged after the size, as a full box refuses it.
 constexpr NameBoxRule kEscLate{10, false, false, true, {}, true};
+// A box with a character set of its own, refused without a status text.
+constexpr NameBoxRule kBarOnly = [] {
+    NameBoxRule r{10};
+    r.ownCharacters = QLatin1String("|");
+    r.characterStatus = false;
+    return r;
+}();
 using A = NameBoxAction;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "Invalid character", "", 0, true},
         NameBoxKeyCase{"EditRefusesPastTheSize", kEdit, 'd', "0123456789", 10, 0, A::Refuse, "", "",
                        0, true},
-        NameBoxKeyCase{"EditEnter", kEdit, 13, "DG", 2, 0, A::Enter, "", "", 0, true}),
+        NameBoxKeyCase{"EditEnter", kEdit, 13, "DG", 2, 0, A::Enter, "", "", 0, true},
+        NameBoxKeyCase{"OwnSetRefusesItsCharacterQuietly", kBarOnly, '|', "D", 1, 0, A::Refuse, "",
+                       "", 0, true},
+        NameBoxKeyCase{"OwnSetTakesTheNamesOthers", kBarOnly, '"', "D", 1, 0, A::Pass, "", "", 0,
+                       true}),
     [](const ::testing::TestParamInfo<NameBoxKeyCase>& i) { return std::string(i.param.name); });
 
 struct NameBoxPasteCase {
