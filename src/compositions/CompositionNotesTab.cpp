@@ -101,7 +101,7 @@ void CompositionWindow::connectNoteHandlers() {
 // ---- loading and showing ----------------------------------------------------------------
 
 void CompositionWindow::LoadNoteTitles() {
-    if (!isSingle() && m_iWorkState == 2) {
+    if (!isSingle() && m_iWorkState == EditorState::New) {
         setFilling([this] { cmbNoteTitles->clear(); });
         txtNotes->setText(QString());
         return;
@@ -349,7 +349,7 @@ void CompositionWindow::SaveWorkNote() {
     if (m_iNoteState == 1 && !noteChanged()) {
         beep();
         status(QStringLiteral("No changes to save"));
-        if (m_iWorkState == 0) {
+        if (m_iWorkState == EditorState::Browse) {
             EndNoteEdit();
             EnableNotesTab(-1);
         }

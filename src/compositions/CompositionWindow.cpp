@@ -290,7 +290,7 @@ void CompositionWindow::connectCommonHandlers() {
         if (isSingle())
             clearStatus();
         // The tab row passes the focus on to the boxes of a movement edit.
-        if (tabWork->tab() == 1 && m_iMvtEdit == 1) {
+        if (tabWork->tab() == 1 && m_iMvtEdit == EditorState::Edit) {
             if (!isSingle())
                 tabWork->setTab(1);
             txtMvtDesignator->setFocus();
@@ -312,7 +312,7 @@ void CompositionWindow::connectCommonHandlers() {
                 [this, box, field](int& k) { headerTextKeyPress(box, field, k); });
         box->setPasteRule(TextPasteRule(
             kNameRefusedCharacters, [field] { return worksFieldSize(field); },
-            [this] { return m_iWorkState != 0; }));
+            [this] { return m_iWorkState != EditorState::Browse; }));
     }
     const struct {
         ui::TextBox* box;
@@ -330,9 +330,9 @@ void CompositionWindow::connectCommonHandlers() {
         box->setPasteRule([this](const QString& text, const QString&) {
             // Digits only, as typing takes them; the box's length bound does the rest.
             for (QChar c : text)
-                if (!c.isDigit() || c.unicode() > 127 || m_iWorkState == 0) {
+                if (!c.isDigit() || c.unicode() > 127 || m_iWorkState == EditorState::Browse) {
                     beep();
-                    if (m_iWorkState != 0)
+                    if (m_iWorkState != EditorState::Browse)
                         status(NotANumberText());
                     return false;
                 }
@@ -348,7 +348,7 @@ void CompositionWindow::connectCommonHandlers() {
             box->setSelLength(int(box->text().size()));
         });
         connect(box, &ui::TextBox::keyDown, this, [this](int& keyCode, int) {
-            if (!isSingle() && m_iWorkState == 0 && keyCode == ui::vbKeyDelete) {
+            if (!isSingle() && m_iWorkState == EditorState::Browse && keyCode == ui::vbKeyDelete) {
                 keyCode = 0;
                 beep();
             }
@@ -363,7 +363,7 @@ void CompositionWindow::connectCommonHandlers() {
         m_sKeyOnFocus = cmbKeys->text();
     });
     connect(cmbKeys, &ui::ComboBox::keyDown, this, [this](int& keyCode, int) {
-        if (!isSingle() && m_iWorkState == 0 && keyCode == ui::vbKeyDelete) {
+        if (!isSingle() && m_iWorkState == EditorState::Browse && keyCode == ui::vbKeyDelete) {
             keyCode = 0;
             beep();
             return;
@@ -379,7 +379,7 @@ void CompositionWindow::connectCommonHandlers() {
     connect(cmbKeys, &ui::ComboBox::click, this, [this] {
         if (!isSingle()) {
             clearStatus();
-            if (m_iWorkState == 0) {
+            if (m_iWorkState == EditorState::Browse) {
                 cmbKeys->setText(m_sKeyOnFocus);
                 return;
             }
@@ -387,7 +387,7 @@ void CompositionWindow::connectCommonHandlers() {
         m_sKeyOnFocus = cmbKeys->text();
     });
     cmbKeys->setPasteRule([this](const QString&, const QString&) {
-        if (!isSingle() && m_iWorkState == 0) {
+        if (!isSingle() && m_iWorkState == EditorState::Browse) {
             beep();
             return false;
         }
@@ -402,7 +402,7 @@ void CompositionWindow::connectCommonHandlers() {
         m_sGenreOnFocus = cmbGenres->text();
     });
     connect(cmbGenres, &ui::ComboBox::keyDown, this, [this](int& keyCode, int) {
-        if (m_iWorkState == 0 && keyCode == ui::vbKeyDelete) {
+        if (m_iWorkState == EditorState::Browse && keyCode == ui::vbKeyDelete) {
             keyCode = 0;
             beep();
             return;
@@ -416,7 +416,7 @@ void CompositionWindow::connectCommonHandlers() {
     connect(cmbGenres, &ui::ComboBox::lostFocus, this, &CompositionWindow::genreLostFocus);
     cmbGenres->setPasteRule(TextPasteRule(
         kNameRefusedCharacters, [] { return worksFieldSize(QStringLiteral("Genre")); },
-        [this] { return m_iWorkState != 0; }));
+        [this] { return m_iWorkState != EditorState::Browse; }));
 
     // Movements.
     const struct {
@@ -445,7 +445,7 @@ void CompositionWindow::connectCommonHandlers() {
         connect(box, &ui::TextBox::keyPress, this,
                 [this, box, field](int& k) { mvtBoxKeyPress(box, field, k); });
         connect(box, &ui::TextBox::keyDown, this, [this](int& keyCode, int) {
-            if (!isSingle() && m_iMvtEdit == 0 && keyCode == ui::vbKeyDelete) {
+            if (!isSingle() && m_iMvtEdit == EditorState::Browse && keyCode == ui::vbKeyDelete) {
                 keyCode = 0;
                 beep();
             }
@@ -457,7 +457,7 @@ void CompositionWindow::connectCommonHandlers() {
             refused = kNameRefusedCharacters;
         box->setPasteRule(TextPasteRule(
             refused, [field] { return movementsFieldSize(field); },
-            [this] { return isSingle() || m_iMvtEdit == 1; }));
+            [this] { return isSingle() || m_iMvtEdit == EditorState::Edit; }));
     }
     for (ui::TextBox* grey : {txtMvtComposer, txtMvtTitle, txtNotesComposer, txtNotesWork}) {
         connect(grey, &ui::TextBox::keyPress, this, [this](int& k) {
@@ -483,7 +483,7 @@ void CompositionWindow::connectCommonHandlers() {
     connect(outMovements, &ui::Outline::collapse, this,
             [this](int index) { m_mvts.Collapsed(index); });
     connect(outMovements, &ui::Outline::keyUp, this, [this](int& keyCode, int) {
-        if (m_iMvtEdit != 1)
+        if (m_iMvtEdit != EditorState::Edit)
             return;
         if (keyCode == ui::vbKeyInsert)
             mvtInsert();
@@ -587,6 +587,45 @@ void CompositionWindow::EnableButtons() {
     default:
         break;
     }
+}
+
+// Browsing leaves Edit and Delete, as it leaves Print and the score, to whether a work is
+// shown; an edit keeps Print as it was; a new work has no score to define yet.
+void CompositionWindow::setWorkButtons(EditorState state) {
+    using B = ButtonIs;
+    SetStateFlags(
+        StateFlags{&WorkTabFlags.New, &WorkTabFlags.Edit, &WorkTabFlags.Save, &WorkTabFlags.Cancel,
+                   &WorkTabFlags.Delete},
+        {
+            {EditorState::Browse, B::On, B::Kept, B::Off, B::Off, B::Kept, DefaultButton::None},
+            {EditorState::Edit, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::None},
+            {EditorState::New, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::None},
+        },
+        state);
+    if (state == EditorState::Edit) {
+        WorkTabFlags.Score = true;
+    } else if (state == EditorState::New) {
+        WorkTabFlags.Score = false;
+        WorkTabFlags.Print = true;
+    }
+}
+
+// Browsing leaves Edit to whether a work is shown; an edit leaves Save to the window (a new
+// work's movements are saved with its header). Next, Insert and the arrows go with the edit.
+void CompositionWindow::setMvtButtons(EditorState state) {
+    using B = ButtonIs;
+    SetStateFlags(
+        StateFlags{nullptr, &MvtTabFlags.Edit, &MvtTabFlags.Save, &MvtTabFlags.Cancel,
+                   &MvtTabFlags.Delete},
+        {
+            {EditorState::Browse, B::Kept, B::Kept, B::Off, B::Off, B::Off, DefaultButton::None},
+            {EditorState::Edit, B::Kept, B::Off, B::Kept, B::On, B::On, DefaultButton::None},
+        },
+        state);
+    const bool editing = state == EditorState::Edit;
+    MvtTabFlags.Next = MvtTabFlags.Insert = editing;
+    btnMvtLeft->setEnabled(editing);
+    btnMvtRight->setEnabled(editing);
 }
 
 void CompositionWindow::EnableWorkTab(int16_t iValue) {
@@ -732,7 +771,7 @@ void CompositionWindow::LoadScoreGrid(int16_t mode) {
                 !g_tblGenreStandardScores.noMatch() && g_tblGenreStandardScores.hasCurrent() &&
                 vdb::textEquals(g_tblGenreStandardScores.field(QStringLiteral("Genre")).toString(),
                                 genre);
-            if (isSingle() || m_iWorkState != 2) {
+            if (isSingle() || m_iWorkState != EditorState::New) {
                 QString question;
                 if (hasScore)
                     question = QStringLiteral("Redefine score using Standard Score for ") + genre +
@@ -835,7 +874,7 @@ NameBoxAction CompositionWindow::textNameKey(const ui::TextBox& box, const vdb::
 // ---- header entry rules -----------------------------------------------------------------
 
 bool CompositionWindow::refuseInBrowse(int& keyAscii) {
-    if (isSingle() || m_iWorkState != 0)
+    if (isSingle() || m_iWorkState != EditorState::Browse)
         return false;
     keyAscii = 0;
     beep();
@@ -918,7 +957,7 @@ void CompositionWindow::keyComboKeyPress(int& keyAscii) {
 
 void CompositionWindow::genreKeyPress(int& keyAscii) {
     clearStatus();
-    if (m_iWorkState == 0 && !isSingle()) {
+    if (m_iWorkState == EditorState::Browse && !isSingle()) {
         keyAscii = 0;
         beep();
         return;
@@ -930,7 +969,7 @@ void CompositionWindow::genreKeyPress(int& keyAscii) {
 // ---- movements --------------------------------------------------------------------------
 
 MovementSaveFlags& CompositionWindow::mvtFlags() {
-    m_mvtSaveFlags.m_iWorkState = m_iWorkState;
+    m_mvtSaveFlags.m_iWorkState = static_cast<int16_t>(m_iWorkState);
     m_mvtSaveFlags.m_bQuietSave = m_bQuietSave;
     m_mvtSaveFlags.m_bSaveFailed = m_bSaveFailed;
     m_mvtSaveFlags.m_bMvtDiscarded = m_bMvtDiscarded;
@@ -947,7 +986,7 @@ void CompositionWindow::showMvtParts(const MovementParts& parts) {
 }
 
 void CompositionWindow::LoadMovements() {
-    const bool rows = !(m_kind == WorkWindowKind::Tabbed && m_iWorkState == 2);
+    const bool rows = !(m_kind == WorkWindowKind::Tabbed && m_iWorkState == EditorState::New);
     setFilling([this] {
         txtMvtDesignator->setText(QString());
         txtMvtTitle1->setText(QString());
@@ -957,22 +996,19 @@ void CompositionWindow::LoadMovements() {
 }
 
 void CompositionWindow::outMovements_Click() {
-    if (!isSingle() && m_iMvtEdit != 1)
+    if (!isSingle() && m_iMvtEdit != EditorState::Edit)
         return;
     showMvtParts(m_mvts.SelectedParts());
 }
 
 void CompositionWindow::btnMvtEdit_Click() {
     clearStatus();
-    MvtTabFlags.Edit = false;
-    MvtTabFlags.Cancel = MvtTabFlags.Next = MvtTabFlags.Insert = MvtTabFlags.Delete = true;
-    MvtTabFlags.Save = m_iWorkState != 2;
-    btnMvtLeft->setEnabled(true);
-    btnMvtRight->setEnabled(true);
+    setMvtButtons(EditorState::Edit);
+    MvtTabFlags.Save = m_iWorkState != EditorState::New;
     cmbKeys->setEnabled(true);
     if (!cmbGenres->isEnabled())
         cmbGenres->setEnabled(true);
-    m_iMvtEdit = 1;
+    m_iMvtEdit = EditorState::Edit;
     for (ui::TextBox* b : {txtMvtDesignator, txtMvtTitle1, txtMvtTitle2})
         b->setEnabled(true);
     if (tabWork->tab() == 1)
@@ -985,18 +1021,15 @@ void CompositionWindow::btnMvtEdit_Click() {
 }
 
 void CompositionWindow::EndMovementEdit() {
+    setMvtButtons(EditorState::Browse);
     MvtTabFlags.Edit = !txtMvtComposer->text().isEmpty() && !txtMvtTitle->text().isEmpty();
-    MvtTabFlags.Save = MvtTabFlags.Cancel = MvtTabFlags.Next = MvtTabFlags.Insert =
-        MvtTabFlags.Delete = false;
-    btnMvtLeft->setEnabled(false);
-    btnMvtRight->setEnabled(false);
-    m_iMvtEdit = 0;
+    m_iMvtEdit = EditorState::Browse;
     showMvtParts({});
 }
 
 void CompositionWindow::mvtBoxKeyPress(ui::TextBox* box, const QString& field, int& keyAscii) {
     clearStatus();
-    if (!isSingle() && m_iMvtEdit == 0) {
+    if (!isSingle() && m_iMvtEdit == EditorState::Browse) {
         keyAscii = 0;
         beep();
         return;
@@ -1062,7 +1095,7 @@ void CompositionWindow::mvtCancel() {
     } else if (!changed) {
         EndMovementEdit();
         status(QStringLiteral("No changes to cancel"));
-    } else if (m_iMvtEdit == 1 && m_iWorkState == 0) {
+    } else if (m_iMvtEdit == EditorState::Edit && m_iWorkState == EditorState::Browse) {
         EndMovementEdit();
         status(QStringLiteral("Movement changes cancelled"));
     } else {
@@ -1100,7 +1133,7 @@ void CompositionWindow::mvtSave() {
     else if (!isSingle() && r == MovementSaveResult::NoChanges)
         status(QStringLiteral("No changes to save"));
     beep();
-    if (ok && !isSingle() && m_iWorkState == 0)
+    if (ok && !isSingle() && m_iWorkState == EditorState::Browse)
         EndMovementEdit();
     EnableMvtTab(-1);
 }
@@ -1175,7 +1208,7 @@ void CompositionWindow::focusHeaderBox(WorkHeaderBox box) {
 bool CompositionWindow::SaveWorkHeader() {
     WorkSaveInput in;
     in.kind = m_kind;
-    in.state = m_iWorkState == 2 ? WorkSaveState::New : WorkSaveState::Edit;
+    in.state = m_iWorkState == EditorState::New ? WorkSaveState::New : WorkSaveState::Edit;
     in.stored = WorkKey{m_sComposer, m_sTitle};
     in.boxes = headerBoxes();
     for (int row = 0; row < grdScore->rows(); ++row)
@@ -1262,7 +1295,7 @@ void CompositionWindow::genreClick() {
         clearStatus();
         if (cmbGenres->text() == m_sGenreOnFocus)
             return;
-        if (m_iWorkState == 0) {
+        if (m_iWorkState == EditorState::Browse) {
             cmbGenres->setText(m_sGenre);
             return;
         }
@@ -1276,7 +1309,7 @@ void CompositionWindow::genreClick() {
 void CompositionWindow::genreLostFocus() {
     if (cmbGenres->text() == m_sGenreOnFocus || (isSingle() && cmbGenres->text().isEmpty()))
         return;
-    if (!isSingle() && m_iWorkState == 0) {
+    if (!isSingle() && m_iWorkState == EditorState::Browse) {
         cmbGenres->setText(m_sGenreOnFocus);
         return;
     }

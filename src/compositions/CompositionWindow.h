@@ -13,6 +13,7 @@
 #include "compositions/MovementSave.h"
 #include "compositions/WorkSave.h"
 #include "core/ComboSearch.h"
+#include "core/EditorStates.h"
 #include "core/NameBoxKeys.h"
 #include "core/SharedState.h"
 #include "core/Years.h"
@@ -53,8 +54,10 @@ public:
     void EnableMvtTab(int16_t iValue);
     void EnableNotesTab(int16_t iValue);
 
-    int16_t workState() const { return m_iWorkState; }
-    int16_t mvtEdit() const { return m_iMvtEdit; }
+    // The work's and the movements' states as the numbers a window reads (0 browse, 1 edit,
+    // 2 new).
+    int16_t workState() const { return static_cast<int16_t>(m_iWorkState); }
+    int16_t mvtEdit() const { return static_cast<int16_t>(m_iMvtEdit); }
     QString shownComposer() const { return m_sComposer; }
     QString shownTitle() const { return m_sTitle; }
     MovementOutline& movements() { return m_mvts; }
@@ -162,6 +165,11 @@ protected:
     void formMouseMove(int button, int shift, int x, int y) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
+    // The flags of the work tab and of the Movements tab for a state, from their tables;
+    // the window sets those that follow what is shown.
+    void setWorkButtons(EditorState state);
+    void setMvtButtons(EditorState state);
+
     void SetWorkCaption();
     void ClearWorkFields();
     void FillKeyCombo();
@@ -244,8 +252,8 @@ protected:
     MovementOutline m_mvts;
     MovementSaveFlags m_mvtSaveFlags;
 
-    int16_t m_iWorkState = 0;
-    int16_t m_iMvtEdit = 0;
+    EditorState m_iWorkState = EditorState::Browse;
+    EditorState m_iMvtEdit = EditorState::Browse; // Edit while the outline is being edited
     int16_t m_iNoteState = 0;
     QString m_sComposer;
     QString m_sTitle;

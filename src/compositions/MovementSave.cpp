@@ -269,7 +269,7 @@ MovementSaveResult SaveMovements(MovementOutline& mvts, MovementSaveFlags& flags
         return ErrorNumberOf(e) == vdb::ErrDuplicateKey ? MovementSaveResult::DuplicateKey
                                                         : MovementSaveResult::Failed;
     }
-    if (single || flags.m_iWorkState != 0)
+    if (single || flags.workState() != EditorState::Browse)
         AddLineIfEmpty(mvts);
     return result;
 }

@@ -9,15 +9,18 @@
 #include <cstdint>
 
 #include "compositions/MovementOutline.h"
+#include "core/EditorStates.h"
 
 // The composition window's flags that the movement save reads and sets (true is -1).
 struct MovementSaveFlags {
-    int16_t m_iWorkState = 0;    // read: browse 0, edit 1, new 2
+    int16_t m_iWorkState = static_cast<int16_t>(EditorState::Browse); // read: the state as a number
     int16_t m_bQuietSave = 0;    // read: -1 leaves the beep to the caller
     int16_t m_bSaveFailed = 0;   // set: -1 after a failed save
     int16_t m_bTransOpen = 0;    // set (tabbed window): -1 while the save's transaction is open
     int16_t m_bMvtDiscarded = 0; // set: -1 when the user declined to save the movements
     int16_t m_bAskNote = 0;      // set to 0 once the close question was shown
+
+    EditorState workState() const { return static_cast<EditorState>(m_iWorkState); }
 };
 
 enum class MovementSaveResult {

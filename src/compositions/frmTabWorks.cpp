@@ -122,14 +122,14 @@ frmTabWorks::frmTabWorks(QWidget* parent) : CompositionWindow(WorkWindowKind::Ta
     });
     connect(cmbComposers, &ui::ComboBox::keyUp, this, [this](int& keyCode, int) {
         // The composer of the work being edited cannot be deleted away.
-        if (keyCode == ui::vbKeyDelete && m_iWorkState == 1)
+        if (keyCode == ui::vbKeyDelete && m_iWorkState == EditorState::Edit)
             cmbComposers->setText(m_sComposer);
     });
     connect(cmbComposers, &ui::ComboBox::click, this, &frmTabWorks::composerClick);
     connect(cmbComposers, &ui::ComboBox::lostFocus, this, &frmTabWorks::composerLostFocus);
     cmbComposers->setPasteRule(TextPasteRule(
         kNameRefusedCharacters, [] { return g_tblWorks.fieldSize(QStringLiteral("Composer")); },
-        [this] { return m_iWorkState != 0; }));
+        [this] { return m_iWorkState != EditorState::Browse; }));
 
     // The title combo.
     connect(cmbTitles, &ui::ComboBox::gotFocus, this, [this] {
@@ -155,7 +155,7 @@ frmTabWorks::frmTabWorks(QWidget* parent) : CompositionWindow(WorkWindowKind::Ta
     // A title pasted while browsing would name a work without opening it.
     cmbTitles->setPasteRule(TextPasteRule(
         kNameRefusedCharacters, [] { return g_tblWorks.fieldSize(QStringLiteral("Title")); },
-        [this] { return m_iWorkState != 0; }));
+        [this] { return m_iWorkState != EditorState::Browse; }));
 }
 
 void frmTabWorks::setTitleText(const QString& text) {
@@ -267,9 +267,7 @@ void frmTabWorks::holdWork(const QString& composer, const QString& title) {
 }
 
 void frmTabWorks::ResetTabStates(int16_t bEndMvtEdit, int16_t bEndNoteEdit) {
-    WorkTabFlags.Cancel = false;
-    WorkTabFlags.Save = false;
-    WorkTabFlags.New = true;
+    setWorkButtons(EditorState::Browse);
     const bool titled = !cmbTitles->text().isEmpty();
     WorkTabFlags.Edit = WorkTabFlags.Delete = WorkTabFlags.Print = WorkTabFlags.Score = titled;
     MvtTabFlags.Edit = titled;
@@ -279,7 +277,7 @@ void frmTabWorks::ResetTabStates(int16_t bEndMvtEdit, int16_t bEndNoteEdit) {
         EndMovementEdit();
     if (bEndNoteEdit == -1)
         EndNoteEdit();
-    m_iWorkState = 0;
+    m_iWorkState = EditorState::Browse;
 }
 
 // ---- choosing a work --------------------------------------------------------------------
@@ -310,12 +308,12 @@ int16_t frmTabWorks::CheckComposer() {
         g_tblComposers.setIndex(QStringLiteral("PrimaryKey"));
         g_tblComposers.seek(vdb::SeekOp::Equal, {composer});
         const bool found = !g_tblComposers.noMatch();
-        if (m_iWorkState == 0) {
+        if (m_iWorkState == EditorState::Browse) {
             releaseWork();
             m_sComposer.clear();
             m_sTitle.clear();
         }
-        if (!found && m_iWorkState == 0)
+        if (!found && m_iWorkState == EditorState::Browse)
             return 0;
         auto invalid = [this] {
             beep();
@@ -351,11 +349,11 @@ int16_t frmTabWorks::CheckComposer() {
             AddComposerName(*cmbComposers, saved);
             const QString title = cmbTitles->text().trimmed();
             cmbTitles->clear();
-            if (m_iWorkState != 0)
+            if (m_iWorkState != EditorState::Browse)
                 setTitleText(title);
             beep();
             status(QStringLiteral("Composer added"));
-        } else if (m_iWorkState != 0) {
+        } else if (m_iWorkState != EditorState::Browse) {
             const QString title = cmbTitles->text();
             LoadWorkTitles();
             setTitleText(title);
@@ -364,7 +362,7 @@ int16_t frmTabWorks::CheckComposer() {
             LoadWorkTitles();
             setArrows(true);
         }
-        if (m_iWorkState != 1)
+        if (m_iWorkState != EditorState::Edit)
             m_sTitleOnFocus.clear();
         m_bComposerChanged = 0;
         return -1;
@@ -379,12 +377,12 @@ int16_t frmTabWorks::CheckComposer() {
 void frmTabWorks::composerKeyPress(int& keyAscii) {
     clearStatus();
     comboNameKey(*cmbComposers, m_composerTypeAhead, m_sComposerOnFocus, g_tblWorks,
-                 QStringLiteral("Composer"), keyAscii, m_iWorkState == 0);
+                 QStringLiteral("Composer"), keyAscii, m_iWorkState == EditorState::Browse);
 }
 
 void frmTabWorks::composerClick() {
     clearStatus();
-    if (m_iWorkState == 0) {
+    if (m_iWorkState == EditorState::Browse) {
         ClearWorkFields();
         CheckComposer();
         ResetTabStates(-1, -1);
@@ -398,7 +396,7 @@ void frmTabWorks::composerLostFocus() {
     const QString trimmed = cmbComposers->text().trimmed();
     if (!trimmed.isEmpty() && m_bComposerChanged == -1) {
         cmbComposers->setText(trimmed);
-        if (m_iWorkState == 0)
+        if (m_iWorkState == EditorState::Browse)
             ClearWorkFields();
         if (CheckComposer() != -1) {
             tabWork->setTab(0);
@@ -406,13 +404,13 @@ void frmTabWorks::composerLostFocus() {
             return;
         }
         m_bComposerChanged = 0;
-        if (m_iWorkState == 0) {
+        if (m_iWorkState == EditorState::Browse) {
             WorkTabFlags.Edit = WorkTabFlags.Delete = WorkTabFlags.Print = WorkTabFlags.Score =
                 false;
             setArrows(true);
             MvtTabFlags.Edit = MvtTabFlags.Save = MvtTabFlags.Cancel = false;
         }
-    } else if (trimmed.isEmpty() && m_iWorkState == 0) {
+    } else if (trimmed.isEmpty() && m_iWorkState == EditorState::Browse) {
         ClearWorkFields();
         cmbTitles->clear();
     }
@@ -477,11 +475,11 @@ void frmTabWorks::titleKeyPress(int& keyAscii) {
         status(text);
         m_bTitleChanged = 0;
     };
-    if (m_iWorkState == 0 && m_iMvtEdit == 1)
+    if (m_iWorkState == EditorState::Browse && m_iMvtEdit == EditorState::Edit)
         return refuse(QStringLiteral("Complete Mvt changes before changing Title"));
-    if (m_iWorkState == 0 && (m_iNoteState == 1 || m_iNoteState == 2))
+    if (m_iWorkState == EditorState::Browse && (m_iNoteState == 1 || m_iNoteState == 2))
         return refuse(QStringLiteral("Cannot Notes changes before changing Title"));
-    const bool browsing = m_iWorkState == 0;
+    const bool browsing = m_iWorkState == EditorState::Browse;
     NameBoxRule rule;
     rule.refuseUnmatched = browsing;
     if (cmbComposers->text().isEmpty() && browsing)
@@ -508,24 +506,25 @@ void frmTabWorks::titleKeyPress(int& keyAscii) {
 
 void frmTabWorks::titleClick() {
     clearStatus();
-    if (m_iWorkState == 1) {
+    if (m_iWorkState == EditorState::Edit) {
         setTitleText(m_sTitleOnFocus);
         beep();
         return;
     }
-    if (m_iWorkState == 0) {
+    if (m_iWorkState == EditorState::Browse) {
         auto refuse = [this](const QString& text) {
             setTitleText(m_sTitle);
             beep();
             status(text);
             m_bTitleChanged = 0;
         };
-        if (m_iMvtEdit == 1 && m_mvts.MovementsChanged())
+        if (m_iMvtEdit == EditorState::Edit && m_mvts.MovementsChanged())
             return refuse(QStringLiteral("Complete Mvt changes before changing Title"));
         if (m_iNoteState == 1 || m_iNoteState == 2)
             return refuse(QStringLiteral("Complete Notes changes before changing Title"));
     }
-    if (m_iWorkState != 2 && !vdb::textEquals(cmbTitles->text().trimmed(), m_sTitleOnFocus)) {
+    if (m_iWorkState != EditorState::New &&
+        !vdb::textEquals(cmbTitles->text().trimmed(), m_sTitleOnFocus)) {
         const int16_t answer = openUnderBusyPointer();
         if (answer == -1) {
             m_sTitleOnFocus = cmbTitles->text().trimmed();
@@ -542,7 +541,8 @@ void frmTabWorks::titleClick() {
 
 void frmTabWorks::titleLostFocus() {
     const QString trimmed = cmbTitles->text().trimmed();
-    if (m_iWorkState == 0 && m_bTitleChanged == -1 && !vdb::textEquals(trimmed, m_sTitleOnFocus)) {
+    if (m_iWorkState == EditorState::Browse && m_bTitleChanged == -1 &&
+        !vdb::textEquals(trimmed, m_sTitleOnFocus)) {
         setTitleText(trimmed);
         const int16_t answer = openUnderBusyPointer();
         if (answer == 1) {
@@ -556,7 +556,8 @@ void frmTabWorks::titleLostFocus() {
     m_bTitleChanged = 0;
     const QString now = cmbTitles->text().trimmed();
     if (!vdb::textEquals(now, m_sTitleOnFocus)) {
-        if (m_iWorkState != 0 && m_iMvtEdit == 0 && m_sTitleOnFocus.isEmpty())
+        if (m_iWorkState != EditorState::Browse && m_iMvtEdit == EditorState::Browse &&
+            m_sTitleOnFocus.isEmpty())
             btnMvtEdit_Click();
         m_sTitleOnFocus = now;
     }
@@ -586,19 +587,17 @@ void frmTabWorks::onNew() {
     releaseWork();
     m_sComposer = cmbComposers->text().trimmed();
     m_sTitle = cmbTitles->text().trimmed();
-    m_iWorkState = 2;
-    m_iMvtEdit = 0;
+    m_iWorkState = EditorState::New;
+    m_iMvtEdit = EditorState::Browse;
     m_iNoteState = 0;
     for (ui::TextBox* b : {txtMvtDesignator, txtMvtTitle1, txtMvtTitle2})
         b->setEnabled(false);
     ClearWorkFields();
-    WorkTabFlags.New = WorkTabFlags.Edit = WorkTabFlags.Delete = WorkTabFlags.Score = false;
-    WorkTabFlags.Save = WorkTabFlags.Cancel = WorkTabFlags.Print = true;
+    setWorkButtons(EditorState::New);
     setArrows(false);
-    MvtTabFlags = MvtTabFlagSet{};
+    setMvtButtons(EditorState::Browse);
+    MvtTabFlags.Edit = false; // nothing stored to edit yet
     NoteTabFlags = NoteTabFlagSet{};
-    btnMvtLeft->setEnabled(false);
-    btnMvtRight->setEnabled(false);
     for (QWidget* b : {btnNotesFirst, btnNotesPrev, btnNotesNext, btnNotesLast})
         b->setEnabled(false);
     cmbComposers->setEnabled(true);
@@ -614,18 +613,12 @@ void frmTabWorks::onNew() {
 
 void frmTabWorks::onEdit() {
     clearStatus();
-    WorkTabFlags.New = WorkTabFlags.Edit = WorkTabFlags.Delete = false;
-    WorkTabFlags.Save = WorkTabFlags.Cancel = WorkTabFlags.Score = true;
+    setWorkButtons(EditorState::Edit);
     setArrows(false);
-    m_iWorkState = 1;
+    m_iWorkState = EditorState::Edit;
     if (m_iNoteState == 0 && !cmbNoteTitles->text().isEmpty())
         m_iNoteState = 1;
-    MvtTabFlags.Edit = false;
-    MvtTabFlags.Save = MvtTabFlags.Cancel = MvtTabFlags.Next = MvtTabFlags.Insert =
-        MvtTabFlags.Delete = true;
-    btnMvtLeft->setEnabled(true);
-    btnMvtRight->setEnabled(true);
-    btnMvtEdit_Click();
+    btnMvtEdit_Click(); // the movements are edited with the work
     tabWork->setTab(0);
     EnableWorkTab(-1);
     cmbTitles->setFocus();
@@ -639,8 +632,8 @@ void frmTabWorks::onCancel() {
     }
     setTitleText(m_sTitle);
     if (!m_sTitle.isEmpty()) {
-        const bool wasNew = m_iWorkState == 2;
-        m_iWorkState = 0;
+        const bool wasNew = m_iWorkState == EditorState::New;
+        m_iWorkState = EditorState::Browse;
         int16_t answer = 0;
         {
             platform::BusyPointer busy;
@@ -671,7 +664,7 @@ void frmTabWorks::onSave() {
     const auto endRun = [this] { m_bQuietSave = 0; };
     bool headerSaved = false;
     bool movementsSaved = false;
-    if (m_iWorkState == 1) {
+    if (m_iWorkState == EditorState::Edit) {
         if (!seekShownWork())
             return endRun();
         if (WorkHeaderChanged()) {
@@ -679,12 +672,12 @@ void frmTabWorks::onSave() {
                 return endRun();
             headerSaved = true;
         }
-    } else if (m_iWorkState == 2) {
+    } else if (m_iWorkState == EditorState::New) {
         if (!SaveWorkHeader())
             return endRun();
         headerSaved = true;
     }
-    if (m_iMvtEdit == 1) {
+    if (m_iMvtEdit == EditorState::Edit) {
         // The movements go under the key the header save has just committed.
         const bool changed = m_mvts.MovementsChanged();
         if (!saveMovementsUnder(txtMvtComposer->text(), txtMvtTitle->text(), -1) ||
@@ -695,7 +688,8 @@ void frmTabWorks::onSave() {
         movementsSaved = changed;
     }
     bool noteStep = false;
-    if (m_iWorkState == 1 && (m_iNoteState == 1 || m_iNoteState == 2) && noteChanged()) {
+    if (m_iWorkState == EditorState::Edit && (m_iNoteState == 1 || m_iNoteState == 2) &&
+        noteChanged()) {
         noteStep = true;
         if (!ConfirmSaveNote(0)) {
             ResetTabStates(-1, 0);
@@ -732,7 +726,7 @@ void frmTabWorks::onSave() {
 
 void frmTabWorks::headerSaved(const WorkKey& before, const WorkSaveResult& result) {
     const QString title = result.savedKey.Title;
-    if (m_iWorkState == 2) {
+    if (m_iWorkState == EditorState::New) {
         cmbTitles->addItem(title);
         m_bWorkHeld = ClaimOpenWork(result.savedKey.Composer, title) ? -1 : 0;
     } else if (result.renamed) {
@@ -818,21 +812,19 @@ bool frmTabWorks::ConfirmCloseWork() {
         g_sMsg = QStringLiteral("Do you want to save changes to ") + cmbTitles->text() +
                  QStringLiteral("?");
         const QString question = g_sMsg;
-        auto ask = [&] {
+        // Yes runs save; the window stays when it fails, as on Cancel.
+        auto ask = [&](const std::function<bool()>& save) {
             m_bAskNote = 0;
-            return ShowMessage(question, vbYesNoCancel, vbQuestion, QStringLiteral("Varneth"));
+            return AskSaveBeforeClose(true, question, save);
         };
         auto done = [this] {
             g_sMsg.clear();
             m_bQuietSave = 0;
             return true;
         };
-        if (m_iWorkState == 2 &&
+        if (m_iWorkState == EditorState::New &&
             (!cmbComposers->text().isEmpty() || !cmbTitles->text().isEmpty())) {
-            const int answer = ask();
-            if (answer == vbCancel)
-                return false;
-            if (answer == vbYes) {
+            const bool mayClose = ask([this] {
                 if (!SaveWorkHeader())
                     return false;
                 m_bQuietSave = -1;
@@ -845,18 +837,16 @@ bool frmTabWorks::ConfirmCloseWork() {
                 m_dLastRefresh = StampNow();
                 ResetTabStates(-1, -1);
                 EnableWorkTab(-1);
-            }
-            return done();
+                return true;
+            });
+            return mayClose && done();
         }
-        bool toMovements = m_iMvtEdit == 1;
-        if (m_iWorkState == 1) {
+        bool toMovements = m_iMvtEdit == EditorState::Edit;
+        if (m_iWorkState == EditorState::Edit) {
             g_tblWorks.setIndex(QStringLiteral("PrimaryKey"));
             g_tblWorks.seek(vdb::SeekOp::Equal, {m_sComposer, m_sTitle});
             if (WorkHeaderChanged()) {
-                const int answer = ask();
-                if (answer == vbCancel)
-                    return false;
-                if (answer == vbYes) {
+                const bool mayClose = ask([this] {
                     m_bQuietSave = -1;
                     if (!SaveWorkHeader())
                         return false;
@@ -868,8 +858,9 @@ bool frmTabWorks::ConfirmCloseWork() {
                         ResetTabStates(-1, 0);
                         return false;
                     }
-                }
-                return done();
+                    return true;
+                });
+                return mayClose && done();
             }
             toMovements = true;
         }

@@ -116,19 +116,19 @@ int16_t frmTabWorksSingle::OpenWork() {
 }
 
 void frmTabWorksSingle::EnterEditState() {
-    WorkTabFlags.Save = WorkTabFlags.Cancel = WorkTabFlags.Score = true;
-    MvtTabFlags.Save = MvtTabFlags.Cancel = MvtTabFlags.Next = MvtTabFlags.Insert =
-        MvtTabFlags.Delete = true;
-    btnMvtLeft->setEnabled(true);
-    btnMvtRight->setEnabled(true);
+    // Always editing; the window has no New, Edit or Delete of the work, nor Edit of the
+    // movements, so their flags stay unread.
+    setWorkButtons(EditorState::Edit);
+    setMvtButtons(EditorState::Edit);
+    MvtTabFlags.Save = true;
     for (QWidget* b : std::initializer_list<QWidget*>{txtMvtDesignator, txtMvtTitle1, txtMvtTitle2,
                                                       cmbKeys, cmbGenres})
         b->setEnabled(true);
     NoteTabFlags = NoteTabFlagSet{};
     NoteTabFlags.New = true;
     NoteTabFlags.Print = !cmbNoteTitles->text().isEmpty();
-    m_iWorkState = 1;
-    m_iMvtEdit = 1;
+    m_iWorkState = EditorState::Edit;
+    m_iMvtEdit = EditorState::Edit;
 }
 
 void frmTabWorksSingle::formActivate() {
@@ -292,18 +292,15 @@ bool frmTabWorksSingle::ConfirmCloseWork() {
         g_tblWorks.seek(vdb::SeekOp::Equal, {m_sComposer, m_sTitle});
         if (WorkHeaderChanged()) {
             m_bAskNote = 0;
-            const int answer =
-                ShowMessage(question, vbYesNoCancel, vbQuestion, QStringLiteral("Varneth"));
-            if (answer == vbCancel)
-                return false;
-            if (answer == vbYes) {
+            const bool mayClose = AskSaveBeforeClose(true, question, [this] {
                 m_bQuietSave = -1;
                 if (!SaveWorkHeader() || !ConfirmSaveMovements(0))
                     return false;
                 if ((m_iNoteState == 1 || m_iNoteState == 2) && !ConfirmSaveNote(0))
                     return false;
-            }
-            return done();
+                return true;
+            });
+            return mayClose && done();
         }
         g_sMsg = question;
         const bool ok = ConfirmSaveMovements(-1);

@@ -370,6 +370,86 @@ TEST_F(WorksWindows, EnterInTheTitleBoxShowsTheWorkWithItsButtons) {
     EXPECT_EQ(f->workState(), 1);
 }
 
+// Each tab's buttons in every state of both windows, read on the tab itself: the work tab's
+// New, Edit, Save, Cancel, Delete, Print and Score, the Movements tab's Edit, Save, Cancel,
+// Next, Insert, Delete and arrows; the tab not shown has all of them off.
+TEST_F(WorksWindows, EachTabsButtonsInEachState) {
+    using Named = std::pair<QWidget*, const char*>;
+    const auto on = [](std::initializer_list<Named> buttons) {
+        QStringList names;
+        for (const auto& [b, name] : buttons)
+            if (b && b->isEnabled())
+                names << QLatin1String(name);
+        return names.join(QLatin1Char(' '));
+    };
+    const auto workTab = [&](CompositionWindow* w, frmTabWorks* f) {
+        return on({{f ? f->btnNew : nullptr, "New"},
+                   {f ? f->btnEdit : nullptr, "Edit"},
+                   {w->btnSave, "Save"},
+                   {w->btnCancel, "Cancel"},
+                   {f ? f->btnDelete : nullptr, "Delete"},
+                   {w->btnPrint, "Print"},
+                   {w->btnCustomScore, "Score"}});
+    };
+    const auto mvtTab = [&](CompositionWindow* w) {
+        return on({{w->btnMvtEdit, "Edit"},
+                   {w->btnMvtSave, "Save"},
+                   {w->btnMvtCancel, "Cancel"},
+                   {w->btnMvtNext, "Next"},
+                   {w->btnMvtInsert, "Insert"},
+                   {w->btnMvtDelete, "Delete"},
+                   {w->btnMvtLeft, "Left"},
+                   {w->btnMvtRight, "Right"}});
+    };
+    // Both tabs, each read while it is the one shown; the arrows are the tab's own.
+    const auto tabs = [&](CompositionWindow* w, frmTabWorks* f) {
+        const int shown = w->tabWork->tab();
+        w->tabWork->setTab(1);
+        const QString workOff = workTab(w, f);
+        const QString mvt = mvtTab(w);
+        w->tabWork->setTab(0);
+        const QString work = workTab(w, f);
+        w->tabWork->setTab(shown);
+        return work + QStringLiteral(" | ") + mvt +
+               (workOff.isEmpty() ? QString() : QStringLiteral(" | work tab on: ") + workOff);
+    };
+
+    frmTabWorks* f = openTabbed();
+    EXPECT_EQ(tabs(f, f), QStringLiteral("New | "));
+    pickComposer(f, kBrahms);
+    f->btnLast->click();
+    ASSERT_EQ(f->shownTitle(), kSym4);
+    EXPECT_EQ(tabs(f, f), QStringLiteral("New Edit Delete Print Score | Edit"));
+    f->tabWork->setTab(1);
+    f->btnMvtEdit->click(); // a movement edit while browsing
+    EXPECT_EQ(
+        tabs(f, f),
+        QStringLiteral("New Edit Delete Print Score | Save Cancel Next Insert Delete Left Right"));
+    f->btnMvtCancel->click(); // nothing changed: the edit ends
+    EXPECT_EQ(f->mvtEdit(), 0);
+    EXPECT_EQ(tabs(f, f), QStringLiteral("New Edit Delete Print Score | Edit"));
+    f->tabWork->setTab(0);
+    f->btnEdit->click();
+    EXPECT_EQ(
+        tabs(f, f),
+        QStringLiteral("Save Cancel Print Score | Save Cancel Next Insert Delete Left Right"));
+    f->tabWork->setTab(0);
+    f->btnCancel->click();
+    EXPECT_EQ(f->workState(), 0);
+    EXPECT_EQ(tabs(f, f), QStringLiteral("New Edit Delete Print Score | Edit"));
+    f->btnNew->click();
+    EXPECT_EQ(f->workState(), 2);
+    EXPECT_EQ(tabs(f, f), QStringLiteral("Save Cancel Print | "));
+    f->btnCancel->click();
+    EXPECT_EQ(tabs(f, f), QStringLiteral("New Edit Delete Print Score | Edit"));
+
+    frmTabWorksSingle* s = OpenCompositionWindow(kBrahms, kSym3);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(
+        tabs(s, nullptr),
+        QStringLiteral("Save Cancel Print Score | Save Cancel Next Insert Delete Left Right"));
+}
+
 // Ctrl+L and Ctrl+R move the line only on the Movements tab, and only while the arrow is on.
 TEST_F(WorksWindows, CtrlLAndCtrlROnTheMovementsTab) {
     frmTabWorks* f = openTabbed();
