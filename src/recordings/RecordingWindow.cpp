@@ -421,13 +421,13 @@ void RecordingWindow::connectCommonHandlers() {
         connect(box, &ui::ComboBox::keyDown, this, [this](int&, int) { clearStatus(); });
         connect(box, &ui::ComboBox::keyPress, this, [this](int& k) {
             clearStatus();
-            if (m_iArtistRowState == 0) {
+            if (!artistRowPending()) {
                 k = 0;
                 beep();
             }
         });
         box->setPasteRule(
-            TextPasteRule(kNameRefusedCharacters, {}, [this] { return m_iArtistRowState != 0; }));
+            TextPasteRule(kNameRefusedCharacters, {}, [this] { return artistRowPending(); }));
     }
 
     // The notes: the title list, its box and the arrows.
@@ -883,11 +883,23 @@ QList<RecordingArtistRow> RecordingWindow::gridArtists() const {
     return rows;
 }
 
+void RecordingWindow::setArtistRowFlags(EditorState state) {
+    // Idle, New, Edit and Delete follow the key and the grid's selection: the caller's.
+    using B = ButtonIs;
+    SetStateFlags(
+        StateFlags{&ArtistTabFlags.New, &ArtistTabFlags.Edit, &ArtistTabFlags.Save,
+                   &ArtistTabFlags.Cancel, &ArtistTabFlags.Delete},
+        {{EditorState::Browse, B::Kept, B::Kept, B::Off, B::Off, B::Kept, DefaultButton::None},
+         {EditorState::Edit, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::None},
+         {EditorState::New, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::None}},
+        state);
+}
+
 void RecordingWindow::SetArtistIdleState() {
     const int selected = grdArtists->selCount();
+    setArtistRowFlags(EditorState::Browse);
     ArtistTabFlags.Edit = selected == 1;
     ArtistTabFlags.Delete = selected >= 1;
-    ArtistTabFlags.Save = ArtistTabFlags.Cancel = false;
     ArtistTabFlags.New =
         isSingle() || (!txtArtLabel->text().isEmpty() && !txtArtID->text().isEmpty());
     const bool artists = grdArtists->rows() > 0;
@@ -899,14 +911,14 @@ void RecordingWindow::SetArtistIdleState() {
         if (isSingle())
             b->setText(QString());
     }
-    m_iArtistRowState = 0;
+    m_iArtistRowState = EditorState::Browse;
 }
 
 void RecordingWindow::grdArtists_Click() {
     clearStatus();
     // The release of a double-click that began an edit comes after it: the row's buttons
     // stay as the edit set them.
-    if (m_iArtistRowState != 0)
+    if (artistRowPending())
         return;
     const int selected = grdArtists->selCount();
     ArtistTabFlags.Edit = selected == 1;
@@ -960,7 +972,7 @@ void RecordingWindow::LoadSelectionsOutline() {
     }
     const bool rows = m_works.count() > 0;
     if (!isSingle()) {
-        ArtistTabFlags.New = m_iArtistRowState == 0;
+        ArtistTabFlags.New = !artistRowPending();
         ArtistTabFlags.Assign = rows && grdArtists->rows() > 0;
     } else if (!rows) {
         ArtistTabFlags.New = ArtistTabFlags.Assign = false;

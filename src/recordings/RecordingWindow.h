@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "core/ComboSearch.h"
+#include "core/EditorStates.h"
 #include "core/SharedState.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -89,7 +90,8 @@ public:
     // True while a recording is shown: the stored key names one.
     bool showsRecording() const { return !m_sStoredID.isEmpty(); }
 
-    int16_t artistRowState() const { return m_iArtistRowState; }
+    // The artist row's state as its number (EditorState's values).
+    int16_t artistRowState() const { return int16_t(m_iArtistRowState); }
     int16_t noteState() const { return m_iNoteState; }
     bool synopsisStale() const { return m_bSynopsisStale != 0; }
     // What the Selections tab and the synopsis were last built from.
@@ -249,6 +251,10 @@ protected:
     void setArtistColumnWidths();
     bool eventFilter(QObject* watched, QEvent* e) override;
     void SetArtistIdleState();
+    // True while an artist row is being edited or added.
+    bool artistRowPending() const { return m_iArtistRowState != EditorState::Browse; }
+    // The Artists tab's flags of the row's buttons in a state.
+    void setArtistRowFlags(EditorState state);
     QList<RecordingArtistRow> gridArtists() const;
     void grdArtists_Click();
     // Editing one artist row (RecordingWindowArtists.cpp).
@@ -264,7 +270,7 @@ protected:
     bool QuerySaveArtist(int16_t iAsk);
     bool SaveRecordingArtist(int16_t iCheckChanges);
     // The boxes of the artist row enabled, filled as taken and focused, the grid off.
-    void beginArtistRow(int16_t state);
+    void beginArtistRow(EditorState state);
     void endSavedArtistRow(); // after a row's save: the row's boxes empty, the row idle
     void artistSaveFailed();  // after an error from the save's trim on
     void focusArtistBox(QWidget* box);
@@ -357,8 +363,9 @@ protected:
     QString m_sSelectionSynopsis;
     QSet<const QAbstractButton*> m_wired;
 
-    int16_t m_iArtistRowState = 0; // 0 none, 1 editing the grid's row, 2 adding
-    int16_t m_iNoteState = 0;      // 0 none, 1 editing the shown note, 2 adding
+    // Browse: no row is being edited; Edit: the grid's row; New: a row being added.
+    EditorState m_iArtistRowState = EditorState::Browse;
+    int16_t m_iNoteState = 0; // 0 none, 1 editing the shown note, 2 adding
     QString m_sStoredLabel;
     QString m_sStoredID;
     TableStamp m_dLastRefresh;

@@ -64,7 +64,7 @@ void RecordingWindow::wireArtistCommands() {
                 [this, i, box] { m_artistTypeAhead[i].change(*box); });
         connect(box, &ui::ComboBox::click, this, [this, i, box] {
             clearStatus();
-            if (m_iArtistRowState == 0) {
+            if (!artistRowPending()) {
                 beep();
                 box->setText(m_sArtistRestore[i]);
             } else if (i != BoxRole) {
@@ -75,7 +75,7 @@ void RecordingWindow::wireArtistCommands() {
         // the column's size, nothing while no row is being edited.
         box->setPasteRule(TextPasteRule(
             kNameRefusedCharacters, [i] { return artistColumnSize(i); },
-            [this] { return m_iArtistRowState != 0; }));
+            [this] { return artistRowPending(); }));
     }
     connect(cmbArtists, &ui::ComboBox::lostFocus, this, [this] { artistBoxLostFocus(BoxArtist); });
     connect(cmbArtInstruments, &ui::ComboBox::lostFocus, this,
@@ -85,7 +85,7 @@ void RecordingWindow::wireArtistCommands() {
 // ---- the three boxes ---------------------------------------------------------------------
 
 void RecordingWindow::artistBoxKeyPress(int i, int& keyAscii) {
-    if (keyAscii == 0 || m_iArtistRowState == 0)
+    if (keyAscii == 0 || !artistRowPending())
         return; // refused already (no row is being edited)
     ui::ComboBox* boxes[] = {cmbArtists, cmbArtInstruments, cmbArtistRoles};
     ui::ComboBox* box = boxes[i];
@@ -108,9 +108,9 @@ void RecordingWindow::artistBoxLostFocus(int i) {
     // Blanks alone name nothing to look up; the save refuses them with its message.
     if (box->text().trimmed().isEmpty())
         return;
-    const bool changed =
-        m_iArtistRowState == 2 ||
-        (m_iArtistRowState == 1 && !vdb::textEquals(box->text(), m_sArtistRestore[i]));
+    const bool changed = m_iArtistRowState == EditorState::New ||
+                         (m_iArtistRowState == EditorState::Edit &&
+                          !vdb::textEquals(box->text(), m_sArtistRestore[i]));
     if (!changed)
         return;
     const QString name = box->text().trimmed();
@@ -151,13 +151,12 @@ bool RecordingWindow::keyBoxesShowStoredKey() const {
 
 // ---- New, Edit, Cancel ---------------------------------------------------------------------
 
-void RecordingWindow::beginArtistRow(int16_t state) {
+void RecordingWindow::beginArtistRow(EditorState state) {
     m_artistSnapshot = {cmbArtists->text().trimmed(), cmbArtInstruments->text().trimmed(),
                         cmbArtistRoles->text().trimmed()};
     m_iArtistRowState = state;
-    ArtistTabFlags.Save = ArtistTabFlags.Cancel = true;
-    ArtistTabFlags.New = ArtistTabFlags.Edit = ArtistTabFlags.Delete = ArtistTabFlags.Assign =
-        ArtistTabFlags.Reorder = false;
+    setArtistRowFlags(state);
+    ArtistTabFlags.Assign = ArtistTabFlags.Reorder = false;
     btnArtNew->setDefault(false);
     for (ui::ComboBox* b : {cmbArtists, cmbArtInstruments, cmbArtistRoles})
         b->setEnabled(true);
@@ -178,7 +177,7 @@ void RecordingWindow::btnArtNew_Click() {
     platform::BusyPointer busy;
     for (ui::ComboBox* b : {cmbArtists, cmbArtInstruments, cmbArtistRoles})
         b->setText(QString());
-    beginArtistRow(2);
+    beginArtistRow(EditorState::New);
 }
 
 void RecordingWindow::btnArtEdit_Click() {
@@ -197,7 +196,7 @@ void RecordingWindow::btnArtEdit_Click() {
     cmbArtistRoles->setText(RoleFromShortForm(grdArtists->cellText(r, 2)));
     // The row is saved where it stood when taken, whatever the grid shows by then.
     m_iArtistRowSeq = int16_t(grdArtists->cellText(r, 3).toInt());
-    beginArtistRow(1);
+    beginArtistRow(EditorState::Edit);
 }
 
 void RecordingWindow::btnArtCancel_Click() {
@@ -212,7 +211,7 @@ void RecordingWindow::btnArtCancel_Click() {
 // ---- the row's save ------------------------------------------------------------------------
 
 bool RecordingWindow::ArtistRowChanged() const {
-    if (m_iArtistRowState == 0)
+    if (!artistRowPending())
         return false;
     return !vdb::textEquals(cmbArtists->text().trimmed(), m_artistSnapshot.artist) ||
            !vdb::textEquals(cmbArtInstruments->text().trimmed(), m_artistSnapshot.instrument) ||
@@ -327,9 +326,10 @@ bool RecordingWindow::SaveRecordingArtist(int16_t iCheckChanges) {
         if (single)
             m_bArtistSaveInTransaction = -1;
         const ArtistRowSave result =
-            m_iArtistRowState == 1 ? EditRecordingArtist(m_sStoredLabel, m_sStoredID,
-                                                         m_iArtistRowSeq, m_artistSnapshot, boxes)
-                                   : AddRecordingArtist(m_sStoredLabel, m_sStoredID, boxes);
+            m_iArtistRowState == EditorState::Edit
+                ? EditRecordingArtist(m_sStoredLabel, m_sStoredID, m_iArtistRowSeq,
+                                      m_artistSnapshot, boxes)
+                : AddRecordingArtist(m_sStoredLabel, m_sStoredID, boxes);
         m_bArtistSaveInTransaction = 0;
         switch (result) {
         case ArtistRowSave::Saved:

@@ -88,14 +88,14 @@ void frmTabRecSingle::SaveRecordingChanges() {
             headerSaved = true;
             if (m_bHeaderRekeyed)
                 reloadTabsUnderStoredKey();
-            if (m_iArtistRowState != 0) {
+            if (artistRowPending()) {
                 artistSaved = SaveRecordingArtist(-1);
                 if (m_bSaveFailed)
                     return;
             }
             if (notePending())
                 SaveRecordingNote();
-        } else if (m_iArtistRowState != 0) {
+        } else if (artistRowPending()) {
             artistSaved = SaveRecordingArtist(-1);
             if (m_bSaveFailed)
                 return;

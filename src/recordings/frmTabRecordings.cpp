@@ -584,7 +584,7 @@ void frmTabRecordings::labelLostFocus() {
 // ---- choosing an ID -----------------------------------------------------------------------
 
 QString frmTabRecordings::pendingRowRefusal(const QString& notesText) const {
-    if (m_iArtistRowState == 1 || m_iArtistRowState == 2)
+    if (artistRowPending())
         return QStringLiteral("Complete Artist changes before changing ID");
     if (m_iNoteState == 1 || m_iNoteState == 2)
         return notesText;

@@ -79,7 +79,7 @@ void frmTabRecordings::StartNewRecording() {
     if (m_sStoredID.isEmpty())
         m_sStoredLabel = cmbLabels->text().trimmed();
     m_iRecordingTabState = 2;
-    m_iArtistRowState = 0;
+    m_iArtistRowState = EditorState::Browse;
     m_iNoteState = 0;
     for (ui::ComboBox* b : {cmbArtists, cmbArtInstruments, cmbArtistRoles})
         b->setEnabled(false);
@@ -197,7 +197,7 @@ void frmTabRecordings::SaveRecordingChanges() {
             }
             if (headerSaved && m_bHeaderRekeyed)
                 reloadTabsUnderStoredKey();
-            if (m_iArtistRowState != 0) {
+            if (artistRowPending()) {
                 artistSaved = SaveRecordingArtist(0);
                 if (m_bSaveFailed) {
                     ResetToBrowseMode(0, 0);
@@ -297,7 +297,7 @@ bool frmTabRecordings::QuerySaveChanges() {
                 return afterHeaderAnswer(askToSaveHeader(), true);
             return savePendingRows();
         }
-        if (m_iArtistRowState != 0)
+        if (artistRowPending())
             return savePendingRows();
         if (notePending() && !QuerySaveNote(-1)) {
             ResetToBrowseMode(-1, 0);

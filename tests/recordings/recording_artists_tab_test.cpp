@@ -4,6 +4,7 @@
 // printed from the window.
 #include <QStyle>
 #include <QTimer>
+#include <functional>
 
 #include "core/cRegistry.h"
 #include "platform/ui/ListBox.h"
@@ -148,6 +149,43 @@ TEST_P(ArtistsTab, TheGridsColumnsShowTheirLongestTextsWhole) {
                     << c << ": " << g->cellText(r, c).toStdString();
     };
     shownWhole();
+}
+
+// Which of the tab's buttons each state of the row leaves on: idle with a row selected,
+// editing that row, idle again after Cancel, adding one.
+TEST_P(ArtistsTab, EachRowStateSwitchesTheTabsButtons) {
+    RecordingWindow* w = show();
+    selectGridRow(w, 0);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int16_t state;
+        bool New, Edit, Save, Cancel, Delete, Assign, Reorder;
+    };
+    const Step steps[] = {
+        {"selected", [] {}, 0, true, true, false, false, true, true, true},
+        {"edit", [&] { w->btnArtEdit->click(); }, 1, false, false, true, true, false, false, false},
+        // The grid's row is still selected: Edit and Delete follow it again.
+        {"cancelled", [&] { w->btnArtCancel->click(); }, 0, true, true, false, false, true, true,
+         true},
+        {"new", [&] { w->btnArtNew->click(); }, 2, false, false, true, true, false, false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_EQ(state(w), s.state);
+        EXPECT_EQ(w->btnArtNew->isEnabled(), s.New);
+        EXPECT_EQ(w->btnArtEdit->isEnabled(), s.Edit);
+        EXPECT_EQ(w->btnArtSave->isEnabled(), s.Save);
+        EXPECT_EQ(w->btnArtCancel->isEnabled(), s.Cancel);
+        EXPECT_EQ(w->btnArtDelete->isEnabled(), s.Delete);
+        EXPECT_EQ(w->btnArtAssign->isEnabled(), s.Assign);
+        EXPECT_EQ(w->btnArtReorder->isEnabled(), s.Reorder);
+        EXPECT_TRUE(w->btnArtClose->isEnabled());
+        EXPECT_EQ(w->grdArtists->isEnabled(), s.state == 0);
+        EXPECT_EQ(w->cmbArtists->isEnabled(), s.state != 0);
+    }
+    w->btnArtCancel->click();
 }
 
 TEST_P(ArtistsTab, ANewArtistGoesLastOnEverySelection) {
