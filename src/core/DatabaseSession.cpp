@@ -254,6 +254,29 @@ bool openCatalogue() {
     return true;
 }
 
+// How many rows of a table the repair could not read: the number where the damaged file
+// tells it, else an estimate within the bounds it does tell. An upper bound far above
+// the estimate (the room of pages cut off, say) tells the collector nothing and is left out.
+QString lossText(const vdb::RepairLoss& loss, const QLocale& locale) {
+    const auto number = [&](long n) { return locale.toString(qlonglong(n)); };
+    if (loss.exact())
+        return number(loss.lost) + QStringLiteral(" could not be read");
+    const long likely = std::max(loss.lost, loss.atLeast);
+    QStringList bounds;
+    if (loss.atLeast > 0)
+        bounds << QStringLiteral("at least ") + number(loss.atLeast);
+    if (loss.atMost >= 0 && (likely == 0 || loss.atMost <= 2 * likely))
+        bounds << QStringLiteral("at most ") + number(loss.atMost);
+    const QString range = bounds.join(QStringLiteral(", "));
+    if (loss.lost >= 0)
+        return QStringLiteral("about ") + number(loss.lost) + QStringLiteral(" could not be read") +
+               (range.isEmpty() ? QString() : QStringLiteral(" (") + range + u')');
+    if (loss.atLeast > 0)
+        return range + QStringLiteral(" could not be read");
+    return QStringLiteral("an unknown number could not be read") +
+           (range.isEmpty() ? QString() : QStringLiteral(" (") + range + u')');
+}
+
 // Tells, per table that lost rows, how many the repair kept and how many it could not read,
 // and where the damaged file was kept. A repair that kept everything says nothing.
 void reportRepairLosses(const vdb::RepairReport& report) {
@@ -265,10 +288,7 @@ void reportRepairLosses(const vdb::RepairReport& report) {
     for (const vdb::RepairLoss& loss : report.losses) {
         g_sMsg += loss.table + QStringLiteral(": ") + locale.toString(qlonglong(loss.kept)) +
                   QStringLiteral(" rows kept, ");
-        g_sMsg += loss.lost < 0 ? QStringLiteral("an unknown number could not be read")
-                                : locale.toString(qlonglong(loss.lost)) +
-                                      QStringLiteral(" could not be read");
-        g_sMsg += g_sLF;
+        g_sMsg += lossText(loss, locale) + g_sLF;
     }
     if (!report.damagedCopy.isEmpty())
         g_sMsg += g_sLF + QStringLiteral("The damaged file has been kept as ") + g_sLF +

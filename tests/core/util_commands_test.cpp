@@ -3,6 +3,7 @@
 // refuses to close.
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "core/PreferencesRules.h"
 #include "core/frmPreferences.h"
@@ -228,7 +229,16 @@ TEST_F(UtilityCommands, RepairMendsADamagedCatalogueAndKeepsItsRows) {
     RepairDatabaseCommand();
 
     EXPECT_EQ(shell.pendingExpectations(), 0);
-    EXPECT_EQ(shell.boxes().size(), 2);
+    ASSERT_EQ(shell.boxes().size(), 2);
+    // A lost leaf of a table with no index beside it held a number of rows the file only
+    // bounds: the box gives its estimate and says so.
+    const QString account = shell.boxes()[0].text;
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("Labels: [0-9,]+ rows kept, about [0-9,]+ could "
+                                          "not be read \\(at least 1(, at most [0-9,]+)?\\)"))
+            .match(account)
+            .hasMatch())
+        << account.toStdString();
     ASSERT_TRUE(g_db.isOpen());
     ASSERT_TRUE(g_tblRecordingNotes.isOpen());
     g_tblLabels.seek(QStringLiteral("="), {vdb::Value(QStringLiteral("QUILLON"))});

@@ -65,6 +65,92 @@ protected:
         Database d = Database::open(file, OpenMode::ReadOnly);
         return d.openTable(table).recordCount();
     }
+
+    // What hangs off the works and recordings, in tables stored in their keys with indexes of
+    // their own, some of the same shape as their table's rows: a cut or a hole takes part of
+    // each, and leaves pages of one that could be read as the other's.
+    void addDetails() {
+        Database d = Database::open(path);
+        ScopedTransaction tx(d);
+        for (int i = 0; i < kWorks; ++i)
+            for (const char* instrument : {"Violin", "Piano", "Cello"})
+                d.execute("INSERT INTO WorkScore (Composer, WorkTitle, Instrument, Role) VALUES "
+                          "(?, ?, ?, ?)",
+                          {QStringLiteral("Composer %1").arg(i % 40),
+                           QStringLiteral("Sonata no. %1").arg(i), instrument, "Solo"});
+        for (int i = 0; i < kRecordings; ++i) {
+            const QString label = QStringLiteral("Label %1").arg(i % kLabels);
+            for (int w = 1; w <= 2; ++w) {
+                d.execute("INSERT INTO RecordingSelections (Label, ID, WorkSequence, Composer, "
+                          "Title) VALUES (?, ?, ?, ?, ?)",
+                          {label, recordingId(i), w, QStringLiteral("Composer %1").arg(i % 40),
+                           QStringLiteral("Sonata no. %1").arg(i % kWorks)});
+                for (int m = 1; m <= 3; ++m)
+                    d.execute("INSERT INTO RecordingMvtTimes (Label, ID, WorkSequence, "
+                              "RecMvtSeq, MvtSequence, Indent, Time) VALUES (?, ?, ?, ?, ?, 0, "
+                              "300)",
+                              {label, recordingId(i), w, m, m});
+                const QString artist = QStringLiteral("Artist %1").arg((2 * i + w) % 500);
+                const char* instrument = w == 1 ? "Violin" : "Piano";
+                d.execute("INSERT INTO RecordingArtists (Label, ID, Seq, ArtistName, Instrument, "
+                          "Role) VALUES (?, ?, ?, ?, ?, ?)",
+                          {label, recordingId(i), w, artist, instrument,
+                           w == 1 ? Value("Solo") : Value()});
+                d.execute("INSERT INTO RecordingArtistSelections (Label, ID, Seq, WorkSequence, "
+                          "ArtistName, Instrument, Composer, Title) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                          "?)",
+                          {label, recordingId(i), w, w, artist, instrument,
+                           QStringLiteral("Composer %1").arg(i % 40),
+                           QStringLiteral("Sonata no. %1").arg(i % kWorks)});
+            }
+            if (i % 10 == 0)
+                d.execute("INSERT INTO RecordingNotes (Label, ID, Title, Notes) VALUES (?, ?, ?, "
+                          "?)",
+                          {label, recordingId(i), "Booklet",
+                           QStringLiteral("Recorded in the old church. ").repeated(8)});
+        }
+        tx.commit();
+    }
+
+    // The rows of every table of the file, as an ordinary reader counts them.
+    QMap<QString, long> rowsOfEveryTable(const QString& file) {
+        QMap<QString, long> rows;
+        for (const QString& t : CatalogueTableNames())
+            rows[t] = rowsOf(file, t);
+        return rows;
+    }
+
+    // Checks the repair's account against what the file held before it was damaged: every
+    // table that lost rows is named with the rows it kept and a count that holds (exact, or
+    // bounds the true number lies within and an estimate near it), and no table that lost
+    // none.
+    void expectTrueAccount(const RepairReport& report, const QMap<QString, long>& before,
+                           const QStringList& exact = {}) {
+        const QMap<QString, long> after = rowsOfEveryTable(path);
+        for (const QString& t : before.keys()) {
+            SCOPED_TRACE(t.toStdString());
+            const long lost = before[t] - after[t];
+            const auto loss = std::find_if(report.losses.begin(), report.losses.end(),
+                                           [&](const RepairLoss& l) { return l.table == t; });
+            if (lost == 0) {
+                EXPECT_EQ(loss, report.losses.end());
+                continue;
+            }
+            ASSERT_NE(loss, report.losses.end());
+            EXPECT_EQ(loss->kept, after[t]);
+            EXPECT_LE(loss->atLeast, lost);
+            EXPECT_GE(loss->atMost, lost); // the header still tells how large the file was
+            if (loss->exact() || exact.contains(t)) {
+                EXPECT_TRUE(loss->exact());
+                EXPECT_EQ(loss->lost, lost);
+            } else {
+                // The estimate, from how full the tree's other pages are, is near the truth.
+                EXPECT_GE(loss->lost, loss->atLeast);
+                EXPECT_LE(loss->lost, loss->atMost);
+                EXPECT_NEAR(loss->lost, lost, lost / 2);
+            }
+        }
+    }
 };
 
 // With one table page damaged the repair once kept a few hundred of 4,500 rows, silently,
@@ -119,9 +205,17 @@ TEST_F(DbRepair, EveryReadableRowIsKeptAndTheLossIsReportedPerTable) {
             ASSERT_EQ(report.losses.size(), 1);
             EXPECT_EQ(report.losses[0].table, "Recordings");
             EXPECT_EQ(report.losses[0].kept, kRecordings - lost);
-            // Only an index beside the table tells how many rows it held; a table clustered
-            // on its key without one has lost a number nothing in the file records.
-            EXPECT_EQ(report.losses[0].lost, clustered ? -1 : lost);
+            // A lost leaf of a table clustered on its key, with no index beside it, held a
+            // number of rows the file only bounds: one at least, no more than a page holds.
+            // A lost interior page had one row fewer than the leaves found below it.
+            const RepairLoss& loss = report.losses[0];
+            EXPECT_EQ(loss.exact(), !clustered || c.pageType == "internal");
+            EXPECT_LE(loss.atLeast, lost);
+            EXPECT_GE(loss.atMost, lost);
+            if (loss.exact())
+                EXPECT_EQ(loss.lost, lost);
+            else
+                EXPECT_NEAR(loss.lost, lost, lost / 2); // the estimate, from the other pages
         }
         // The kept rows are whole: a field beyond the key reads back as it was written.
         Database repaired = Database::open(path);
@@ -266,11 +360,96 @@ TEST_F(DbRepair, TheAccountNamesEveryTableThatLostRowsAndNoOther) {
             }
             ASSERT_NE(loss, report.losses.end());
             EXPECT_EQ(loss->kept, kept);
-            if (loss->lost >= 0) {
+            EXPECT_LE(loss->atLeast, before[t] - kept);
+            EXPECT_GE(loss->atMost, before[t] - kept);
+            if (loss->exact()) {
                 EXPECT_EQ(loss->lost, before[t] - kept);
             }
         }
     }
+}
+
+// The account against what the damaged file's pages held, for the damage a failing disk or
+// a stopped copy leaves. It once named two tables of six after a cut, counted 1,504 movement
+// times lost where 1,689 were, and counted from an index lost with the rows.
+TEST_F(DbRepair, EachDamageIsCountedPerTableAgainstTheRowsTheFileHeld) {
+    addDetails();
+    const QMap<QString, long> before = rowsOfEveryTable(path);
+    const QByteArray whole = readAll(path);
+    const int pageSize = (uchar(whole[16]) << 8) | uchar(whole[17]);
+    const qsizetype half = whole.size() / 2 / pageSize * pageSize;
+    ASSERT_GT(whole.size(), 3 << 20); // room for a hole of a megabyte with pages either side
+    const auto middlePage = [&](const QString& tree, const QString& type) {
+        QList<vtest::PageInfo> ofType;
+        for (const vtest::PageInfo& p : vtest::PagesOf(path, tree))
+            if (p.type == type)
+                ofType << p;
+        return ofType.isEmpty() ? 0 : ofType[ofType.size() / 2].page;
+    };
+    const int leaf = middlePage("RecordingMvtTimes", "leaf");
+    const int interior = middlePage("RecordingSelections", "internal");
+    ASSERT_GT(leaf, 0);
+    ASSERT_GT(interior, 0);
+    const auto zeroed = [&](qsizetype from, qsizetype length) {
+        QByteArray bytes = whole;
+        bytes.replace(from, length, QByteArray(length, '\0'));
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList exact; // tables whose other trees were left whole tell their loss exactly
+    };
+    const QList<Case> cases = {
+        {"cut at a page boundary", whole.left(half), {}},
+        {"cut in the middle of a page", whole.left(half + 123), {}},
+        {"a zeroed hole of a megabyte", zeroed(half - (512 << 10), 1 << 20), {}},
+        {"one zeroed leaf",
+         zeroed(qsizetype(leaf - 1) * pageSize, pageSize),
+         {"RecordingMvtTimes"}},
+        {"a zeroed interior page",
+         zeroed(qsizetype(interior - 1) * pageSize, pageSize),
+         {"RecordingSelections"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        const RepairReport report = repairDatabase(path, CatalogueSchemaDdl());
+        ASSERT_TRUE(report.rebuilt);
+        expectTrueAccount(report, before, c.exact);
+        EXPECT_FALSE(report.losses.isEmpty());
+    }
+}
+
+// An index of a work's scoring holds the same four texts as the table's rows, in another
+// order: with the interior pages of both lost, the index's pages were once taken for rows
+// (an instrument as the composer), and the count of what was lost came from them.
+TEST_F(DbRepair, PagesOfAnIndexCutOffFromItsTreeAreNeverTakenForRows) {
+    addDetails();
+    const QMap<QString, long> before = rowsOfEveryTable(path);
+    for (const char* tree : {"WorkScore", "WorkScore__idxInstrument"}) {
+        bool zeroed = false;
+        for (const vtest::PageInfo& p : vtest::PagesOf(path, tree))
+            if (p.type == "internal")
+                zeroed = vtest::ZeroPage(path, p.page);
+        ASSERT_TRUE(zeroed) << tree;
+    }
+    const RepairReport report = repairDatabase(path, CatalogueSchemaDdl());
+    ASSERT_TRUE(report.rebuilt);
+    expectTrueAccount(report, before);
+    Database repaired = Database::open(path, OpenMode::ReadOnly);
+    long rows = 0;
+    for (Recordset rs = repaired.openTable("WorkScore"); !rs.eof(); rs.moveNext(), ++rows) {
+        EXPECT_TRUE(rs["Composer"].toString().startsWith("Composer ")) << rows;
+        EXPECT_TRUE(rs["WorkTitle"].toString().startsWith("Sonata no. ")) << rows;
+    }
+    // The leaves of the table were kept: only the rows of its interior page are gone.
+    EXPECT_GT(rows, before["WorkScore"] * 9 / 10);
+    EXPECT_LT(rows, before["WorkScore"]);
 }
 
 TEST_F(DbRepair, TheDamagedFileKeptByAnEarlierRepairIsNeverOverwritten) {

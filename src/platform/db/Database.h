@@ -242,11 +242,16 @@ private:
 // and leaves no target behind.
 void compactDatabase(const QString& sourcePath, const QString& targetPath);
 // What a repair did: whether it rebuilt the file, where it kept the damaged one, and per
-// table that lost rows how many it kept and how many it could not read (-1: not known).
+// table that lost rows how many it kept and how many it could not read. That number is
+// exact when atLeast == atMost; else lost is an estimate (-1: nothing to estimate from)
+// within the bounds the file tells (atMost -1: no upper bound).
 struct RepairLoss {
     QString table;
     long kept = 0;
     long lost = -1;
+    long atLeast = 0;
+    long atMost = -1;
+    bool exact() const { return atLeast == atMost; }
 };
 struct RepairReport {
     bool rebuilt = false;

@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/FileOps.h"
@@ -143,7 +145,8 @@ struct TargetTable {
     QString name;
     QStringList columns; // in declaration order
     std::vector<bool> text, required;
-    QList<int> primaryKey; // columns of the key, in key order
+    QList<int> primaryKey;  // columns of the key, in key order
+    bool clustered = false; // stored on its key, without rowids
     struct Index {
         QString name;
         QList<int> columns;
@@ -187,11 +190,12 @@ struct TargetTable {
 
 QList<TargetTable> targetTables(sqlite3* db) {
     QList<TargetTable> tables;
-    Statement list(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                       "'sqlite_%' ORDER BY rowid");
+    Statement list(db, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT "
+                       "LIKE 'sqlite_%' ORDER BY rowid");
     while (list.st && sqlite3_step(list.st) == SQLITE_ROW) {
         TargetTable t;
         t.name = textColumn(list.st, 0);
+        t.clustered = textColumn(list.st, 1).contains(u"WITHOUT ROWID", Qt::CaseInsensitive);
         QMap<int, int> keyAt;
         Statement cols(db, "PRAGMA table_info(" + quoteName(t.name) + ")");
         while (cols.st && sqlite3_step(cols.st) == SQLITE_ROW) {
@@ -233,19 +237,141 @@ QByteArray identityOf(const std::vector<Value>& values) {
     return id;
 }
 
-// What the damaged file holds for one table: its rows, and the identities of the rows its
-// readable indexes know of.
+// One b-tree of a table in the damaged file, its own or an index's: what its readable pages
+// held and what it could not read. Each one counts the table's rows on its own, as each
+// holds one record per row.
+struct TreeRead {
+    bool walked = false; // its first page is known
+    detail::TreeAccount account;
+    long orphanCells = 0;   // lost cells of the unreached pages taken for it
+    long orphanRecords = 0; // the records they held
+    long orphanPages = 0, orphanInteriors = 0;
+};
+
+// A secondary index of a table as the damaged file holds it.
+struct IndexRead {
+    QString name;
+    QList<int> order; // where each value of its records goes
+    TreeRead tree;
+    QSet<QByteArray> named; // identities of the rows its records name
+};
+
+// What the damaged file holds for one table: its rows, and what each of its trees tells of
+// the rows it held.
 struct Salvage {
     bool clustered = false; // stored on its key, without rowids
-    bool damaged = false;   // a page of its tree could not be read
-    bool identitiesKnown = false;
-    bool wholeIndexRead = false; // an index read without a damaged page: it names every row
-    int lostCells = 0;           // rows of readable pages that could not be read
-    int lostPages = 0;           // pages not readable at all: their rows cannot be counted
+    TreeRead own;
+    long misfits = 0; // records of its tree that cannot be its rows (garbled cells)
     std::vector<std::vector<Value>> rows; // in declaration order
-    QSet<QByteArray> kept, indexed;       // identities
-    QSet<QByteArray> wholeIndexed;        // identities named by the indexes read whole
+    QSet<QByteArray> kept;                // identities
+    QList<IndexRead> indexes;
+
+    bool damaged() const { return !own.walked || !own.account.whole(); }
+    bool named(const QByteArray& id) const {
+        return std::any_of(indexes.begin(), indexes.end(),
+                           [&](const IndexRead& ix) { return ix.named.contains(id); });
+    }
 };
+
+// How many rows a table held, as far as the damaged file tells it.
+struct RowCount {
+    long low = 0;
+    long high = -1;          // -1: no bound
+    long estimate = -1;      // -1: nothing to estimate from
+    double missingPages = 0; // the pages below lost ones the estimate expects among the unclaimed
+};
+
+// The most records a page of a tree holds, and how many pages no readable page claims.
+struct PageRoom {
+    int leaf = 0, interior = 0;
+};
+
+// The rows one tree tells of: what it read, its readable pages' unreadable cells (one row
+// each), and for each lost page one row at least (the engine leaves no page but a root
+// empty) and at most a page's room. A lost page above the leaves takes the pages below it
+// too: those found unreached and taken for the tree, and those among the pages nothing
+// claims. When nothing is left unclaimed and all it took were leaves, the lost pages were
+// their parents, and each held one record fewer than it had children. The estimate fills
+// each lost page as its tree's readable pages at that depth are filled.
+RowCount countTree(const TreeRead& tree, long read, bool rowidTable, PageRoom room, long unclaimed,
+                   double share) {
+    const detail::TreeAccount& a = tree.account;
+    RowCount c;
+    const long base = read + tree.orphanCells + (tree.walked ? a.lostCells : 0);
+    const long poolRoom = unclaimed < 0 ? -1 : unclaimed * std::max(room.leaf, room.interior);
+    c.low = base;
+    if (!tree.walked) {
+        c.high = poolRoom < 0 ? -1 : base + poolRoom;
+        return c;
+    }
+    const double perLeaf = a.leaves ? double(a.leafCells) / a.leaves : -1;
+    // Where the leaves lie: where the walk met them, else right below the lost pages when all
+    // that was found below them were leaves.
+    int leafDepth = a.leafDepth;
+    if (leafDepth < 0 && tree.orphanPages > 0 && tree.orphanInteriors == 0)
+        for (const detail::TreeAccount::LostPage& p : a.lostPages)
+            leafDepth = std::max(leafDepth, p.depth + 1);
+    // An interior page of a tree stored on its key holds records as its leaves do, each with
+    // a child's number more: as many, near enough, where no such page was read.
+    const auto cellsAt = [&](int depth) {
+        if (size_t(depth) < a.pagesAt.size() && a.pagesAt[size_t(depth)] > 0)
+            return double(a.cellsAt[size_t(depth)]) / a.pagesAt[size_t(depth)];
+        return perLeaf;
+    };
+    // The pages below a page at the depth given: an interior page of n cells has n + 1
+    // children.
+    const auto pagesBelow = [&](int depth) {
+        double pages = 0;
+        for (int d = leafDepth - 1; d >= depth; --d)
+            pages = (cellsAt(d) + 1) * (1 + pages);
+        return pages;
+    };
+    long leafLow = 0, leafHigh = 0, openLow = 0, openHigh = 0;
+    double leafEstimate = 0, openOwn = 0;
+    int open = 0;
+    bool known = true, guessed = perLeaf < 0 && !a.lostPages.empty();
+    double below = 0;
+    for (const detail::TreeAccount::LostPage& p : a.lostPages) {
+        const bool leaf = p.page != 0 && leafDepth >= 0 && p.depth == leafDepth;
+        if (leaf) {
+            leafLow += p.depth > 0;
+            leafHigh += room.leaf;
+            leafEstimate += cellsAt(p.depth);
+            continue;
+        }
+        ++open;
+        openLow += p.depth > 0 && !rowidTable;
+        openHigh += rowidTable ? 0 : room.interior;
+        known = known && p.page != 0 && (leafDepth < 0 || p.depth < leafDepth);
+        if (rowidTable || leafDepth < 0 || p.depth >= leafDepth) {
+            guessed = true;
+        } else {
+            openOwn += cellsAt(p.depth);
+            below += pagesBelow(p.depth);
+        }
+    }
+    double openEstimate = 0;
+    if (open > 0 && !rowidTable && known && unclaimed == 0 && tree.orphanInteriors == 0) {
+        openLow = openHigh = tree.orphanPages - open;
+        openEstimate = double(openLow);
+        guessed = false;
+    } else if (open > 0) {
+        openHigh = poolRoom < 0 ? -1 : openHigh + poolRoom;
+        // The lost pages' own records, and the leaves below them that were not found: as
+        // many as their tree's fill makes, less those taken for it, in the share of the
+        // unclaimed pages that the other trees' expectations leave it.
+        c.missingPages = std::max(0.0, below - double(tree.orphanPages));
+        openEstimate = openOwn + c.missingPages * share * perLeaf;
+    }
+    c.low = base + leafLow + openLow;
+    c.high = openHigh < 0 ? -1 : base + leafHigh + openHigh;
+    if (!guessed) {
+        c.estimate = std::max(c.low, std::lround(double(base) + leafEstimate + openEstimate));
+        if (c.high >= 0)
+            c.estimate = std::min(c.estimate, c.high);
+    }
+    return c;
+}
 
 class Salvager {
 public:
@@ -265,10 +391,9 @@ public:
                 schema.append({r.values[0].toString(), r.values[1].toString(),
                                r.values[2].toString(), int(r.values[3].toInt())});
         };
-        const bool schemaWhole = m_reader.walk(1, schemaRow);
+        m_schemaWhole = m_reader.walk(1, schemaRow);
         m_reader.markFreePages();
-        chargeLosses(nullptr);
-        if (!schemaWhole) {
+        if (!m_schemaWhole) {
             // The schema's first page lost: its other pages still name every table's pages.
             for (int n = 2; n <= m_reader.pageCount(); ++n) {
                 std::vector<detail::StoredRecord> records;
@@ -285,72 +410,165 @@ public:
                     continue;
                 m_reader.walk(n, schemaRow);
             }
-            chargeLosses(nullptr);
         }
         for (qsizetype t = 0; t < m_tables.size(); ++t) {
             const TargetTable& table = m_tables[t];
             Salvage& found = m_found[size_t(t)];
+            found.clustered = table.clustered;
             const auto entry = std::find_if(schema.begin(), schema.end(), [&](const SchemaRow& r) {
                 return r.type == u"table" && r.name.compare(table.name, Qt::CaseInsensitive) == 0;
             });
-            if (entry == schema.end()) {
-                // Its schema entry lost with a damaged page: its rows cannot be counted.
-                found.damaged = !schemaWhole;
-                found.lostPages = found.damaged ? 1 : 0;
-                continue;
-            }
+            if (entry == schema.end())
+                continue; // its schema entry lost with a damaged page
+            // How the damaged file stored it, where its first page tells; else as the
+            // program stores it.
             const detail::PageKind root = m_reader.kind(entry->root);
-            found.clustered =
-                root == detail::PageKind::IndexLeaf || root == detail::PageKind::IndexInterior;
+            found.clustered = root == detail::PageKind::Unreadable
+                                  ? table.clustered
+                                  : root == detail::PageKind::IndexLeaf ||
+                                        root == detail::PageKind::IndexInterior;
             const QList<int> order = table.layout(found.clustered);
-            found.damaged = !m_reader.walk(
-                entry->root, [&](const detail::StoredRecord& r) { take(table, found, r, order); });
-            chargeLosses(&found);
+            m_reader.walk(entry->root, [&](const detail::StoredRecord& r) {
+                if (!take(table, found, r, order))
+                    ++found.misfits;
+            });
+            found.own.walked = true;
+            found.own.account = m_reader.lastWalk();
             for (const SchemaRow& ix : std::as_const(schema)) {
                 if (ix.type != u"index" || ix.table.compare(table.name, Qt::CaseInsensitive) != 0)
                     continue;
                 readIndex(table, found, ix.name, ix.root);
             }
-            chargeLosses(nullptr); // a damaged index loses no row
         }
+        // The trees the program no longer has (an index dropped, a table of another
+        // program): read only so that their pages are not taken for lost ones.
+        for (const SchemaRow& entry : std::as_const(schema))
+            if (entry.root > 1 && !m_reader.seen(entry.root))
+                m_reader.walk(entry.root, [](const detail::StoredRecord&) {});
         takeOrphans();
+        countUnclaimed();
+        // The unclaimed pages are shared out among the trees that lost pages above their
+        // leaves, as each one's fill expects.
+        double expected = 0;
+        for (qsizetype t = 0; t < m_tables.size(); ++t)
+            for (const RowCount& c : treeCounts(t, 1))
+                expected += c.missingPages;
+        if (m_unclaimed >= 0 && expected > 0)
+            m_share = std::min(1.0, double(m_unclaimed) / expected);
     }
 
     const Salvage& found(qsizetype t) const { return m_found[size_t(t)]; }
 
-    // The losses of the reads since the last call, for the table they were made for.
-    void chargeLosses(Salvage* to) {
-        int cells = 0, pages = 0;
-        m_reader.takeLosses(cells, pages);
-        if (to) {
-            to->lostCells += cells;
-            to->lostPages += pages;
+    // How many rows the table held before the damage, from every tree of it: each gives a
+    // range, and the rows are in all of them. The estimate is the narrowest tree's.
+    RowCount held(qsizetype t) const {
+        const Salvage& found = m_found[size_t(t)];
+        const std::vector<RowCount> trees = treeCounts(t, m_share);
+        RowCount all = trees.front();
+        // A row any tree names is one the table held.
+        QSet<QByteArray> known = found.kept;
+        for (const IndexRead& ix : found.indexes)
+            known.unite(ix.named);
+        all.low = long(known.size());
+        all.high = -1;
+        double estimates = 0;
+        int estimated = 0;
+        for (const RowCount& c : trees) {
+            all.low = std::max(all.low, c.low);
+            if (c.high >= 0)
+                all.high = all.high < 0 ? c.high : std::min(all.high, c.high);
+            if (c.estimate >= 0) {
+                estimates += double(c.estimate);
+                ++estimated;
+            }
         }
+        if (all.high >= 0 && all.high < all.low)
+            all.high = all.low; // garbled cells read as records: the larger count stands
+        all.estimate = estimated ? std::max(all.low, std::lround(estimates / estimated)) : -1;
+        if (all.estimate >= 0 && all.high >= 0)
+            all.estimate = std::min(all.estimate, all.high);
+        if (all.high == all.low)
+            all.estimate = all.low;
+        return all;
+    }
+
+    // What each tree of the table tells of its rows: its own tree first, then its indexes.
+    std::vector<RowCount> treeCounts(qsizetype t, double share) const {
+        const Salvage& found = m_found[size_t(t)];
+        const detail::PageKind leaf =
+            found.clustered ? detail::PageKind::IndexLeaf : detail::PageKind::TableLeaf;
+        const int values = int(m_tables[t].columns.size());
+        std::vector<RowCount> counts;
+        counts.push_back(countTree(
+            found.own, long(found.rows.size()) + found.misfits, !found.clustered,
+            {m_reader.maxCells(leaf, values),
+             found.clustered ? m_reader.maxCells(detail::PageKind::IndexInterior, values) : 0},
+            m_unclaimed, share));
+        for (const IndexRead& ix : found.indexes) {
+            if (!ix.tree.walked)
+                continue;
+            const int n = int(ix.order.size()) + (found.clustered ? 0 : 1);
+            counts.push_back(countTree(ix.tree, long(ix.named.size()), false,
+                                       {m_reader.maxCells(detail::PageKind::IndexLeaf, n),
+                                        m_reader.maxCells(detail::PageKind::IndexInterior, n)},
+                                       m_unclaimed, share));
+        }
+        return counts;
+    }
+
+    bool damaged(qsizetype t) const {
+        const Salvage& found = m_found[size_t(t)];
+        return found.damaged() && (found.own.walked || !m_schemaWhole);
     }
 
 private:
-    // A record of the table's own tree, in the given layout, into the row and its identity.
-    void take(const TargetTable& table, Salvage& found, const detail::StoredRecord& r,
+    // A record of the table's own tree, in the given layout, into the row and its identity;
+    // false when it cannot be one of the table's rows.
+    bool take(const TargetTable& table, Salvage& found, const detail::StoredRecord& r,
               const QList<int>& order) {
         if (!table.fits(r.values, order))
-            return;
+            return false;
+        std::vector<Value> row = rowOf(table, r, order);
+        const QByteArray id = identity(table, found.clustered, r, row);
+        if (found.kept.contains(id))
+            return true;
+        found.kept.insert(id);
+        found.rows.push_back(std::move(row));
+        return true;
+    }
+
+    static std::vector<Value> rowOf(const TargetTable& table, const detail::StoredRecord& r,
+                                    const QList<int>& order) {
         std::vector<Value> row(size_t(table.columns.size()));
         for (qsizetype i = 0; i < order.size(); ++i)
             row[size_t(order[i])] = r.values[size_t(i)];
-        const QByteArray id = identity(table, found, r, row);
-        if (found.kept.contains(id))
-            return;
-        found.kept.insert(id);
-        found.rows.push_back(std::move(row));
+        return row;
     }
 
-    QByteArray identity(const TargetTable& table, const Salvage& found,
-                        const detail::StoredRecord& r, const std::vector<Value>& row) const {
-        if (!found.clustered)
+    static QByteArray identity(const TargetTable& table, bool clustered,
+                               const detail::StoredRecord& r, const std::vector<Value>& row) {
+        if (!clustered)
             return identityOf({Value(static_cast<long long>(r.rowid))});
         std::vector<Value> key;
         for (int c : table.primaryKey)
             key.push_back(row[size_t(c)]);
+        return identityOf(key);
+    }
+
+    // The identity of the row an index record names; empty when the record is not one of
+    // the index's.
+    static QByteArray namedBy(const TargetTable& table, bool clustered, const IndexRead& ix,
+                              const detail::StoredRecord& r) {
+        if (!clustered) {
+            if (r.values.size() == size_t(ix.order.size()) + 1 && r.values.back().isInteger())
+                return identityOf({r.values.back()});
+            return {};
+        }
+        if (!table.fits(r.values, ix.order))
+            return {};
+        std::vector<Value> key;
+        for (int c : table.primaryKey)
+            key.push_back(r.values[size_t(ix.order.indexOf(c))]);
         return identityOf(key);
     }
 
@@ -361,36 +579,47 @@ private:
             });
         if (ix == table.indexes.end())
             return;
-        const QList<int> order = table.indexLayout(*ix, found.clustered);
-        found.identitiesKnown = true;
-        QSet<QByteArray> named;
-        const bool whole = m_reader.walk(root, [&](const detail::StoredRecord& r) {
-            if (!found.clustered) {
-                if (r.values.size() == size_t(order.size()) + 1 && r.values.back().isInteger())
-                    named.insert(identityOf({r.values.back()}));
-                return;
-            }
-            if (r.values.size() != size_t(order.size()))
-                return;
-            std::vector<Value> key;
-            for (int c : table.primaryKey)
-                key.push_back(r.values[size_t(order.indexOf(c))]);
-            named.insert(identityOf(key));
+        IndexRead read;
+        read.name = ix->name;
+        read.order = table.indexLayout(*ix, found.clustered);
+        long misfits = 0;
+        m_reader.walk(root, [&](const detail::StoredRecord& r) {
+            const QByteArray id = namedBy(table, found.clustered, read, r);
+            if (id.isEmpty())
+                ++misfits;
+            else
+                read.named.insert(id);
         });
-        // An index damaged with the rows names only some of them: it tells which rows a page
-        // held, never how many were lost.
-        if (whole) {
-            found.wholeIndexRead = true;
-            found.wholeIndexed.unite(named);
-        }
-        found.indexed.unite(named);
+        read.tree.walked = true;
+        read.tree.account = m_reader.lastWalk();
+        read.tree.account.lostCells += int(misfits);
+        found.indexes.append(read);
     }
 
-    // Pages no readable page points to: the leaves below a damaged interior page. Each is
-    // given to the one damaged table whose rows it can hold (and whose indexes know its
-    // rows, when several could); a page that fits no such table, or more than one, is not
-    // guessed at.
+    // Pages no readable page points to: those below a damaged interior page. The records of
+    // one may be rows of a damaged table or records of a damaged index, and a table and an
+    // index of the same shape cannot be told apart by the records alone: the other trees
+    // tell, the other such pages among them. A table's records are named by its indexes; an
+    // index's records name rows its table holds. A page goes to the one reading the others
+    // bear out most; with nothing to bear any out, only to the one reading it fits. Any
+    // other is not guessed at.
     void takeOrphans() {
+        struct Reading {
+            qsizetype table;
+            int index;                   // -1: the table's own rows
+            std::vector<QByteArray> ids; // the rows it holds or names
+            long support = 0;
+        };
+        struct Orphan {
+            int page;
+            bool clustered, interior;
+            std::vector<detail::StoredRecord> records;
+            int lostCells;
+            QList<Reading> readings;
+        };
+        std::vector<Orphan> orphans;
+        // Where each row some reading of an unreached page holds, or names, is read from.
+        std::vector<QHash<QByteArray, int>> rowsOn(m_found.size()), namedOn(m_found.size());
         for (int n = 2; n <= m_reader.pageCount(); ++n) {
             if (m_reader.seen(n))
                 continue;
@@ -398,61 +627,136 @@ private:
             if (kind != detail::PageKind::TableLeaf && kind != detail::PageKind::IndexLeaf &&
                 kind != detail::PageKind::IndexInterior)
                 continue;
-            std::vector<detail::StoredRecord> records;
-            chargeLosses(nullptr);
-            m_reader.pageRecords(n, records);
-            if (records.empty())
+            Orphan o{n,
+                     kind != detail::PageKind::TableLeaf,
+                     kind == detail::PageKind::IndexInterior,
+                     {},
+                     0,
+                     {}};
+            const int lostBefore = m_reader.lastWalk().lostCells;
+            m_reader.pageRecords(n, o.records);
+            o.lostCells = m_reader.lastWalk().lostCells - lostBefore;
+            if (o.records.empty())
                 continue;
-            const bool clustered = kind != detail::PageKind::TableLeaf;
-            QList<qsizetype> candidates;
             for (qsizetype t = 0; t < m_tables.size(); ++t) {
+                const TargetTable& table = m_tables[t];
                 const Salvage& found = m_found[size_t(t)];
-                if (!found.damaged || (found.clustered != clustered && !found.rows.empty()))
+                if (found.damaged() && (found.clustered == o.clustered || found.rows.empty())) {
+                    const QList<int> order = table.layout(o.clustered);
+                    Reading r{t, -1, {}, 0};
+                    for (const detail::StoredRecord& rec : o.records) {
+                        if (!table.fits(rec.values, order))
+                            break;
+                        r.ids.push_back(
+                            identity(table, o.clustered, rec, rowOf(table, rec, order)));
+                    }
+                    if (r.ids.size() == o.records.size()) {
+                        for (const QByteArray& id : r.ids)
+                            rowsOn[size_t(t)].insert(id, n);
+                        o.readings.append(std::move(r));
+                    }
+                }
+                if (kind == detail::PageKind::TableLeaf || found.clustered != o.clustered)
                     continue;
-                const QList<int> order = m_tables[t].layout(clustered);
-                if (std::all_of(records.begin(), records.end(),
-                                [&](const auto& r) { return m_tables[t].fits(r.values, order); }))
-                    candidates.append(t);
+                for (qsizetype i = 0; i < found.indexes.size(); ++i) {
+                    const IndexRead& ix = found.indexes[i];
+                    if (ix.tree.account.whole())
+                        continue;
+                    Reading r{t, int(i), {}, 0};
+                    for (const detail::StoredRecord& rec : o.records) {
+                        QByteArray id = namedBy(table, o.clustered, ix, rec);
+                        if (id.isEmpty())
+                            break;
+                        r.ids.push_back(std::move(id));
+                    }
+                    if (r.ids.size() == o.records.size()) {
+                        for (const QByteArray& id : r.ids)
+                            namedOn[size_t(t)].insert(id, n);
+                        o.readings.append(std::move(r));
+                    }
+                }
             }
-            if (candidates.size() > 1) {
-                QList<qsizetype> known;
-                for (qsizetype t : std::as_const(candidates))
-                    if (indexesKnowAll(t, records, clustered))
-                        known.append(t);
-                candidates = known;
+            if (!o.readings.isEmpty())
+                orphans.push_back(std::move(o));
+        }
+        for (Orphan& o : orphans) {
+            for (Reading& r : o.readings) {
+                const Salvage& found = m_found[size_t(r.table)];
+                const auto& others =
+                    r.index < 0 ? namedOn[size_t(r.table)] : rowsOn[size_t(r.table)];
+                for (const QByteArray& id : r.ids) {
+                    const bool known = r.index < 0 ? found.named(id) : found.kept.contains(id);
+                    r.support += known || others.value(id, o.page) != o.page;
+                }
             }
-            if (candidates.size() != 1)
+        }
+        for (const Orphan& o : orphans) {
+            const auto most = std::max_element(
+                o.readings.begin(), o.readings.end(),
+                [](const Reading& a, const Reading& b) { return a.support < b.support; });
+            const long top = most->support;
+            const bool alone =
+                std::count_if(o.readings.begin(), o.readings.end(),
+                              [&](const Reading& r) { return r.support == top; }) == 1;
+            if (!alone || (top == 0 && o.readings.size() > 1))
                 continue;
-            const qsizetype t = candidates.front();
-            Salvage& found = m_found[size_t(t)];
-            chargeLosses(&found);
-            found.clustered = clustered;
-            const QList<int> order = m_tables[t].layout(clustered);
-            for (const detail::StoredRecord& r : records)
-                take(m_tables[t], found, r, order);
+            m_taken.insert(o.page);
+            Salvage& found = m_found[size_t(most->table)];
+            const TargetTable& table = m_tables[most->table];
+            // The page tells how full its tree's pages are, as a page the walk read does.
+            const auto tally = [&](TreeRead& tree) {
+                tree.orphanCells += o.lostCells;
+                tree.orphanRecords += long(o.records.size());
+                ++tree.orphanPages;
+                tree.orphanInteriors += o.interior;
+                const long cells = long(o.records.size()) + o.lostCells;
+                if (o.interior) {
+                    ++tree.account.interiors;
+                    tree.account.interiorCells += cells;
+                } else {
+                    ++tree.account.leaves;
+                    tree.account.leafCells += cells;
+                }
+            };
+            if (most->index >= 0) {
+                IndexRead& ix = found.indexes[most->index];
+                tally(ix.tree);
+                for (const QByteArray& id : most->ids)
+                    ix.named.insert(id);
+                continue;
+            }
+            tally(found.own);
+            found.clustered = o.clustered;
+            const QList<int> order = table.layout(o.clustered);
+            for (const detail::StoredRecord& r : o.records)
+                take(table, found, r, order);
         }
     }
 
-    bool indexesKnowAll(qsizetype t, const std::vector<detail::StoredRecord>& records,
-                        bool clustered) const {
-        Salvage probe = m_found[size_t(t)];
-        if (!probe.identitiesKnown)
-            return false;
-        probe.clustered = clustered;
-        const QList<int> order = m_tables[t].layout(clustered);
-        for (const detail::StoredRecord& r : records) {
-            std::vector<Value> row(size_t(m_tables[t].columns.size()));
-            for (qsizetype i = 0; i < order.size(); ++i)
-                row[size_t(order[i])] = r.values[size_t(i)];
-            if (!probe.indexed.contains(identity(m_tables[t], probe, r, row)))
-                return false;
+    // The pages of the file as it was that no tree reached and no reading took: lost pages
+    // below lost ones, pages beyond a cut end, readable pages whose tree is not known. When
+    // the header's count of pages is lost, how many were cut off is not known.
+    void countUnclaimed() {
+        const int pages = m_reader.headerPageCount();
+        if (pages <= 0) {
+            m_unclaimed = -1;
+            return;
         }
-        return true;
+        m_unclaimed = 0;
+        for (int n = 2; n <= m_reader.pageCount(); ++n)
+            m_unclaimed += !m_reader.seen(n) && !m_taken.contains(n);
+        // Past a cut end only the pages readable pages point to are claimed.
+        if (pages > m_reader.pageCount())
+            m_unclaimed += pages - m_reader.pageCount() - m_reader.seenBeyondEnd();
     }
 
     detail::PageReader& m_reader;
     const QList<TargetTable>& m_tables;
     std::vector<Salvage> m_found;
+    QSet<int> m_taken;
+    long m_unclaimed = -1;
+    double m_share = 1;
+    bool m_schemaWhole = true;
 };
 
 // Puts the rows into the rebuilt table; answers how many went in. A row the new table
@@ -502,23 +806,16 @@ void rebuild(const uchar* source, qint64 size, const QString& target, const QStr
         keptRows += inserted;
         if (tables[t].name.compare(u"DBVersion", Qt::CaseInsensitive) == 0)
             versionKept = inserted > 0;
-        // Rows the new table refused, then those the damaged pages held: counted from the
-        // table's own pages where they could be read, else from an index read whole, else
-        // not known. An index is never taken for the count when it was damaged too.
-        long lost = long(found.rows.size()) - inserted;
-        if (found.lostPages == 0 && found.lostCells == 0) {
-            // the table's own tree was read whole
-        } else if (found.wholeIndexRead) {
-            for (const QByteArray& id : found.wholeIndexed)
-                if (!found.kept.contains(id))
-                    ++lost;
-        } else if (found.lostPages > 0) {
-            lost = -1;
-        } else {
-            lost += found.lostCells;
-        }
-        if (lost != 0)
-            report.losses.append({tables[t].name, inserted, lost});
+        // Rows the new table refused, and those the damaged pages held, as the file tells
+        // them: exactly where it can, else within bounds that hold.
+        const RowCount held = salvager.held(t);
+        RepairLoss loss{tables[t].name, inserted, -1, held.low - inserted, -1};
+        if (held.high >= 0)
+            loss.atMost = held.high - inserted;
+        if (held.estimate >= 0)
+            loss.lost = held.estimate - inserted;
+        if (loss.atLeast > 0 || (salvager.damaged(t) && loss.atMost != 0))
+            report.losses.append(loss);
     }
     if (keptRows == 0)
         raise(ErrNotADatabase, QStringLiteral("nothing of the catalogue could be read"));

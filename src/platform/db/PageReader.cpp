@@ -1,5 +1,6 @@
 #include "platform/db/PageReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vdb::detail {
@@ -47,6 +48,8 @@ bool PageReader::load(const uchar* data, qint64 length) {
     m_data = data;
     m_size = length;
     m_seen.clear();
+    m_account = {};
+    m_headerPageCount = 0;
     static const char kMagic[] = "SQLite format 3";
     int size = 4096;
     int reserved = 0;
@@ -56,6 +59,9 @@ bool PageReader::load(const uchar* data, qint64 length) {
         reserved = h[20];
         if (size < 512 || size > 65536 || (size & (size - 1)) || h[56] > 1)
             return false; // a size no database has, or text not in UTF-8
+        // The count is kept only by writers that also stamp it with the change counter.
+        if (be32(h + 92) == be32(h + 24))
+            m_headerPageCount = int(std::min<quint32>(be32(h + 28), 0x7fffffff));
     }
     // Without a readable header the default page size is tried: the pages still tell
     // whether they are b-tree pages. A file cut short mid-page keeps its whole pages; the
@@ -104,13 +110,15 @@ PageKind PageReader::kind(int n) const {
     const int arrayEnd = headerOffset(n) + headerSize + 2 * cells;
     if (arrayEnd > m_usable || (cells > 0 && contentStart < arrayEnd) || contentStart > 65536)
         return PageKind::Unreadable;
-    if (interior && be32(h + 8) > quint32(m_pageCount))
+    // A right-most child beyond a cut end is a lost child of a readable page; beyond what
+    // the file ever held, the page is not one of its b-tree pages.
+    if (interior && be32(h + 8) > quint32(std::max(m_pageCount, m_headerPageCount)))
         return PageKind::Unreadable;
     return k;
 }
 
 bool PageReader::readPayload(int pageNo, const uchar* cell, qint64 payloadSize, bool tableLeaf,
-                             QByteArray& payload) const {
+                             QByteArray& payload) {
     const uchar* base = page(pageNo);
     const uchar* end = base + m_usable;
     const qint64 u = m_usable;
@@ -137,6 +145,7 @@ bool PageReader::readPayload(int pageNo, const uchar* cell, qint64 payloadSize, 
         if (!ov || next == 0 || chain.contains(next))
             return false; // a lost or looping overflow page: the row cannot be read whole
         chain.insert(next);
+        m_seen.insert(int(next)); // an overflow page holds no row of its own
         const qint64 take = std::min<qint64>(u - 4, payloadSize - payload.size());
         payload.append(reinterpret_cast<const char*>(ov + 4), qsizetype(take));
         next = be32(ov);
@@ -237,7 +246,7 @@ bool PageReader::pageRecords(int n, std::vector<StoredRecord>& out) {
         const int off = be16(cellArray + 2 * i);
         if (off < headerOffset(n) + 8 || off >= m_usable) {
             whole = false;
-            ++m_lostCells;
+            ++m_account.lostCells;
             continue;
         }
         const uchar* c = p + off + (interior ? 4 : 0);
@@ -245,7 +254,7 @@ bool PageReader::pageRecords(int n, std::vector<StoredRecord>& out) {
         int used = readVarint(c, end, payloadSize);
         if (!used) {
             whole = false;
-            ++m_lostCells;
+            ++m_account.lostCells;
             continue;
         }
         c += used;
@@ -254,6 +263,7 @@ bool PageReader::pageRecords(int n, std::vector<StoredRecord>& out) {
             used = readVarint(c, end, rec.rowid);
             if (!used) {
                 whole = false;
+                ++m_account.lostCells;
                 continue;
             }
             c += used;
@@ -262,7 +272,7 @@ bool PageReader::pageRecords(int n, std::vector<StoredRecord>& out) {
         if (!readPayload(n, c, payloadSize, k == PageKind::TableLeaf, payload) ||
             !decodeRecord(payload, rec.values)) {
             whole = false;
-            ++m_lostCells;
+            ++m_account.lostCells;
             continue;
         }
         out.push_back(std::move(rec));
@@ -271,19 +281,32 @@ bool PageReader::pageRecords(int n, std::vector<StoredRecord>& out) {
 }
 
 bool PageReader::walkPage(int n, int depth, const std::function<void(const StoredRecord&)>& sink) {
-    if (depth > kMaxDepth || m_seen.contains(n))
+    if (depth > kMaxDepth || m_seen.contains(n)) {
+        // A page met twice, or a tree deeper than any, is a pointer the damage garbled.
+        m_account.lostPages.push_back({0, depth});
         return false;
+    }
     m_seen.insert(n);
     const PageKind k = kind(n);
     if (k == PageKind::Unreadable) {
-        ++m_lostPages;
+        m_account.lostPages.push_back({n, depth});
         return false;
     }
+    auto hand = [&](const StoredRecord& r) {
+        ++m_account.records;
+        sink(r);
+    };
     if (k == PageKind::TableLeaf || k == PageKind::IndexLeaf) {
         std::vector<StoredRecord> records;
+        const int lostBefore = m_account.lostCells;
         const bool whole = pageRecords(n, records);
         for (const StoredRecord& r : records)
-            sink(r);
+            hand(r);
+        m_account.leafDepth = depth;
+        const long cells = long(records.size()) + (m_account.lostCells - lostBefore);
+        ++m_account.leaves;
+        m_account.leafCells += cells;
+        m_account.tally(depth, cells);
         return whole;
     }
     // Interior: each cell's left child, then (an index's) the cell's own record, and the
@@ -293,28 +316,62 @@ bool PageReader::walkPage(int n, int depth, const std::function<void(const Store
     const int cells = be16(h + 3);
     std::vector<StoredRecord> own;
     bool whole = true;
-    if (k == PageKind::IndexInterior)
+    if (k == PageKind::IndexInterior) {
+        const int lostBefore = m_account.lostCells;
         whole = pageRecords(n, own);
+        const long ownCells = long(own.size()) + (m_account.lostCells - lostBefore);
+        ++m_account.interiors;
+        m_account.interiorCells += ownCells;
+        m_account.tally(depth, ownCells);
+    }
     size_t nextOwn = 0;
     for (int i = 0; i < cells; ++i) {
         const int off = be16(h + 12 + 2 * i);
         if (off < headerOffset(n) + 12 || off + 4 > m_usable) {
             whole = false;
-            ++m_lostPages; // the child it pointed to is not known
+            m_account.lostPages.push_back({0, depth + 1}); // the child is not known
             continue;
         }
         const int child = int(be32(p + off));
         whole = walkPage(child, depth + 1, sink) && whole;
         if (nextOwn < own.size())
-            sink(own[nextOwn++]);
+            hand(own[nextOwn++]);
     }
     for (; nextOwn < own.size(); ++nextOwn)
-        sink(own[nextOwn]);
+        hand(own[nextOwn]);
     return walkPage(int(be32(h + 8)), depth + 1, sink) && whole;
 }
 
 bool PageReader::walk(int root, const std::function<void(const StoredRecord&)>& sink) {
+    m_account = {};
     return walkPage(root, 0, sink);
+}
+
+int PageReader::seenBeyondEnd() const {
+    return int(std::count_if(m_seen.begin(), m_seen.end(),
+                             [&](int n) { return n > m_pageCount && n <= m_headerPageCount; }));
+}
+
+int PageReader::maxCells(PageKind k, int values) const {
+    // A record: its header's length, a type per value, and bodies that may all be empty.
+    const int record = 1 + values;
+    int cell = 1 + record; // the payload's length first
+    int header = 8;
+    switch (k) {
+    case PageKind::TableLeaf:
+        cell += 1; // the rowid
+        break;
+    case PageKind::IndexInterior:
+        cell += 4; // the left child
+        header = 12;
+        break;
+    case PageKind::IndexLeaf:
+        break;
+    default:
+        return 0; // a table's interior page holds keys, never rows
+    }
+    // The engine never makes a cell shorter than four bytes.
+    return (m_usable - header) / (std::max(cell, 4) + 2);
 }
 
 void PageReader::markFreePages() {
