@@ -23,6 +23,35 @@ enum class EditorState : int16_t {
     Adding = 4,   // adding a row beside the shown ones (the standard scores editor)
 };
 
+// A window's state member. It holds an EditorState and is compared and set as one; it also
+// takes and compares the 16-bit number the window has always kept, for the callers (a
+// window's tests among them) that still set or read the state that way.
+class EditorStateField {
+public:
+    constexpr EditorStateField(EditorState state = EditorState::Browse) : m_state(state) {}
+    constexpr EditorStateField& operator=(EditorState state) {
+        m_state = state;
+        return *this;
+    }
+    constexpr EditorStateField& operator=(int16_t number) {
+        m_state = static_cast<EditorState>(number);
+        return *this;
+    }
+    constexpr operator EditorState() const { return m_state; }
+    constexpr int16_t number() const { return static_cast<int16_t>(m_state); }
+    // Editing the shown record or entering a new one: a change can be pending.
+    constexpr bool editing() const {
+        return m_state == EditorState::Edit || m_state == EditorState::New;
+    }
+    friend constexpr bool operator==(EditorStateField a, EditorState b) { return a.m_state == b; }
+    friend constexpr bool operator==(EditorStateField a, int number) {
+        return static_cast<int>(a.m_state) == number;
+    }
+
+private:
+    EditorState m_state;
+};
+
 // The buttons a state decides; a window that lacks one leaves it null.
 struct StateButtons {
     ui::CommandButton* btnNew = nullptr;

@@ -42,18 +42,6 @@ QString noMatchOnEditText() {
            QStringLiteral("NoMatch when seeking Notes record changed by edit.'");
 }
 
-bool sameIgnoringCase(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// The first entry equal to text (letter case ignored), by a scan over the entries.
-int findEntry(const ui::ComboBox& box, const QString& text) {
-    for (int i = 0; i < box.count(); ++i)
-        if (vdb::textEquals(box.itemText(i), text))
-            return i;
-    return -1;
-}
-
 } // namespace
 
 frmNotes::frmNotes(QWidget* parent) : ui::ModalDialog(parent) {
@@ -119,24 +107,26 @@ frmNotes::frmNotes(QWidget* parent) : ui::ModalDialog(parent) {
     txtName->setLocked(true);
     txtName->setStyleSheet(QStringLiteral("background-color: #C0C0C0;"));
 
+    m_notes.attach(
+        this, cmbNoteTitles, txtNotes, {btnFirst, btnPrev, btnNext, btnLast},
+        {.ownerShown = [this] { return !txtName->text().isEmpty(); },
+         .loading = [this] { return m_bLoading; },
+         .load = [this] { return LoadNote(); },
+         .titleSize = [this] { return NotesTable(m_kind).fieldSize(QStringLiteral("Title")); },
+         .toNotes = {}},
+        {.selectTextOnFocus = false,
+         .findTypedTitle = true,
+         .printOnNew = true,
+         .caseIsAChange = false});
     connect(cmbNoteTitles, &ui::ComboBox::click, this, &frmNotes::onTitleClick);
-    connect(cmbNoteTitles, &ui::ComboBox::keyDown, this, &frmNotes::onTitleKeyDown);
     connect(cmbNoteTitles, &ui::ComboBox::keyPress, this, &frmNotes::onTitleKeyPress);
     cmbNoteTitles->setPasteRule(TextPasteRule(
         kNameRefusedCharacters,
         [this] { return NotesTable(m_kind).fieldSize(QStringLiteral("Title")); },
         [this] { return !txtName->text().isEmpty(); }));
-    connect(cmbNoteTitles, &ui::ComboBox::change, this, &frmNotes::onTitleChange);
-    connect(cmbNoteTitles, &ui::ComboBox::gotFocus, this, &frmNotes::onTitleGotFocus);
-    connect(cmbNoteTitles, &ui::ComboBox::lostFocus, this, &frmNotes::onTitleLostFocus);
-    connect(txtNotes, &ui::TextBox::gotFocus, this, [this] {
-        sh().setStatusText(QString());
-        m_sTextAtFocus = txtNotes->text();
-    });
-    connect(txtNotes, &ui::TextBox::keyDown, this, &frmNotes::onNotesKeyDown);
-    connect(txtNotes, &ui::TextBox::keyPress, this, &frmNotes::onNotesKeyPress);
-    txtNotes->setPasteRule(
-        TextPasteRule(QString(), {}, [this] { return m_iEditorState != EditorState::Browse; }));
+    connect(cmbNoteTitles, &ui::ComboBox::gotFocus, this, [] { sh().setStatusText(QString()); });
+    connect(cmbNoteTitles, &ui::ComboBox::lostFocus, this, [this] { m_notes.titleLeft(); });
+    connect(txtNotes, &ui::TextBox::gotFocus, this, [] { sh().setStatusText(QString()); });
     connect(txtName, &ui::TextBox::keyDown, this, [](int& keyCode, int) {
         if (keyCode == ui::vbKeyDelete) {
             keyCode = 0;
@@ -147,10 +137,6 @@ frmNotes::frmNotes(QWidget* parent) : ui::ModalDialog(parent) {
         keyAscii = 0;
         sh().beep();
     });
-    connect(btnFirst, &QAbstractButton::clicked, this, &frmNotes::onFirst);
-    connect(btnPrev, &QAbstractButton::clicked, this, &frmNotes::onPrev);
-    connect(btnNext, &QAbstractButton::clicked, this, &frmNotes::onNext);
-    connect(btnLast, &QAbstractButton::clicked, this, &frmNotes::onLast);
     connect(btnNew, &QAbstractButton::clicked, this, &frmNotes::onNew);
     connect(btnEdit, &QAbstractButton::clicked, this, &frmNotes::onEdit);
     connect(btnSave, &QAbstractButton::clicked, this, [this] {
@@ -228,42 +214,25 @@ bool frmNotes::LoadNote() {
         return false;
     }
     txtNotes->setText(found ? text : QString());
-    btnDelete->setEnabled(found);
-    btnEdit->setEnabled(found);
-    btnPrint->setEnabled(found);
-    if (found) {
-        m_sSavedTitle = cmbNoteTitles->text();
-        m_sSavedText = txtNotes->text();
-    }
+    m_notes.remember(found, m_buttons);
+    showButtons();
     return found;
 }
 
-// The dialog has no default button; Edit, Delete and Print follow the title shown.
-void frmNotes::setState(EditorState state) {
-    using B = ButtonIs;
-    m_iEditorState = state;
-    SetStateButtons(
-        StateButtons{btnNew, btnEdit, btnSave, btnCancel, btnDelete, btnClose},
-        {
-            {EditorState::Browse, B::On, B::Kept, B::Off, B::Off, B::Kept, DefaultButton::None},
-            {EditorState::Edit, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::None},
-            {EditorState::New, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::None},
-        },
-        state);
+// The dialog has no default button; Close is always on.
+void frmNotes::showButtons() {
+    btnNew->setEnabled(m_buttons.New);
+    btnEdit->setEnabled(m_buttons.Edit);
+    btnSave->setEnabled(m_buttons.Save);
+    btnCancel->setEnabled(m_buttons.Cancel);
+    btnDelete->setEnabled(m_buttons.Delete);
+    btnPrint->setEnabled(m_buttons.Print);
+    btnClose->setEnabled(true);
 }
 
 void frmNotes::SetNotesIdleState() {
-    setState(EditorState::Browse);
-    const bool titled = !cmbNoteTitles->text().isEmpty();
-    btnEdit->setEnabled(titled);
-    btnDelete->setEnabled(titled);
-    btnPrint->setEnabled(titled);
-}
-
-void frmNotes::setTitleQuietly(const QString& title) {
-    m_bSuppressPick = true;
-    cmbNoteTitles->setText(title);
-    m_bSuppressPick = false;
+    m_notes.endEdit(m_buttons, true);
+    showButtons();
 }
 
 // ---- the title list -------------------------------------------------------------------
@@ -272,163 +241,35 @@ void frmNotes::onTitleClick() {
     sh().setStatusText(QString());
     if (m_bSuppressPick)
         return;
-    if (m_iEditorState != EditorState::Browse) {
-        setTitleQuietly(m_sTitleAtFocus);
-        sh().beep();
-        sh().setStatusText(QStringLiteral("Complete Notes changes before changing Title"));
-        return;
-    }
-    txtNotes->setText(QString());
-    if (!LoadNote())
-        stopBox(QStringLiteral("Serious problems. ") + g_sLF +
-                    QStringLiteral("Did not find Note when we should have!"),
-                QString());
-    m_sSavedText = txtNotes->text();
-}
-
-void frmNotes::onTitleKeyDown(int& keyCode, int) {
-    m_titleTypeAhead.keyDown(*cmbNoteTitles);
-    if (keyCode == ui::vbKeyDelete)
-        m_bTitleTyped = false;
+    m_notes.titlePicked(QString());
 }
 
 void frmNotes::onTitleKeyPress(int& keyAscii) {
-    sh().setStatusText(QString());
-    if (txtName->text().isEmpty()) {
-        keyAscii = 0;
-        sh().beep();
-        return;
-    }
-    NameBoxRule rule;
-    try {
-        rule.definedSize = NotesTable(m_kind).fieldSize(QStringLiteral("Title"));
-    } catch (const std::exception& e) {
-        ShowErrorBox(e);
-        keyAscii = 0;
-        sh().beep();
-        return;
-    }
-    if (NameBoxKeyPress(*cmbNoteTitles, m_titleTypeAhead, rule, keyAscii, m_sTitleAtFocus,
-                        [this](const QString& t) { setTitleQuietly(t); }) == NameBoxAction::Enter) {
+    if (m_notes.titleKeyPress(keyAscii, !txtName->text().isEmpty(), false) ==
+        NameBoxAction::Enter) {
         if (m_iEditorState == EditorState::Browse)
             LoadNote();
         keyAscii = 0;
     }
 }
 
-void frmNotes::onTitleChange() {
-    if (!m_bLoading && !txtName->text().isEmpty())
-        m_bTitleTyped = true;
-    m_titleTypeAhead.change(*cmbNoteTitles);
-}
-
-void frmNotes::onTitleGotFocus() {
-    sh().setStatusText(QString());
-    m_sTitleAtFocus = cmbNoteTitles->text();
-}
-
-void frmNotes::onTitleLostFocus() {
-    if (m_bTitleTyped && m_iEditorState == EditorState::Browse)
-        LoadNote();
-    m_sTitleAtFocus = cmbNoteTitles->text();
-    m_bTitleTyped = false;
-}
-
-// ---- the note box ---------------------------------------------------------------------
-
-void frmNotes::onNotesKeyDown(int& keyCode, int) {
-    if (m_iEditorState == EditorState::Browse && keyCode == ui::vbKeyDelete) {
-        keyCode = 0;
-        sh().beep();
-    }
-}
-
-void frmNotes::onNotesKeyPress(int& keyAscii) {
-    if (m_iEditorState == EditorState::Browse) {
-        keyAscii = 0;
-        sh().beep();
-        return;
-    }
-    if (keyAscii == ui::vbKeyEscape) {
-        txtNotes->setText(m_sTextAtFocus);
-        keyAscii = 0;
-    } else if (keyAscii == ui::vbKeyReturn) {
-        txtNotes->setSelText(QString());
-    }
-}
-
-// ---- navigation -----------------------------------------------------------------------
-
-int frmNotes::currentTitleIndex() const {
-    int index = cmbNoteTitles->listIndex();
-    if (index < 0 && !cmbNoteTitles->text().isEmpty())
-        index = FindInSortedEntries(
-            cmbNoteTitles->count(), [this](int i) { return cmbNoteTitles->itemText(i); },
-            cmbNoteTitles->text(), SEARCH_EXACT);
-    return index;
-}
-
-void frmNotes::selectTitle(int index) {
-    cmbNoteTitles->setListIndex(index); // acts as a pick from the list
-}
-
-void frmNotes::onFirst() {
-    if (cmbNoteTitles->count() == 0)
-        sh().beep();
-    else
-        selectTitle(0);
-}
-
-void frmNotes::onLast() {
-    if (cmbNoteTitles->count() == 0)
-        sh().beep();
-    else
-        selectTitle(cmbNoteTitles->count() - 1);
-}
-
-void frmNotes::onPrev() {
-    const int index = cmbNoteTitles->count() == 0 ? -1 : currentTitleIndex();
-    if (index <= 0)
-        sh().beep();
-    else
-        selectTitle(index - 1);
-}
-
-void frmNotes::onNext() {
-    const int last = cmbNoteTitles->count() - 1;
-    if (last >= 0 && cmbNoteTitles->listIndex() < last) {
-        const int index = currentTitleIndex();
-        if (index + 1 <= last) {
-            selectTitle(index + 1);
-            return;
-        }
-    }
-    sh().beep();
-}
-
 // ---- commands -------------------------------------------------------------------------
 
 void frmNotes::onNew() {
     sh().setStatusText(QString());
-    m_iEditorState = EditorState::New;
-    setTitleQuietly(QString());
-    txtNotes->setText(QString());
-    cmbNoteTitles->setFocus();
-    setState(EditorState::New);
-    btnPrint->setEnabled(true);
+    m_notes.beginNew(m_buttons);
+    showButtons();
 }
 
 void frmNotes::onEdit() {
     sh().setStatusText(QString());
-    m_iEditorState = EditorState::Edit;
-    txtNotes->setFocus();
-    setState(EditorState::Edit);
+    m_notes.beginEdit(m_buttons);
+    showButtons();
 }
 
 void frmNotes::onCancel() {
     sh().beep();
-    setTitleQuietly(m_sSavedTitle);
-    txtNotes->setText(m_sSavedText);
+    m_notes.cancel();
     SetNotesIdleState();
     sh().setStatusText(QStringLiteral("Note changes cancelled"));
 }
@@ -443,70 +284,54 @@ void frmNotes::onPrint() {
 
 bool frmNotes::SavePersonNote() {
     sh().setStatusText(QString());
-    sh().setBusy(true);
-    const QString title = cmbNoteTitles->text();
+    platform::BusyPointer busy;
+    switch (m_notes.blank()) {
+    case NoteBlank::Title:
+        busy.release();
+        m_notes.refuseSave(QStringLiteral("Notes Title cannot be spaces!"), false,
+                           NoteBlank::Title);
+        return false;
+    case NoteBlank::Text:
+        busy.release();
+        m_notes.refuseSave(QStringLiteral("Notes cannot be spaces!"), false, NoteBlank::Text);
+        return false;
+    case NoteBlank::None:
+        break;
+    }
+    const QString title = m_notes.title();
     const QString text = txtNotes->text();
-    if (title.trimmed().isEmpty()) {
-        sh().setBusy(false);
-        stopBox(QStringLiteral("Notes Title cannot be spaces!"));
-        cmbNoteTitles->setFocus();
-        return false;
-    }
-    if (text.trimmed().isEmpty()) {
-        sh().setBusy(false);
-        stopBox(QStringLiteral("Notes cannot be spaces!"));
-        txtNotes->setFocus();
-        return false;
-    }
-    const QString stored = title.trimmed();
     try {
         if (m_iEditorState == EditorState::New) {
             AddPersonNote(m_kind, txtName->text(), title, text);
-            cmbNoteTitles->addItem(stored);
         } else if (m_iEditorState == EditorState::Edit) {
-            if (sameIgnoringCase(title, m_sSavedTitle) && sameIgnoringCase(text, m_sSavedText)) {
+            if (!m_notes.changed()) {
                 sh().beep();
                 sh().setStatusText(QStringLiteral("No changes to save"));
-                sh().setBusy(false);
                 return false;
             }
-            if (!RewritePersonNote(m_kind, txtName->text(), m_sSavedTitle, title, text)) {
-                sh().setBusy(false);
+            if (!RewritePersonNote(m_kind, txtName->text(), m_notes.savedTitle(), title, text)) {
+                busy.release();
                 stopBox(noMatchOnEditText());
                 return false;
             }
-            if (!sameIgnoringCase(stored, m_sSavedTitle)) {
-                const int old = findEntry(*cmbNoteTitles, m_sSavedTitle);
-                m_bSuppressPick = true;
-                if (old >= 0)
-                    cmbNoteTitles->removeItem(old);
-                cmbNoteTitles->addItem(stored);
-                m_bSuppressPick = false;
-            }
         } else {
-            sh().setBusy(false);
             return false;
         }
     } catch (const std::exception& e) {
+        busy.release();
         ShowErrorBox(e);
-        sh().setBusy(false);
         return false;
     }
-    // The box, the list and the saved title hold the title as it was stored, so a later
-    // edit or delete seeks the row by its own key.
-    setTitleQuietly(stored);
-    m_sSavedTitle = stored;
-    m_sSavedText = txtNotes->text();
+    m_notes.saved(title);
     sh().beep();
     sh().setStatusText(QStringLiteral("Notes changes saved"));
     SetNotesIdleState();
-    sh().setBusy(false);
     return true;
 }
 
 void frmNotes::DeletePersonNote() {
     try {
-        if (!::DeletePersonNote(m_kind, txtName->text(), m_sSavedTitle)) {
+        if (!::DeletePersonNote(m_kind, txtName->text(), m_notes.savedTitle())) {
             stopBox(noMatchOnEditText());
             return;
         }
@@ -514,33 +339,16 @@ void frmNotes::DeletePersonNote() {
         ShowErrorBox(e);
         return;
     }
-    const QString kept = cmbNoteTitles->text();
-    m_bSuppressPick = true;
-    const int index = findEntry(*cmbNoteTitles, kept);
-    if (index >= 0) {
-        cmbNoteTitles->setListIndex(index);
-        cmbNoteTitles->removeItem(index);
-    }
-    cmbNoteTitles->setText(QString());
-    txtNotes->setText(QString());
-    m_bSuppressPick = false;
-    // The deleted note is nothing Cancel can put back.
-    m_sSavedTitle.clear();
-    m_sSavedText.clear();
-    btnEdit->setEnabled(false);
-    btnDelete->setEnabled(false);
-    btnPrint->setEnabled(false);
+    m_notes.deleted(cmbNoteTitles->text(), m_buttons);
+    showButtons();
     sh().beep();
     sh().setStatusText(QStringLiteral("Notes deleted"));
 }
 
 bool frmNotes::ConfirmSavePersonNote() {
-    const QString title = cmbNoteTitles->text();
-    const QString text = txtNotes->text();
-    const bool ask =
-        (m_iEditorState == EditorState::New && !title.isEmpty() && !text.isEmpty()) ||
-        (m_iEditorState == EditorState::Edit &&
-         (!sameIgnoringCase(title, m_sSavedTitle) || !sameIgnoringCase(text, m_sSavedText)));
+    const bool ask = (m_iEditorState == EditorState::New && !cmbNoteTitles->text().isEmpty() &&
+                      !txtNotes->text().isEmpty()) ||
+                     (m_iEditorState == EditorState::Edit && m_notes.changed());
     return AskSaveBeforeClose(ask, QStringLiteral("Do you want to save changes?"), [this] {
         sh().setStatusText(QString());
         return SavePersonNote(); // a refused or failed save keeps the note on screen

@@ -7,8 +7,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "core/ComboSearch.h"
 #include "core/EditorStates.h"
+#include "core/TitledNotes.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Frame.h"
@@ -25,7 +25,7 @@ public:
     EditorState editorState() const { return m_iEditorState; }
     NotesOwnerKind kind() const { return m_kind; }
     int helpTopic() const { return m_helpTopic; }
-    QString savedTitle() const { return m_sSavedTitle; }
+    QString savedTitle() const { return m_notes.savedTitle(); }
 
     void LoadPersonNoteTitles();
     bool LoadNote();
@@ -58,22 +58,10 @@ private:
     bool SavePersonNote();   // SaveComposerNote / SaveArtistNote by kind; true when written
     void DeletePersonNote(); // DeleteComposerNote / DeleteArtistNote by kind
     void placeDialog();
-    void setTitleQuietly(const QString& title);
-    int currentTitleIndex() const;
-    void selectTitle(int index);
+    void showButtons(); // the buttons as m_buttons says; Close stays on
 
     void onTitleClick();
-    void onTitleKeyDown(int& keyCode, int shift);
     void onTitleKeyPress(int& keyAscii);
-    void onTitleChange();
-    void onTitleGotFocus();
-    void onTitleLostFocus();
-    void onNotesKeyDown(int& keyCode, int shift);
-    void onNotesKeyPress(int& keyAscii);
-    void onFirst();
-    void onPrev();
-    void onNext();
-    void onLast();
     void onNew();
     void onEdit();
     void onCancel();
@@ -82,15 +70,10 @@ private:
     NotesOwnerKind m_kind = NotesOwnerKind::Artist;
     int m_helpTopic = 0;
     int16_t m_iWindowIndex = 0;
-    void setState(EditorState state);
 
-    EditorState m_iEditorState = EditorState::Browse;
-    QString m_sSavedTitle;
-    QString m_sSavedText;
-    QString m_sTitleAtFocus;
-    QString m_sTextAtFocus;
-    ComboTypeAhead m_titleTypeAhead;
-    bool m_bTitleTyped = false;
+    EditorStateField m_iEditorState;
+    TitledNotes m_notes{m_iEditorState};
+    NoteButtonFlags m_buttons;
     bool m_bLoading = false;
     bool m_bSuppressPick = false;
 };
