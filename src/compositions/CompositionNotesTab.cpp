@@ -1,7 +1,7 @@
 // The Notes tab of both composition windows: the titled notes of the shown work, picked by
 // title from a sorted type-ahead list, stepped through with the arrows, entered, edited,
-// retitled, deleted and printed. The tab keeps its own state (view 0, edit 1, new 2) beside
-// the work's; the work's Save and the close questions save a pending note through
+// retitled, deleted and printed, through the shared TitledNotes. The tab keeps its own state
+// beside the work's; the work's Save and the close questions save a pending note through
 // ConfirmSaveNote and SaveWorkNote.
 
 #include "compositions/CompositionWindow.h"
@@ -32,59 +32,37 @@ int noteTitleSize() {
     return g_tblWorkNotes.fieldSize(QStringLiteral("Title"));
 }
 
-// The first entry equal to the text, letter case ignored; -1 when none.
-int findTitleEntry(const ui::ComboBox& box, const QString& text) {
-    for (int i = 0; i < box.count(); ++i)
-        if (vdb::textEquals(box.itemText(i), text))
-            return i;
-    return -1;
-}
-
 } // namespace
 
 void CompositionWindow::connectNoteHandlers() {
     // The boxes were closed until the notes came; they follow the tab's state now.
     cmbNoteTitles->setEnabled(true);
     txtNotes->setEnabled(true);
-    connect(cmbNoteTitles, &ui::ComboBox::gotFocus, this, [this] {
-        if (isSingle())
-            clearStatus();
-        m_sNoteTitleOnFocus = cmbNoteTitles->text();
-    });
-    connect(cmbNoteTitles, &ui::ComboBox::keyDown, this, [this](int& keyCode, int) {
-        m_noteTypeAhead.keyDown(*cmbNoteTitles);
-        if (keyCode == ui::vbKeyDelete)
-            m_bNoteTitleTyped = 0;
-    });
+    m_notes.attach(this, cmbNoteTitles, txtNotes,
+                   {btnNotesFirst, btnNotesPrev, btnNotesNext, btnNotesLast},
+                   {.ownerShown = [this] { return !composerText().isEmpty(); },
+                    .loading = [this] { return m_bLoading != 0; },
+                    .load = [this] { return LoadWorkNote(); },
+                    .titleSize = noteTitleSize,
+                    .toNotes = [this] { tabWork->setTab(kNotesTab); }},
+                   {.selectTextOnFocus = true, .findTypedTitle = !isSingle(), .printOnNew = true});
+    if (isSingle()) {
+        connect(cmbNoteTitles, &ui::ComboBox::gotFocus, this, [this] { clearStatus(); });
+        connect(txtNotes, &ui::TextBox::gotFocus, this, [this] { clearStatus(); });
+    }
     connect(cmbNoteTitles, &ui::ComboBox::keyPress, this, &CompositionWindow::noteTitleKeyPress);
-    connect(cmbNoteTitles, &ui::ComboBox::change, this, [this] {
-        if (!m_bLoading && !composerText().isEmpty())
-            m_bNoteTitleTyped = -1;
-        m_noteTypeAhead.change(*cmbNoteTitles);
-    });
     connect(cmbNoteTitles, &ui::ComboBox::click, this, &CompositionWindow::noteTitleClick);
-    connect(cmbNoteTitles, &ui::ComboBox::lostFocus, this, &CompositionWindow::noteTitleLostFocus);
+    connect(cmbNoteTitles, &ui::ComboBox::lostFocus, this, [this] {
+        m_notes.titleLeft();
+        EnableNotesTab(-1);
+    });
     cmbNoteTitles->setPasteRule(TextPasteRule(
         kNameRefusedCharacters, [] { return noteTitleSize(); },
         [this] { return !txtNotesComposer->text().isEmpty() && !txtNotesWork->text().isEmpty(); }));
-
-    connect(txtNotes, &ui::TextBox::gotFocus, this, [this] {
-        if (isSingle())
-            clearStatus();
-        m_sNoteTextOnFocus = txtNotes->text();
-        txtNotes->selectAllText();
-    });
-    connect(txtNotes, &ui::TextBox::keyPress, this, &CompositionWindow::notesKeyPress);
-    // The Delete key would remove text the view state shows read-only; both windows refuse it.
-    connect(txtNotes, &ui::TextBox::keyDown, this, [this](int& keyCode, int) {
-        if (m_iNoteState == 0 && keyCode == ui::vbKeyDelete) {
-            keyCode = 0;
-            beep();
-        }
-    });
-    txtNotes->setPasteRule(TextPasteRule(QString(), {}, [this] { return m_iNoteState != 0; }));
-    if (isSingle())
+    if (isSingle()) {
+        connect(txtNotes, &ui::TextBox::keyPress, this, [this](int&) { clearStatus(); });
         connect(txtNotes, &ui::TextBox::click, this, [this] { clearStatus(); });
+    }
 
     connect(btnNotesNew, &QPushButton::clicked, this, &CompositionWindow::btnNotesNew_Click);
     connect(btnNotesEdit, &QPushButton::clicked, this, &CompositionWindow::btnNotesEdit_Click);
@@ -92,10 +70,6 @@ void CompositionWindow::connectNoteHandlers() {
     connect(btnNotesSave, &QPushButton::clicked, this, &CompositionWindow::SaveWorkNote);
     connect(btnNotesDelete, &QPushButton::clicked, this, &CompositionWindow::DeleteWorkNote);
     connect(btnNotesPrint, &QPushButton::clicked, this, &CompositionWindow::PrintWorkNote);
-    connect(btnNotesFirst, &QAbstractButton::clicked, this, &CompositionWindow::notesFirst);
-    connect(btnNotesPrev, &QAbstractButton::clicked, this, &CompositionWindow::notesPrev);
-    connect(btnNotesNext, &QAbstractButton::clicked, this, &CompositionWindow::notesNext);
-    connect(btnNotesLast, &QAbstractButton::clicked, this, &CompositionWindow::notesLast);
 }
 
 // ---- loading and showing ----------------------------------------------------------------
@@ -121,7 +95,7 @@ void CompositionWindow::showFirstNote() {
     for (QWidget* b : {btnNotesFirst, btnNotesPrev, btnNotesNext, btnNotesLast})
         b->setEnabled(notes);
     if (notes)
-        notesFirst(); // the First arrow's Click: shows the first note
+        m_notes.first(); // the First arrow's Click: shows the first note
 }
 
 bool CompositionWindow::LoadWorkNote() {
@@ -130,9 +104,7 @@ bool CompositionWindow::LoadWorkNote() {
         QString text;
         const bool found = FindWorkNote(m_sComposer, m_sTitle, cmbNoteTitles->text(), &text);
         txtNotes->setText(found ? text : QString());
-        NoteTabFlags.Edit = NoteTabFlags.Delete = NoteTabFlags.Print = found;
-        m_sSavedNoteTitle = found ? cmbNoteTitles->text() : QString();
-        m_sSavedNoteText = found ? txtNotes->text() : QString();
+        m_notes.remember(found, NoteTabFlags);
         return found;
     } catch (const std::exception& e) {
         ShowErrorBox(e);
@@ -141,33 +113,23 @@ bool CompositionWindow::LoadWorkNote() {
 }
 
 void CompositionWindow::EndNoteEdit() {
-    const bool titled = !cmbNoteTitles->text().isEmpty();
-    NoteTabFlags.Edit = NoteTabFlags.Delete = NoteTabFlags.Print = titled;
-    NoteTabFlags.New = !txtNotesWork->text().isEmpty();
-    NoteTabFlags.Save = NoteTabFlags.Cancel = false;
-    m_iNoteState = 0;
+    m_notes.endEdit(NoteTabFlags, !txtNotesWork->text().isEmpty());
 }
 
 bool CompositionWindow::noteChanged() const {
-    return WorkNoteChanged(cmbNoteTitles->text(), txtNotes->text(), m_sSavedNoteTitle,
-                           m_sSavedNoteText);
+    return m_notes.changed();
 }
 
 // ---- the title box ------------------------------------------------------------------------
 
 void CompositionWindow::noteTitleKeyPress(int& keyAscii) {
-    clearStatus();
-    if (txtNotesComposer->text().isEmpty() || txtNotesWork->text().isEmpty()) {
-        keyAscii = 0;
-        beep();
-        return;
-    }
     const QString text = cmbNoteTitles->text();
-    if (comboNameKey(*cmbNoteTitles, m_noteTypeAhead, m_sNoteTitleOnFocus, g_tblWorkNotes,
-                     QStringLiteral("Title"), keyAscii,
-                     m_iNoteState == 0) == NameBoxAction::Enter) {
+    const bool browsing = m_iNoteState == EditorState::Browse;
+    if (m_notes.titleKeyPress(
+            keyAscii, !txtNotesComposer->text().isEmpty() && !txtNotesWork->text().isEmpty(),
+            browsing) == NameBoxAction::Enter) {
         keyAscii = 0;
-        if (m_iNoteState == 0) {
+        if (browsing) {
             LoadWorkNote();
             EnableNotesTab(-1);
             return;
@@ -182,50 +144,10 @@ void CompositionWindow::noteTitleKeyPress(int& keyAscii) {
 
 void CompositionWindow::noteTitleClick() {
     clearStatus();
-    if (m_bFilling)
+    if (m_bFilling || !m_notes.titlePicked(QString()))
         return;
-    if (m_iNoteState == 1 || m_iNoteState == 2) {
-        setFilling([this] { cmbNoteTitles->setText(m_sNoteTitleOnFocus); });
-        beep();
-        status(QStringLiteral("Complete Notes changes before changing Title"));
-        return;
-    }
-    txtNotes->setText(QString());
-    if (!LoadWorkNote())
-        ShowMessage(QStringLiteral("Serious problems. ") + g_sLF +
-                        QStringLiteral("Did not find Note when we should have!"),
-                    vbOKOnly, vbCritical, QString());
     EndNoteEdit();
     EnableNotesTab(-1);
-}
-
-void CompositionWindow::noteTitleLostFocus() {
-    if (m_bNoteTitleTyped && m_iNoteState == 0)
-        LoadWorkNote();
-    m_sNoteTitleOnFocus = cmbNoteTitles->text();
-    m_bNoteTitleTyped = 0;
-    EnableNotesTab(-1);
-}
-
-// ---- the notes box ------------------------------------------------------------------------
-
-void CompositionWindow::notesKeyPress(int& keyAscii) {
-    if (isSingle())
-        clearStatus();
-    if (m_iNoteState == 0) {
-        keyAscii = 0;
-        beep();
-        return;
-    }
-    if (keyAscii == ui::vbKeyBack)
-        return;
-    if (keyAscii == ui::vbKeyEscape) {
-        keyAscii = 0;
-        txtNotes->setText(m_sNoteTextOnFocus);
-        return;
-    }
-    if (keyAscii == ui::vbKeyReturn)
-        txtNotes->setSelText(QString());
 }
 
 // ---- the buttons ----------------------------------------------------------------------------
@@ -233,24 +155,14 @@ void CompositionWindow::notesKeyPress(int& keyAscii) {
 void CompositionWindow::btnNotesNew_Click() {
     if (!isSingle())
         clearStatus();
-    m_iNoteState = 2;
-    setFilling([this] { cmbNoteTitles->setText(QString()); });
-    txtNotes->setText(QString());
-    tabWork->setTab(kNotesTab);
-    cmbNoteTitles->setFocus();
-    NoteTabFlags.New = NoteTabFlags.Edit = NoteTabFlags.Delete = false;
-    NoteTabFlags.Save = NoteTabFlags.Cancel = NoteTabFlags.Print = true;
+    m_notes.beginNew(NoteTabFlags);
     EnableNotesTab(-1);
 }
 
 void CompositionWindow::btnNotesEdit_Click() {
     if (!isSingle())
         clearStatus();
-    m_iNoteState = 1;
-    tabWork->setTab(kNotesTab);
-    txtNotes->setFocus();
-    NoteTabFlags.New = NoteTabFlags.Edit = NoteTabFlags.Delete = false;
-    NoteTabFlags.Cancel = true;
+    m_notes.beginEdit(NoteTabFlags);
     // While the work's title is being changed the work's Save saves the note, under the key
     // the header save commits.
     NoteTabFlags.Save = vdb::textEquals(titleText(), m_sTitle);
@@ -259,53 +171,10 @@ void CompositionWindow::btnNotesEdit_Click() {
 
 void CompositionWindow::btnNotesCancel_Click() {
     beep();
-    setFilling([this] { cmbNoteTitles->setText(m_sSavedNoteTitle); });
-    txtNotes->setText(m_sSavedNoteText);
+    m_notes.cancel();
     EndNoteEdit();
     EnableNotesTab(-1);
     status(QStringLiteral("Note changes cancelled"));
-}
-
-int CompositionWindow::noteTitlePosition() const {
-    int pos = cmbNoteTitles->listIndex();
-    if (!isSingle() && pos < 0 && !cmbNoteTitles->text().isEmpty())
-        pos = FindInSortedCombo(*cmbNoteTitles, cmbNoteTitles->text(), SEARCH_EXACT);
-    return pos;
-}
-
-void CompositionWindow::notesFirst() {
-    if (cmbNoteTitles->count() == 0)
-        beep();
-    else
-        cmbNoteTitles->setListIndex(0); // runs the box's Click
-}
-
-void CompositionWindow::notesLast() {
-    if (cmbNoteTitles->count() == 0)
-        beep();
-    else
-        cmbNoteTitles->setListIndex(cmbNoteTitles->count() - 1);
-}
-
-void CompositionWindow::notesPrev() {
-    const int pos = cmbNoteTitles->count() == 0 ? -1 : noteTitlePosition();
-    if (pos <= 0)
-        beep();
-    else
-        cmbNoteTitles->setListIndex(pos - 1);
-}
-
-void CompositionWindow::notesNext() {
-    const int count = cmbNoteTitles->count();
-    if (count == 0 || cmbNoteTitles->listIndex() >= count - 1) {
-        beep();
-        return;
-    }
-    const int pos = noteTitlePosition();
-    if (pos <= count - 2)
-        cmbNoteTitles->setListIndex(pos + 1);
-    else
-        beep();
 }
 
 // ---- saving, deleting, printing ----------------------------------------------------------
@@ -324,29 +193,19 @@ void CompositionWindow::SaveWorkNote() {
     clearStatus();
     platform::BusyPointer busy;
     m_bSaveFailed = 0;
-    if (m_iNoteState != 1 && m_iNoteState != 2)
+    if (!m_iNoteState.editing())
         return;
-    switch (BlankWorkNote(cmbNoteTitles->text(), txtNotes->text())) {
-    case WorkNoteBlank::Title:
+    const NoteBlank blank = m_notes.blank();
+    if (blank != NoteBlank::None) {
         busy.release();
-        beep();
-        stopBox(QStringLiteral("Notes Title cannot be blank!"));
-        tabWork->setTab(kNotesTab);
-        cmbNoteTitles->setFocus();
+        m_notes.refuseSave(blank == NoteBlank::Title
+                               ? QStringLiteral("Notes Title cannot be blank!")
+                               : QStringLiteral("Notes cannot be blank!"),
+                           true, blank);
         m_bSaveFailed = -1;
         return;
-    case WorkNoteBlank::Text:
-        busy.release();
-        beep();
-        stopBox(QStringLiteral("Notes cannot be blank!"));
-        tabWork->setTab(kNotesTab);
-        txtNotes->setFocus();
-        m_bSaveFailed = -1;
-        return;
-    case WorkNoteBlank::None:
-        break;
     }
-    if (m_iNoteState == 1 && !noteChanged()) {
+    if (m_iNoteState == EditorState::Edit && !noteChanged()) {
         beep();
         status(QStringLiteral("No changes to save"));
         if (m_iWorkState == EditorState::Browse) {
@@ -355,52 +214,30 @@ void CompositionWindow::SaveWorkNote() {
         }
         return;
     }
-    // The row, the list and the remembered title all hold the title as stored (trimmed), so
-    // a later edit, delete or pick seeks the row by its own key.
-    const QString title = cmbNoteTitles->text().trimmed();
+    const QString title = m_notes.title();
     try {
-        if (m_iNoteState == 2) {
+        if (m_iNoteState == EditorState::New) {
             AddWorkNote(txtNotesComposer->text(), txtNotesWork->text(), title, txtNotes->text());
-            setFilling([&] {
-                cmbNoteTitles->addItem(title);
-                cmbNoteTitles->setText(title);
-            });
-            for (QWidget* b : {btnNotesFirst, btnNotesPrev, btnNotesNext, btnNotesLast})
-                b->setEnabled(true);
-        } else {
-            if (!RewriteWorkNote(m_sComposer, m_sTitle, m_sSavedNoteTitle, title,
-                                 txtNotes->text())) {
-                busy.release();
-                stopBox(noteMissingText());
-                m_bSaveFailed = -1;
-                return;
-            }
-            setFilling([&] {
-                if (title != m_sSavedNoteTitle) {
-                    const int old = findTitleEntry(*cmbNoteTitles, m_sSavedNoteTitle);
-                    if (old >= 0)
-                        cmbNoteTitles->removeItem(old);
-                    cmbNoteTitles->addItem(title);
-                }
-                cmbNoteTitles->setText(title);
-            });
+        } else if (!RewriteWorkNote(m_sComposer, m_sTitle, m_notes.savedTitle(), title,
+                                    txtNotes->text())) {
+            busy.release();
+            stopBox(noteMissingText());
+            m_bSaveFailed = -1;
+            return;
         }
     } catch (const std::exception& e) {
-        beep();
         if (ErrorNumberOf(e) == vdb::ErrDuplicateKey) {
-            stopBox(QStringLiteral("Duplicate key: Save not allowed. ") + g_sLF +
-                    QStringLiteral("Change Notes Title to a unique value."));
-            tabWork->setTab(kNotesTab);
-            cmbNoteTitles->setFocus();
+            m_notes.refuseSave(QStringLiteral("Duplicate key: Save not allowed. ") + g_sLF +
+                                   QStringLiteral("Change Notes Title to a unique value."),
+                               true, NoteBlank::Title);
         } else {
+            beep();
             ShowErrorBox(e);
         }
         failNoteSave();
         return;
     }
-    m_sSavedNoteTitle = title;
-    m_sSavedNoteText = txtNotes->text();
-    m_sNoteTitleOnFocus = title;
+    m_notes.saved(title);
     if (!m_bQuietSave)
         beep();
     status(QStringLiteral("Notes changes saved"));
@@ -409,53 +246,28 @@ void CompositionWindow::SaveWorkNote() {
 }
 
 bool CompositionWindow::ConfirmSaveNote(int16_t bAsk) {
-    if (!noteChanged())
-        return true;
     const QString question = QStringLiteral("Do you want to save changes to ") + composerText() +
                              QStringLiteral(" ") + titleText() + QStringLiteral("?");
-    const int answer =
-        bAsk == -1 ? ShowMessage(question, vbYesNoCancel, vbQuestion, QStringLiteral("Varneth"))
-                   : vbYes;
-    if (answer == vbYes) {
+    return m_notes.askSave(bAsk == -1, question, [this] {
         SaveWorkNote();
-        if (m_bSaveFailed == -1) {
-            g_sMsg.clear();
-            return false;
-        }
-        return true;
-    }
-    if (answer == vbCancel) {
-        tabWork->setTab(kNotesTab);
-        txtNotes->setFocus();
-        return false;
-    }
-    return true;
+        return m_bSaveFailed != -1;
+    });
 }
 
 void CompositionWindow::DeleteWorkNote() {
     if (!isSingle())
         clearStatus();
+    const QString kept = cmbNoteTitles->text();
     try {
-        const QString kept = cmbNoteTitles->text();
         if (!DeleteWorkNoteRow(m_sComposer, m_sTitle, kept)) {
             stopBox(noteMissingText());
             return;
         }
-        txtNotes->setText(QString());
-        setFilling([&] {
-            cmbNoteTitles->setText(QString());
-            const int index = findTitleEntry(*cmbNoteTitles, kept);
-            if (index >= 0) {
-                cmbNoteTitles->setListIndex(index);
-                cmbNoteTitles->removeItem(index);
-            }
-            cmbNoteTitles->setText(QString());
-        });
     } catch (const std::exception& e) {
         ShowErrorBox(e);
         return;
     }
-    NoteTabFlags.Edit = NoteTabFlags.Delete = NoteTabFlags.Print = false;
+    m_notes.deleted(kept, NoteTabFlags);
     beep();
     EnableNotesTab(-1);
     status(QStringLiteral("Notes deleted"));

@@ -16,6 +16,7 @@
 #include "core/EditorStates.h"
 #include "core/NameBoxKeys.h"
 #include "core/SharedState.h"
+#include "core/TitledNotes.h"
 #include "core/Years.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -35,9 +36,7 @@ struct WorkTabFlagSet {
 struct MvtTabFlagSet {
     bool Edit = false, Save = false, Cancel = false, Next = false, Insert = false, Delete = false;
 };
-struct NoteTabFlagSet {
-    bool New = false, Edit = false, Save = false, Delete = false, Cancel = false, Print = false;
-};
+using NoteTabFlagSet = NoteButtonFlags;
 
 class CompositionWindow : public ui::MdiForm {
     Q_OBJECT
@@ -79,9 +78,9 @@ public:
     void PrintComposition();
 
     // The Notes tab.
-    int16_t noteState() const { return m_iNoteState; }
-    QString savedNoteTitle() const { return m_sSavedNoteTitle; }
-    QString savedNoteText() const { return m_sSavedNoteText; }
+    EditorStateField noteState() const { return m_iNoteState; }
+    QString savedNoteTitle() const { return m_notes.savedTitle(); }
+    QString savedNoteText() const { return m_notes.savedText(); }
     bool saveFailed() const { return m_bSaveFailed != 0; }
     bool LoadWorkNote();
     void SaveWorkNote();
@@ -207,16 +206,9 @@ protected:
     void showFirstNote(); // ShowWork's last step: the arrows, and the first note shown
     void noteTitleKeyPress(int& keyAscii);
     void noteTitleClick();
-    void noteTitleLostFocus();
-    void notesKeyPress(int& keyAscii);
     void btnNotesNew_Click();
     void btnNotesEdit_Click();
     void btnNotesCancel_Click();
-    void notesFirst();
-    void notesLast();
-    void notesPrev();
-    void notesNext();
-    int noteTitlePosition() const;
     void failNoteSave();
 
     // The header's rules (both windows).
@@ -254,7 +246,7 @@ protected:
 
     EditorState m_iWorkState = EditorState::Browse;
     EditorState m_iMvtEdit = EditorState::Browse; // Edit while the outline is being edited
-    int16_t m_iNoteState = 0;
+    EditorStateField m_iNoteState;
     QString m_sComposer;
     QString m_sTitle;
     QString m_sGenre;
@@ -278,10 +270,5 @@ protected:
     ComboTypeAhead m_genreTypeAhead;
 
     // The Notes tab.
-    QString m_sSavedNoteTitle;
-    QString m_sSavedNoteText;
-    QString m_sNoteTitleOnFocus;
-    QString m_sNoteTextOnFocus;
-    int16_t m_bNoteTitleTyped = 0;
-    ComboTypeAhead m_noteTypeAhead;
+    TitledNotes m_notes{m_iNoteState};
 };

@@ -60,16 +60,3 @@ bool DeleteWorkNoteRow(const QString& composer, const QString& workTitle, const 
     g_tblWorkNotes.deleteRecord();
     return true;
 }
-
-bool WorkNoteChanged(const QString& title, const QString& text, const QString& savedTitle,
-                     const QString& savedText) {
-    return title != savedTitle || text != savedText;
-}
-
-WorkNoteBlank BlankWorkNote(const QString& title, const QString& text) {
-    if (title.trimmed().isEmpty())
-        return WorkNoteBlank::Title;
-    if (text.trimmed().isEmpty())
-        return WorkNoteBlank::Text;
-    return WorkNoteBlank::None;
-}

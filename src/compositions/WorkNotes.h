@@ -25,13 +25,3 @@ bool RewriteWorkNote(const QString& composer, const QString& workTitle, const QS
 
 // Deletes the row (composer, workTitle, title); false when it is not there.
 bool DeleteWorkNoteRow(const QString& composer, const QString& workTitle, const QString& title);
-
-// A note is free prose: a correction of letter case alone is a change worth saving, so the
-// texts on screen are compared exactly with those last loaded or saved.
-bool WorkNoteChanged(const QString& title, const QString& text, const QString& savedTitle,
-                     const QString& savedText);
-
-// Which of the two boxes refuses a save: the trimmed texts are tested, since a row is
-// written trimmed and a text of blanks alone would be stored empty.
-enum class WorkNoteBlank { None, Title, Text };
-WorkNoteBlank BlankWorkNote(const QString& title, const QString& text);

@@ -477,7 +477,7 @@ void frmTabWorks::titleKeyPress(int& keyAscii) {
     };
     if (m_iWorkState == EditorState::Browse && m_iMvtEdit == EditorState::Edit)
         return refuse(QStringLiteral("Complete Mvt changes before changing Title"));
-    if (m_iWorkState == EditorState::Browse && (m_iNoteState == 1 || m_iNoteState == 2))
+    if (m_iWorkState == EditorState::Browse && m_iNoteState.editing())
         return refuse(QStringLiteral("Cannot Notes changes before changing Title"));
     const bool browsing = m_iWorkState == EditorState::Browse;
     NameBoxRule rule;
@@ -520,7 +520,7 @@ void frmTabWorks::titleClick() {
         };
         if (m_iMvtEdit == EditorState::Edit && m_mvts.MovementsChanged())
             return refuse(QStringLiteral("Complete Mvt changes before changing Title"));
-        if (m_iNoteState == 1 || m_iNoteState == 2)
+        if (m_iNoteState.editing())
             return refuse(QStringLiteral("Complete Notes changes before changing Title"));
     }
     if (m_iWorkState != EditorState::New &&
@@ -589,7 +589,7 @@ void frmTabWorks::onNew() {
     m_sTitle = cmbTitles->text().trimmed();
     m_iWorkState = EditorState::New;
     m_iMvtEdit = EditorState::Browse;
-    m_iNoteState = 0;
+    m_iNoteState = EditorState::Browse;
     for (ui::TextBox* b : {txtMvtDesignator, txtMvtTitle1, txtMvtTitle2})
         b->setEnabled(false);
     ClearWorkFields();
@@ -616,8 +616,8 @@ void frmTabWorks::onEdit() {
     setWorkButtons(EditorState::Edit);
     setArrows(false);
     m_iWorkState = EditorState::Edit;
-    if (m_iNoteState == 0 && !cmbNoteTitles->text().isEmpty())
-        m_iNoteState = 1;
+    if (m_iNoteState == EditorState::Browse && !cmbNoteTitles->text().isEmpty())
+        m_iNoteState = EditorState::Edit;
     btnMvtEdit_Click(); // the movements are edited with the work
     tabWork->setTab(0);
     EnableWorkTab(-1);
@@ -688,8 +688,7 @@ void frmTabWorks::onSave() {
         movementsSaved = changed;
     }
     bool noteStep = false;
-    if (m_iWorkState == EditorState::Edit && (m_iNoteState == 1 || m_iNoteState == 2) &&
-        noteChanged()) {
+    if (m_iWorkState == EditorState::Edit && m_iNoteState.editing() && noteChanged()) {
         noteStep = true;
         if (!ConfirmSaveNote(0)) {
             ResetTabStates(-1, 0);
@@ -854,7 +853,7 @@ bool frmTabWorks::ConfirmCloseWork() {
                         ResetTabStates(0, 0);
                         return false;
                     }
-                    if ((m_iNoteState == 1 || m_iNoteState == 2) && !ConfirmSaveNote(0)) {
+                    if (m_iNoteState.editing() && !ConfirmSaveNote(0)) {
                         ResetTabStates(-1, 0);
                         return false;
                     }
@@ -875,7 +874,7 @@ bool frmTabWorks::ConfirmCloseWork() {
             }
             m_bQuietSave = m_bAskNote == 0 ? -1 : 0;
         }
-        if ((m_iNoteState == 1 || m_iNoteState == 2) && !ConfirmSaveNote(m_bAskNote)) {
+        if (m_iNoteState.editing() && !ConfirmSaveNote(m_bAskNote)) {
             ResetTabStates(-1, 0);
             return false;
         }

@@ -241,7 +241,7 @@ void frmTabWorksSingle::onSave() {
     const bool changed = m_mvts.MovementsChanged();
     if (!saveMovementsUnder(txtMvtComposer->text(), txtMvtTitle->text(), -1) || m_bSaveFailed == -1)
         return endRun();
-    if (m_iNoteState == 1 || m_iNoteState == 2) {
+    if (m_iNoteState.editing()) {
         SaveWorkNote(); // says "No changes to save" itself for an unchanged note
     } else if (!headerSaved && !changed) {
         beep();
@@ -296,7 +296,7 @@ bool frmTabWorksSingle::ConfirmCloseWork() {
                 m_bQuietSave = -1;
                 if (!SaveWorkHeader() || !ConfirmSaveMovements(0))
                     return false;
-                if ((m_iNoteState == 1 || m_iNoteState == 2) && !ConfirmSaveNote(0))
+                if (m_iNoteState.editing() && !ConfirmSaveNote(0))
                     return false;
                 return true;
             });
@@ -308,7 +308,7 @@ bool frmTabWorksSingle::ConfirmCloseWork() {
             return done();
         if (!ok)
             return false;
-        if ((m_iNoteState == 1 || m_iNoteState == 2) && !ConfirmSaveNote(m_bAskNote))
+        if (m_iNoteState.editing() && !ConfirmSaveNote(m_bAskNote))
             return false;
         return done();
     } catch (const std::exception& e) {
