@@ -1,6 +1,7 @@
 #include "recordings/RecordingNoteRows.h"
 
 #include "core/CatalogueTables.h"
+#include "core/TitledNotes.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ NoteRowWrite writeNote(const QString& title, const QString& text) {
 
 bool RecordingNoteChanged(const QString& savedTitle, const QString& savedText,
                           const QString& shownTitle, const QString& shownText) {
-    return shownTitle != savedTitle || shownText != savedText;
+    return NoteChanged(savedTitle, savedText, shownTitle, shownText);
 }
 
 bool FindRecordingNote(const RecordingKey& key, const QString& title, QString* text) {

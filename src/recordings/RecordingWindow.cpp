@@ -431,22 +431,22 @@ void RecordingWindow::connectCommonHandlers() {
     }
 
     // The notes: the title list, its box and the arrows.
-    connect(cmbNotesTitles, &ui::ComboBox::gotFocus, this,
-            [this] { m_sNoteTitleAtFocus = cmbNotesTitles->text(); });
-    connect(cmbNotesTitles, &ui::ComboBox::keyDown, this, [this](int& keyCode, int) {
-        clearStatus();
-        m_noteTitleTypeAhead.keyDown(*cmbNotesTitles);
-        if (keyCode == ui::vbKeyDelete)
-            m_bNoteTitleChanged = 0;
-    });
+    m_notes.attach(this, cmbNotesTitles, txtNotes,
+                   {btnNotesFirst, btnNotesPrev, btnNotesNext, btnNotesLast},
+                   {.ownerShown = [this] { return !m_sStoredLabel.isEmpty(); },
+                    .loading = [this] { return m_bLoading != 0; },
+                    .load = [this] { return LoadNoteText(); },
+                    .titleSize = notesTitleSize,
+                    .toNotes = [this] { tabRecordings->setTab(3); }}, // the Notes tab
+                   {.selectTextOnFocus = true, .findTypedTitle = true, .printOnNew = !isSingle()});
+    connect(cmbNotesTitles, &ui::ComboBox::keyDown, this, [this](int&, int) { clearStatus(); });
+    connect(txtNotes, &ui::TextBox::keyDown, this, [this](int&, int) { clearStatus(); });
     connect(cmbNotesTitles, &ui::ComboBox::keyPress, this, &RecordingWindow::noteTitleKeyPress);
-    connect(cmbNotesTitles, &ui::ComboBox::change, this, [this] {
-        if (!m_bLoading && !m_sStoredLabel.isEmpty())
-            m_bNoteTitleChanged = -1;
-        m_noteTitleTypeAhead.change(*cmbNotesTitles);
-    });
     connect(cmbNotesTitles, &ui::ComboBox::click, this, &RecordingWindow::noteTitleSelected);
-    connect(cmbNotesTitles, &ui::ComboBox::lostFocus, this, &RecordingWindow::noteTitleLostFocus);
+    connect(cmbNotesTitles, &ui::ComboBox::lostFocus, this, [this] {
+        m_notes.titleLeft();
+        applyTab(3, &RecordingWindow::EnableNotesTab);
+    });
     {
         const ui::PasteRule typed = TextPasteRule(kNameRefusedCharacters, notesTitleSize,
                                                   [this] { return !noteCopyBoxesEmpty(); });
@@ -455,7 +455,7 @@ void RecordingWindow::connectCommonHandlers() {
         cmbNotesTitles->setPasteRule([this, typed](const QString& pasted, const QString& result) {
             if (!typed(pasted, result))
                 return false;
-            if (m_iNoteState == 0 && !isNewRecording() &&
+            if (m_iNoteState == EditorState::Browse && !isNewRecording() &&
                 FindInSortedCombo(*cmbNotesTitles, result, SEARCH_PREFIX) < 0) {
                 beep();
                 return false;
@@ -463,60 +463,6 @@ void RecordingWindow::connectCommonHandlers() {
             return true;
         });
     }
-    connect(txtNotes, &ui::TextBox::gotFocus, this, [this] {
-        m_sNoteTextAtFocus = txtNotes->text();
-        txtNotes->selectAllText();
-    });
-    connect(txtNotes, &ui::TextBox::keyDown, this, [this](int& keyCode, int) {
-        clearStatus();
-        if (m_iNoteState == 0 && keyCode == ui::vbKeyDelete) {
-            keyCode = 0;
-            beep();
-        }
-    });
-    connect(txtNotes, &ui::TextBox::keyPress, this, [this](int& k) {
-        if (m_iNoteState == 0) {
-            k = 0;
-            beep();
-        } else if (k == ui::vbKeyEscape) {
-            k = 0;
-            txtNotes->setText(m_sNoteTextAtFocus);
-        } else if (k == ui::vbKeyReturn) {
-            txtNotes->setSelText(QString());
-        }
-    });
-    txtNotes->setPasteRule(TextPasteRule(QString(), {}, [this] { return m_iNoteState != 0; }));
-    connect(btnNotesFirst, &QAbstractButton::clicked, this, [this] {
-        if (cmbNotesTitles->count() == 0)
-            beep();
-        else
-            moveToNote(0);
-    });
-    connect(btnNotesLast, &QAbstractButton::clicked, this, [this] {
-        if (cmbNotesTitles->count() == 0)
-            beep();
-        else
-            moveToNote(cmbNotesTitles->count() - 1);
-    });
-    connect(btnNotesPrev, &QAbstractButton::clicked, this, [this] {
-        const int pos = currentNotePosition();
-        if (cmbNotesTitles->count() == 0 || pos <= 0)
-            beep();
-        else
-            moveToNote(pos - 1);
-    });
-    connect(btnNotesNext, &QAbstractButton::clicked, this, [this] {
-        const int count = cmbNotesTitles->count();
-        if (count == 0 || cmbNotesTitles->listIndex() == count - 1) {
-            beep();
-            return;
-        }
-        const int pos = currentNotePosition();
-        if (pos <= count - 2)
-            moveToNote(pos + 1);
-        else
-            beep();
-    });
     wireArtistCommands();
 }
 
@@ -1028,18 +974,11 @@ void RecordingWindow::LoadNoteTitleList() {
 bool RecordingWindow::LoadNoteText() {
     try {
         QString text;
-        if (showsRecording() && !isNewRecording() &&
-            FindRecordingNote(storedKey(), cmbNotesTitles->text(), &text)) {
-            txtNotes->setText(text);
-            NoteTabFlags.Edit = NoteTabFlags.Delete = NoteTabFlags.Print = true;
-            m_sSavedNoteTitle = cmbNotesTitles->text();
-            m_sSavedNoteText = txtNotes->text();
-            return true;
-        }
-        txtNotes->setText(QString());
-        NoteTabFlags.Edit = NoteTabFlags.Delete = NoteTabFlags.Print = false;
-        m_sSavedNoteTitle.clear();
-        m_sSavedNoteText.clear();
+        const bool found = showsRecording() && !isNewRecording() &&
+                           FindRecordingNote(storedKey(), cmbNotesTitles->text(), &text);
+        txtNotes->setText(found ? text : QString());
+        m_notes.remember(found, NoteTabFlags);
+        return found;
     } catch (const vdb::Error& e) {
         if (!(isSingle() && e.number() == vdb::ErrNoCurrentRecord))
             ShowErrorBox(e);
@@ -1050,11 +989,7 @@ bool RecordingWindow::LoadNoteText() {
 }
 
 void RecordingWindow::EndRecordingNoteEdit() {
-    const bool titled = !cmbNotesTitles->text().isEmpty();
-    NoteTabFlags.Edit = NoteTabFlags.Delete = NoteTabFlags.Print = titled;
-    NoteTabFlags.New = !txtNotesID->text().isEmpty();
-    NoteTabFlags.Save = NoteTabFlags.Cancel = false;
-    m_iNoteState = 0;
+    m_notes.endEdit(NoteTabFlags, !txtNotesID->text().isEmpty());
 }
 
 void RecordingWindow::showFirstNote() {
@@ -1071,67 +1006,21 @@ bool RecordingWindow::noteCopyBoxesEmpty() const {
 
 void RecordingWindow::noteTitleSelected() {
     clearStatus();
-    if (m_bNoteTitleClickGuard)
+    if (m_bNoteTitleClickGuard || !m_notes.titlePicked(g_oApp ? g_oApp->Title() : QString()))
         return;
-    if (m_iNoteState == 1 || m_iNoteState == 2) {
-        cmbNotesTitles->setText(m_sNoteTitleAtFocus);
-        beep();
-        status(QStringLiteral("Complete Notes changes before changing Title"));
-        return;
-    }
-    txtNotes->setText(QString());
-    if (!LoadNoteText())
-        ShowMessageLines({QStringLiteral("Serious problems. "),
-                          QStringLiteral("Did not find Note when we should have!")},
-                         vbOKOnly, vbCritical, g_oApp ? g_oApp->Title() : QString());
     EndRecordingNoteEdit();
-    m_sNoteTitleAtFocus = cmbNotesTitles->text();
     applyTab(3, &RecordingWindow::EnableNotesTab);
 }
 
 void RecordingWindow::noteTitleKeyPress(int& keyAscii) {
-    clearStatus();
-    auto refuse = [&] {
-        keyAscii = 0;
-        beep();
-    };
-    if (noteCopyBoxesEmpty())
-        return refuse();
-    NameBoxRule rule;
-    try {
-        rule.definedSize = notesTitleSize();
-    } catch (const std::exception& e) {
-        ShowErrorBox(e);
-        return refuse();
-    }
-    rule.refuseUnmatched = m_iNoteState == 0 && !isNewRecording();
-    if (NameBoxKeyPress(*cmbNotesTitles, m_noteTitleTypeAhead, rule, keyAscii, m_sNoteTitleAtFocus,
-                        [this](const QString& t) { cmbNotesTitles->setText(t); }) ==
+    const bool browsing = m_iNoteState == EditorState::Browse;
+    if (m_notes.titleKeyPress(keyAscii, !noteCopyBoxesEmpty(), browsing && !isNewRecording()) ==
             NameBoxAction::Enter &&
-        m_iNoteState == 0) {
+        browsing) {
         keyAscii = 0;
         LoadNoteText();
         applyTab(3, &RecordingWindow::EnableNotesTab);
     }
-}
-
-void RecordingWindow::noteTitleLostFocus() {
-    if (m_bNoteTitleChanged && m_iNoteState == 0)
-        LoadNoteText();
-    applyTab(3, &RecordingWindow::EnableNotesTab);
-    m_sNoteTitleAtFocus = cmbNotesTitles->text();
-    m_bNoteTitleChanged = 0;
-}
-
-int RecordingWindow::currentNotePosition() const {
-    int pos = cmbNotesTitles->listIndex();
-    if (pos < 0 && !cmbNotesTitles->text().isEmpty())
-        pos = FindInSortedCombo(*cmbNotesTitles, cmbNotesTitles->text(), SEARCH_EXACT);
-    return pos;
-}
-
-void RecordingWindow::moveToNote(int index) {
-    cmbNotesTitles->setListIndex(index); // raises the list's click, which shows the note
 }
 
 // ---- activation -----------------------------------------------------------------------------

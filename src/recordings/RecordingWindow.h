@@ -22,6 +22,7 @@
 #include "core/ComboSearch.h"
 #include "core/EditorStates.h"
 #include "core/SharedState.h"
+#include "core/TitledNotes.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/DataGrid.h"
@@ -48,9 +49,7 @@ struct ArtistTabFlagSet {
     bool New = false, Edit = false, Save = false, Cancel = false, Delete = false, Assign = false,
          Reorder = false;
 };
-struct RecordingNoteFlagSet {
-    bool New = false, Edit = false, Save = false, Delete = false, Cancel = false, Print = false;
-};
+using RecordingNoteFlagSet = NoteButtonFlags;
 
 // The help topics of the tabs.
 inline constexpr int kHelpRecordingCC = 1211;
@@ -92,7 +91,7 @@ public:
 
     // The artist row's state as its number (EditorState's values).
     int16_t artistRowState() const { return int16_t(m_iArtistRowState); }
-    int16_t noteState() const { return m_iNoteState; }
+    EditorStateField noteState() const { return m_iNoteState; }
     bool synopsisStale() const { return m_bSynopsisStale != 0; }
     // What the Selections tab and the synopsis were last built from.
     const SelectionsOutline& selections() const { return m_selections; }
@@ -299,9 +298,6 @@ protected:
     void showFirstNote(); // enables the arrows and shows the first note, or disables them
     void noteTitleSelected();
     void noteTitleKeyPress(int& keyAscii);
-    void noteTitleLostFocus();
-    void moveToNote(int index);
-    int currentNotePosition() const;
     bool noteCopyBoxesEmpty() const;
 
     // What activation refills, in the order both windows run them (the Control Center's
@@ -338,13 +334,12 @@ protected:
     void reloadTabsUnderStoredKey();
     void reloadNotesUnderStoredKey();
     // The note's part.
-    bool notePending() const { return m_iNoteState == 1 || m_iNoteState == 2; }
+    bool notePending() const { return m_iNoteState.editing(); }
     bool noteChanged() const;
     void btnNotesNew_Click();
     void btnNotesEdit_Click();
     void btnNotesCancel_Click();
     void btnNotesPrint_Click();
-    void noteSaveRefused(const QString& text, QWidget* focus, bool beepFirst);
     void noteSaveFailed();
     void wireEditCommands(); // the editing buttons both windows have
 
@@ -365,7 +360,7 @@ protected:
 
     // Browse: no row is being edited; Edit: the grid's row; New: a row being added.
     EditorState m_iArtistRowState = EditorState::Browse;
-    int16_t m_iNoteState = 0; // 0 none, 1 editing the shown note, 2 adding
+    EditorStateField m_iNoteState; // Edit: the shown note; New: a note being added
     QString m_sStoredLabel;
     QString m_sStoredID;
     TableStamp m_dLastRefresh;
@@ -388,10 +383,5 @@ protected:
     int16_t m_bDetailsQuiet = 0;
 
     // Notes tab
-    QString m_sSavedNoteTitle;
-    QString m_sSavedNoteText;
-    QString m_sNoteTitleAtFocus;
-    QString m_sNoteTextAtFocus;
-    int16_t m_bNoteTitleChanged = 0;
-    ComboTypeAhead m_noteTitleTypeAhead;
+    TitledNotes m_notes{m_iNoteState};
 };

@@ -18,36 +18,18 @@ constexpr int kNotesTab = 3;
 } // namespace
 
 bool RecordingWindow::noteChanged() const {
-    return RecordingNoteChanged(m_sSavedNoteTitle, m_sSavedNoteText, cmbNotesTitles->text(),
-                                txtNotes->text());
+    return m_notes.changed();
 }
 
 void RecordingWindow::btnNotesNew_Click() {
     clearStatus();
-    m_iNoteState = 2;
-    cmbNotesTitles->setText(QString());
-    txtNotes->setText(QString());
-    tabRecordings->setTab(kNotesTab);
-    cmbNotesTitles->setFocus();
-    NoteTabFlags.New = false;
-    NoteTabFlags.Edit = false;
-    NoteTabFlags.Save = true;
-    NoteTabFlags.Delete = false;
-    NoteTabFlags.Cancel = true;
-    if (!isSingle())
-        NoteTabFlags.Print = true;
+    m_notes.beginNew(NoteTabFlags);
     EnableNotesTab(-1);
 }
 
 void RecordingWindow::btnNotesEdit_Click() {
     clearStatus();
-    m_iNoteState = 1;
-    tabRecordings->setTab(kNotesTab);
-    txtNotes->setFocus();
-    NoteTabFlags.New = false;
-    NoteTabFlags.Edit = false;
-    NoteTabFlags.Delete = false;
-    NoteTabFlags.Cancel = true;
+    m_notes.beginEdit(NoteTabFlags);
     // A note is saved under the stored key; while the ID box names another recording, or
     // the recording is not stored yet, there is nowhere to save it.
     NoteTabFlags.Save = vdb::textEquals(idText(), m_sStoredID) && !isNewRecording();
@@ -56,20 +38,10 @@ void RecordingWindow::btnNotesEdit_Click() {
 
 void RecordingWindow::btnNotesCancel_Click() {
     beep();
-    cmbNotesTitles->setText(m_sSavedNoteTitle);
-    txtNotes->setText(m_sSavedNoteText);
+    m_notes.cancel();
     EndRecordingNoteEdit();
     status(QStringLiteral("Note changes cancelled"));
     EnableNotesTab(-1);
-}
-
-void RecordingWindow::noteSaveRefused(const QString& text, QWidget* focus, bool beepFirst) {
-    if (beepFirst)
-        beep();
-    ShowMessage(text, vbOKOnly, vbCritical, QStringLiteral("Error!"));
-    tabRecordings->setTab(kNotesTab);
-    focus->setFocus();
-    m_bSaveFailed = -1;
 }
 
 void RecordingWindow::SaveRecordingNote() {
@@ -80,27 +52,21 @@ void RecordingWindow::SaveRecordingNote() {
     if (!isSingle())
         busy.emplace();
     const RecordingNoteTexts texts = RecordingNoteTextsOf(m_kind);
-    // Note titles are trimmed before they are compared or written, as a work's are: the row,
-    // the list and the remembered title then hold one key.
-    const QString title = cmbNotesTitles->text().trimmed();
+    const QString title = m_notes.title();
     const QString text = txtNotes->text();
     // A title or note of blanks only is as empty as none: no row is keyed by blanks.
-    if (title.trimmed().isEmpty())
-        return noteSaveRefused(texts.blankTitle, cmbNotesTitles, texts.beepOnBlank);
-    if (text.trimmed().isEmpty())
-        return noteSaveRefused(texts.blankNote, txtNotes, texts.beepOnBlank);
+    if (const NoteBlank blank = m_notes.blank(); blank != NoteBlank::None) {
+        m_notes.refuseSave(blank == NoteBlank::Title ? texts.blankTitle : texts.blankNote,
+                           texts.beepOnBlank, blank);
+        m_bSaveFailed = -1;
+        return;
+    }
 
     try {
         NoteRowWrite written = NoteRowWrite::Saved;
-        if (m_iNoteState == 2) {
+        if (m_iNoteState == EditorState::New) {
             written = AddRecordingNote(storedKey(), title, text);
-            if (written == NoteRowWrite::Saved) {
-                cmbNotesTitles->addItem(title);
-                for (ui::PictureButton* b :
-                     {btnNotesFirst, btnNotesNext, btnNotesPrev, btnNotesLast})
-                    b->setEnabled(true);
-            }
-        } else if (m_iNoteState == 1) {
+        } else if (m_iNoteState == EditorState::Edit) {
             if (!noteChanged()) {
                 beep();
                 status(QStringLiteral("No changes to save"));
@@ -110,7 +76,7 @@ void RecordingWindow::SaveRecordingNote() {
                 }
                 return;
             }
-            written = RewriteRecordingNote(storedKey(), m_sSavedNoteTitle, title, text);
+            written = RewriteRecordingNote(storedKey(), m_notes.savedTitle(), title, text);
             if (written == NoteRowWrite::NotFound) {
                 busy.reset();
                 ShowMessageLines({QStringLiteral("Serious problems here. "), texts.notFoundLine},
@@ -118,23 +84,14 @@ void RecordingWindow::SaveRecordingNote() {
                 m_bSaveFailed = -1;
                 return;
             }
-            if (written == NoteRowWrite::Saved && !vdb::textEquals(title, m_sSavedNoteTitle)) {
-                const int old = FindInSortedCombo(*cmbNotesTitles, m_sSavedNoteTitle, SEARCH_EXACT);
-                if (old >= 0)
-                    cmbNotesTitles->removeItem(old);
-                cmbNotesTitles->addItem(title);
-            }
         } else {
             return;
         }
         if (written == NoteRowWrite::Duplicate) {
-            beep();
             busy.reset();
-            ShowMessageLines(
-                {QStringLiteral("Duplicate Note Title: Save not allowed. "), texts.duplicateLine},
-                vbOKOnly, vbCritical, QStringLiteral("Error!"));
-            tabRecordings->setTab(kNotesTab);
-            cmbNotesTitles->setFocus();
+            m_notes.refuseSave(QStringLiteral("Duplicate Note Title: Save not allowed. ") + g_sLF +
+                                   texts.duplicateLine,
+                               true, NoteBlank::Title);
             return noteSaveFailed();
         }
         if (written == NoteRowWrite::InvalidTitle) {
@@ -150,14 +107,7 @@ void RecordingWindow::SaveRecordingNote() {
         ShowErrorBox(e);
         return noteSaveFailed();
     }
-    if (cmbNotesTitles->text() != title) {
-        const int16_t was = m_bLoading;
-        m_bLoading = -1;
-        cmbNotesTitles->setText(title);
-        m_bLoading = was;
-    }
-    m_sSavedNoteTitle = title;
-    m_sSavedNoteText = text;
+    m_notes.saved(title);
     if (!m_bQuietSave)
         beep();
     status(QStringLiteral("Notes changes saved"));
@@ -189,22 +139,7 @@ void RecordingWindow::DeleteRecordingNote() {
         ShowErrorBox(e);
         return;
     }
-    cmbNotesTitles->setText(QString());
-    txtNotes->setText(QString());
-    m_sSavedNoteTitle.clear();
-    m_sSavedNoteText.clear();
-    const int at = FindInSortedCombo(*cmbNotesTitles, title, SEARCH_EXACT);
-    if (at >= 0) {
-        // Choosing the entry before it goes would show its (deleted) note.
-        m_bNoteTitleClickGuard = -1;
-        cmbNotesTitles->setListIndex(at);
-        m_bNoteTitleClickGuard = 0;
-        cmbNotesTitles->removeItem(at);
-        cmbNotesTitles->setText(QString());
-    }
-    NoteTabFlags.Edit = false;
-    NoteTabFlags.Delete = false;
-    NoteTabFlags.Print = false;
+    m_notes.deleted(title, NoteTabFlags);
     beep();
     status(QStringLiteral("Notes deleted"));
     EnableNotesTab(-1);
@@ -222,26 +157,14 @@ void RecordingWindow::btnNotesPrint_Click() {
 }
 
 bool RecordingWindow::QuerySaveNote(int16_t iAsk) {
-    if (!noteChanged())
-        return true;
-    int answer = vbYes;
-    if (iAsk == -1) {
-        answer = ShowMessage(RecordingSaveQuestion(labelText(), idText()), vbYesNoCancel,
-                             vbQuestion, QStringLiteral("Varneth"));
-        if (!isSingle())
-            m_bQuestionPending = 0;
-    }
-    if (answer == vbYes) {
-        SaveRecordingNote();
-        if (m_bSaveFailed) {
-            g_sMsg.clear();
-            return false;
-        }
-        return true;
-    }
-    if (answer == vbNo)
-        return true;
-    tabRecordings->setTab(kNotesTab);
-    txtNotes->setFocus();
-    return false;
+    return m_notes.askSave(
+        iAsk == -1, RecordingSaveQuestion(labelText(), idText()),
+        [this] {
+            SaveRecordingNote();
+            return !m_bSaveFailed;
+        },
+        [this] {
+            if (!isSingle())
+                m_bQuestionPending = 0;
+        });
 }

@@ -44,7 +44,8 @@ void frmTabRecSingle::CancelRecordingChanges() {
     setLabelText(m_sStoredLabel);
     setIDText(m_sStoredID);
     if (!m_sStoredID.isEmpty()) {
-        m_iNoteState = 0; // given up with the rest, so the reload can show the first note
+        // The note's editing is given up with the rest, so the reload can show the first note.
+        m_iNoteState = EditorState::Browse;
         if (LoadRecording() == 0) {
             ShowMessageLines({QStringLiteral("No matching Recording for this Label/ID. "),
                               QStringLiteral("Serious problems here.")},
@@ -125,7 +126,7 @@ void frmTabRecSingle::SaveRecordingChanges() {
             m_bQuietSave = 0;
             beep();
             status(QStringLiteral("Recordings changes saved"));
-            if (m_bHeaderRekeyed && m_iNoteState == 0)
+            if (m_bHeaderRekeyed && m_iNoteState == EditorState::Browse)
                 reloadNotesUnderStoredKey();
         } else if (artistSaved) {
             beep();

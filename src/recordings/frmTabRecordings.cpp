@@ -586,7 +586,7 @@ void frmTabRecordings::labelLostFocus() {
 QString frmTabRecordings::pendingRowRefusal(const QString& notesText) const {
     if (artistRowPending())
         return QStringLiteral("Complete Artist changes before changing ID");
-    if (m_iNoteState == 1 || m_iNoteState == 2)
+    if (m_iNoteState.editing())
         return notesText;
     return QString();
 }

@@ -80,7 +80,7 @@ void frmTabRecordings::StartNewRecording() {
         m_sStoredLabel = cmbLabels->text().trimmed();
     m_iRecordingTabState = 2;
     m_iArtistRowState = EditorState::Browse;
-    m_iNoteState = 0;
+    m_iNoteState = EditorState::Browse;
     for (ui::ComboBox* b : {cmbArtists, cmbArtInstruments, cmbArtistRoles})
         b->setEnabled(false);
     ClearRecordingForm();
@@ -123,8 +123,8 @@ void frmTabRecordings::BeginRecordingEdit() {
     ArtistTabFlags.Reorder = artists;
     m_headerEntry->BeginTimeAndAmountEdit();
     m_iRecordingTabState = 1;
-    if (m_iNoteState == 0 && !cmbNotesTitles->text().isEmpty())
-        m_iNoteState = 1;
+    if (m_iNoteState == EditorState::Browse && !cmbNotesTitles->text().isEmpty())
+        m_iNoteState = EditorState::Edit;
     tabRecordings->setTab(0);
     cmbIDs->setFocus();
     EnableRecTab(-1);
@@ -142,7 +142,7 @@ void frmTabRecordings::CancelRecordingChanges() {
         // The note's editing is given up with the rest: showing the stored recording picks
         // its first note, which a note still in editing would refuse, leaving the title of
         // one note over an empty note box.
-        m_iNoteState = 0;
+        m_iNoteState = EditorState::Browse;
         const int16_t found = LoadRecording(wasNew ? -1 : 0);
         if (found == 0) {
             showNoMatchingRecording();
