@@ -71,6 +71,8 @@ public:
 
     // A statement of this build, prepared on first use. sql is a literal of the builders.
     vdb::Query& query(const char* sql);
+    // The texts this build meets again out of order (labels, titles, names), each made once.
+    vdb::TextPool& texts() { return m_texts; }
 
     // The position of the group whose top-level row is added next (at most two values). A
     // braced list, kept without an allocation: many views start a group at every row.
@@ -125,6 +127,7 @@ private:
     ViewsOutline& m_outline;
     RecordingRowMap& m_map;
     std::unordered_map<const char*, vdb::Query> m_queries;
+    vdb::TextPool m_texts;
 
     ViewCounts m_counts{};
     GroupPosition m_groupPosition;

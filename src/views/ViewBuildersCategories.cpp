@@ -68,8 +68,9 @@ void artistBranch(ViewBuildContext& b) {
     while (q.next()) {
         const QString c = q.text(0);
         const QString t = q.text(1);
-        // The rows of one recording come together: its key's text is made once.
-        const QString label = recording ? q.text(2, recording->first) : q.text(2);
+        // The rows of one recording come together: its key's text is made once. Labels and
+        // titles come back out of order: the build's pool keeps one text of each.
+        const QString label = recording ? q.text(2, recording->first) : q.text(2, b.texts());
         const QString id = recording ? q.text(3, recording->second) : q.text(3);
         if (composerRow(b, composer, c)) {
             title.reset();
@@ -82,7 +83,7 @@ void artistBranch(ViewBuildContext& b) {
         }
         if (!recording || !same(recording->first, label) || !same(recording->second, id)) {
             recording.emplace(label, id);
-            const RecordingRef rec{q.text(5, label), q.text(6, id), q.text(7)};
+            const RecordingRef rec{q.text(5, label), q.text(6, id), q.text(7, b.texts())};
             b.addRecording(RecordingRowText(label, id, rec.title), 3, rec, RecordingEntry::Alone,
                            kRecordings);
         }
@@ -146,8 +147,9 @@ void labelBranch(ViewBuildContext& b) {
     while (q.next()) {
         const QString c = q.text(0);
         const QString t = q.text(1);
-        // The rows of one recording come together: its key's text is made once.
-        const QString label = recording ? q.text(2, recording->first) : q.text(2);
+        // The rows of one recording come together: its key's text is made once. Labels and
+        // titles come back out of order: the build's pool keeps one text of each.
+        const QString label = recording ? q.text(2, recording->first) : q.text(2, b.texts());
         const QString id = recording ? q.text(3, recording->second) : q.text(3);
         const bool sameRecording =
             recording && same(recording->first, label) && same(recording->second, id);
@@ -168,7 +170,7 @@ void labelBranch(ViewBuildContext& b) {
         if (!recording || !same(recording->first, label) || !same(recording->second, id)) {
             recording.emplace(label, id);
             artist.reset();
-            const RecordingRef rec{q.text(5, label), q.text(6, id), q.text(7)};
+            const RecordingRef rec{q.text(5, label), q.text(6, id), q.text(7, b.texts())};
             b.addRecording(RecordingRowText(label, id, rec.title), 3, rec, RecordingEntry::Alone,
                            kRecordings);
         }
@@ -179,7 +181,7 @@ void labelBranch(ViewBuildContext& b) {
                                   "ORDER BY Seq, WorkSequence");
         art.run({label, id, c, t});
         while (art.next()) {
-            const QString name = art.text(0);
+            const QString name = art.text(0, b.texts());
             // An artist who plays two instruments on the recording is listed once.
             if (artist && same(*artist, name))
                 continue;

@@ -84,14 +84,15 @@ WorkRecordingsReport AddWorkRecordings(ViewBuildContext& b, const QString& compo
     sel.run({composer, title});
     std::optional<std::pair<QString, QString>> previous;
     while (sel.next()) {
-        // The rows of one recording come together: its key's text is made once.
-        const QString label = previous ? sel.text(0, previous->first) : sel.text(0);
+        // The rows of one recording come together: its key's text is made once. Labels and
+        // titles come back out of order: the build's pool keeps one text of each.
+        const QString label = previous ? sel.text(0, previous->first) : sel.text(0, b.texts());
         const QString id = previous ? sel.text(1, previous->second) : sel.text(1);
         // A recording that holds the work in two selections is listed once.
         if (previous && same(previous->first, label) && same(previous->second, id))
             continue;
         previous.emplace(label, id);
-        const RecordingRef rec{sel.text(2, label), sel.text(3, id), sel.text(4)};
+        const RecordingRef rec{sel.text(2, label), sel.text(3, id), sel.text(4, b.texts())};
         b.addRecording(RecordingRowText(label, id, rec.title), indent + 1, rec,
                        RecordingEntry::SpanMerge, recordingSlot);
         ++report.recordings;
@@ -103,8 +104,8 @@ WorkRecordingsReport AddWorkRecordings(ViewBuildContext& b, const QString& compo
         art.run({label, id, composer, title});
         std::optional<std::pair<QString, QString>> lastArtist;
         while (art.next()) {
-            const QString name = art.text(0);
-            const QString instrument = art.text(1);
+            const QString name = art.text(0, b.texts());
+            const QString instrument = art.text(1, b.texts());
             if (lastArtist && same(lastArtist->first, name) && same(lastArtist->second, instrument))
                 continue;
             lastArtist.emplace(name, instrument);
@@ -280,8 +281,8 @@ void BuildRecordingWorksView(ViewBuildContext& b) {
                                   "WHERE Label = ?1 AND ID = ?2 ORDER BY Seq");
         art.run({label, id});
         while (art.next()) {
-            const QString name = art.text(0);
-            b.add(ArtistRowText(name, art.text(1), true), 3, ArtistKeys(name), 2);
+            const QString name = art.text(0, b.texts());
+            b.add(ArtistRowText(name, art.text(1, b.texts()), true), 3, ArtistKeys(name), 2);
         }
     };
     while (q->next()) {
@@ -291,7 +292,7 @@ void BuildRecordingWorksView(ViewBuildContext& b) {
             if (current)
                 addArtists(current->first, current->second);
             current.emplace(label, id);
-            const RecordingRef rec{q->text(4), q->text(5), q->text(6)};
+            const RecordingRef rec{q->text(4, label), q->text(5, id), q->text(6, b.texts())};
             b.startGroup({label, id});
             b.addRecording(RecordingRowText(label, id, rec.title), 1, rec, RecordingEntry::Span, 0);
         }

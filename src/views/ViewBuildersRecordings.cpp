@@ -15,14 +15,15 @@ using vdb::Value;
 
 constexpr auto same = SameText;
 
-RecordingArtistRow artistRow(const vdb::Query& q) {
+RecordingArtistRow artistRow(const vdb::Query& q, vdb::TextPool& texts) {
     // Columns: ArtistName, Label, ID, then the recording's Label, ID and Title. The join
-    // yields the recording's key twice: its text is made once.
+    // yields the recording's key twice: its text is made once. Labels and titles come back
+    // from row to row, though not in a run: the build's pool keeps one text of each.
     RecordingArtistRow row;
     row.artist = q.text(0);
-    row.label = q.text(1);
+    row.label = q.text(1, texts);
     row.id = q.text(2);
-    row.recording = {q.text(3, row.label), q.text(4, row.id), q.text(5)};
+    row.recording = {q.text(3, row.label), q.text(4, row.id), q.text(5, texts)};
     return row;
 }
 
@@ -71,7 +72,7 @@ RecordingSubtreeReport addRecordingSubtree(ViewBuildContext& b, const SubtreeSha
     }
     ComposerWorkRows rows(b, indent + 1, workSlot);
     while (q->next())
-        rows.add(q->text(0), q->text(1), q->text(2));
+        rows.add(q->text(0, b.texts()), q->text(1, b.texts()), q->text(2, b.texts()));
     report.composers = rows.composers;
     report.works = rows.works;
     return report;
@@ -116,7 +117,7 @@ void BuildArtistRecordingsView(ViewBuildContext& b) {
         if (recording && same(recording->first, q->text(1, recording->first)) &&
             same(recording->second, q->text(2, recording->second)))
             continue;
-        const RecordingArtistRow row = artistRow(*q);
+        const RecordingArtistRow row = artistRow(*q, b.texts());
         recording.emplace(row.label, row.id);
         int indent = 1;
         if (labelPath) {
@@ -155,7 +156,7 @@ void BuildInstrumentArtistsView(ViewBuildContext& b) {
     }
     std::optional<QString> artist;
     while (q->next()) {
-        const RecordingArtistRow row = artistRow(*q);
+        const RecordingArtistRow row = artistRow(*q, b.texts());
         if (!artist || !same(*artist, row.artist)) {
             artist = row.artist;
             b.startGroup({row.artist});
@@ -178,7 +179,7 @@ void BuildLabelRecordingsView(ViewBuildContext& b) {
         q->run({b.item(), b.resumeGroup().value(0)});
     }
     while (q->next()) {
-        const RecordingRef rec{q->text(0), q->text(1), q->text(2)};
+        const RecordingRef rec{q->text(0), q->text(1), q->text(2, b.texts())};
         b.startGroup({rec.id});
         b.addRecording(RecordingRowText(rec.label, rec.id, rec.title, true), 1, rec,
                        RecordingEntry::Alone, 0);
@@ -187,8 +188,8 @@ void BuildLabelRecordingsView(ViewBuildContext& b) {
         art.run({rec.label, rec.id});
         std::optional<std::pair<QString, QString>> artist;
         while (art.next()) {
-            const QString name = art.text(0);
-            const QString instrument = art.text(1);
+            const QString name = art.text(0, b.texts());
+            const QString instrument = art.text(1, b.texts());
             if (artist && same(artist->first, name) && same(artist->second, instrument))
                 continue;
             artist.emplace(name, instrument);
@@ -204,7 +205,7 @@ void BuildLabelRecordingsView(ViewBuildContext& b) {
         sel.run({rec.label, rec.id});
         ComposerWorkRows rows(b, 3, 1);
         while (sel.next())
-            rows.add(sel.text(0), sel.text(1), sel.text(2));
+            rows.add(sel.text(0, b.texts()), sel.text(1, b.texts()), sel.text(2, b.texts()));
     }
 }
 

@@ -200,6 +200,40 @@ TEST_F(DbQuery, AKnownTextIsSharedOnlyForTheSameBytes) {
     EXPECT_FALSE(q.next());
 }
 
+// A pooled text is the column's own text, shared with an earlier row's only when the bytes
+// are exactly the same (a text equal under the catalogue's comparison but written otherwise
+// is a text of its own); Null and empty stay apart. A full pool still shares what it holds and
+// converts anything new afresh each time.
+TEST_F(DbQuery, APooledTextIsSharedOnlyForTheSameBytes) {
+    Query q = db.prepareQuery(
+        "SELECT column1 FROM (VALUES ('Dvořák'), ('dvorak'), (NULL), (''), ('Dvořák'), ('Suk'), "
+        "('dvorak'), (''), (NULL), ('Suk'))");
+    TextPool pool(2);
+    q.run();
+    QList<QString> got;
+    while (q.next())
+        got.append(q.text(0, pool));
+    const QList<QString> expected{
+        QStringLiteral("Dvořák"), QStringLiteral("dvorak"), QString(),
+        QStringLiteral(""),       QStringLiteral("Dvořák"), QStringLiteral("Suk"),
+        QStringLiteral("dvorak"), QStringLiteral(""),       QString(),
+        QStringLiteral("Suk")};
+    ASSERT_EQ(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i], expected[i]) << i;
+        EXPECT_EQ(got[i].isNull(), expected[i].isNull()) << i;
+    }
+    const auto shared = [&](qsizetype a, qsizetype b) {
+        return got[a].constData() == got[b].constData();
+    };
+    EXPECT_TRUE(shared(0, 4)); // the same bytes, rows apart
+    EXPECT_TRUE(shared(1, 6));
+    EXPECT_FALSE(shared(0, 1)); // equal for the catalogue, not the same bytes
+    // The pool held its two texts before "Suk" came: each "Suk" is made anew.
+    EXPECT_EQ(pool.size(), 2);
+    EXPECT_FALSE(shared(5, 9));
+}
+
 // A query outliving its catalogue's close fails cleanly instead of reading a closed file.
 TEST_F(DbQuery, AClosedCatalogueFailsCleanly) {
     Query q = db.prepareQuery("SELECT ID FROM Recordings");

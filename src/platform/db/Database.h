@@ -10,6 +10,7 @@
 // through table handles and dynasets of every logical connection alike.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -110,6 +111,25 @@ enum class OpenMode { ReadWrite, ReadOnly };
 
 class QueryImpl;
 
+// Texts a walk meets again and again, though not row after row: the labels of an artist's
+// recordings, the titles of recordings, the names of the artists on them. Each is converted
+// once and shared by every row holding it, which spares a conversion and an allocation per
+// row and keeps one copy in memory. Exact bytes decide, never the catalogue comparison, so
+// every text is the row's own. Once it holds its limit of texts the pool takes no more: a
+// column whose values hardly repeat is then converted as it comes.
+class TextPool {
+public:
+    explicit TextPool(qsizetype limit = 4096) : m_limit(limit) {}
+    qsizetype size() const { return m_texts.size(); }
+
+private:
+    friend class Query;
+    QString take(const char* p, qsizetype n);
+
+    QHash<QByteArray, QString> m_texts;
+    qsizetype m_limit;
+};
+
 // A read-only statement prepared once and run any number of times with new parameters,
 // stepping forward through its rows as SQLite yields them. Builders of large read-outs use
 // it where a dynaset would first copy every row of the answer: a walk that stops early
@@ -136,6 +156,9 @@ public:
     // known (a non-null text) it is known itself, shared: a join that yields one key from
     // both its tables, or a row repeating the row before, makes the text only once.
     QString text(int column, const QString& known) const;
+    // The column's text as text() gives it, taken from the pool when the pool holds the same
+    // bytes (and added to it otherwise).
+    QString text(int column, TextPool& pool) const;
     bool isNull(int column) const;
     long long integer(int column) const; // Null as 0
 

@@ -178,6 +178,28 @@ QString Query::text(int column, const QString& known) const {
     return text(column);
 }
 
+QString TextPool::take(const char* p, qsizetype n) {
+    const auto it = m_texts.constFind(QByteArray::fromRawData(p, n));
+    if (it != m_texts.constEnd())
+        return *it;
+    QString text = QString::fromUtf8(p, n);
+    if (m_texts.size() < m_limit)
+        m_texts.insert(QByteArray(p, n), text);
+    return text;
+}
+
+QString Query::text(int column, TextPool& pool) const {
+    const QueryImpl& q = impl(d);
+    q.needRow(column);
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(q.st, column));
+    if (!p) {
+        if (sqlite3_column_type(q.st, column) == SQLITE_NULL)
+            return QString();
+        p = "";
+    }
+    return pool.take(p, sqlite3_column_bytes(q.st, column));
+}
+
 bool Query::isNull(int column) const {
     const QueryImpl& q = impl(d);
     q.needRow(column);
