@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace views {
 
@@ -85,12 +86,22 @@ bool holdsGroupWord(const QString& instrument) {
 } // namespace
 
 namespace {
-// first, the separator and second in one allocation: the views make one such text per row.
-QString joinedParts(QStringView first, const QString& second) {
-    QString text;
-    text.reserve(first.size() + kRowPartSeparator.size() + second.size());
-    text.append(first).append(kRowPartSeparator).append(second);
+// The parts one after the other, written straight into one allocation: the views make such a
+// text for every row.
+QString joined(std::initializer_list<QStringView> parts) {
+    qsizetype size = 0;
+    for (QStringView p : parts)
+        size += p.size();
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (QStringView p : parts)
+        out = std::copy(p.begin(), p.end(), out);
     return text;
+}
+
+// first, the separator and second.
+QString joinedParts(QStringView first, const QString& second) {
+    return joined({first, kRowPartSeparator, second});
 }
 } // namespace
 
@@ -102,14 +113,11 @@ QString WorkRowText(const QString& title, const QString& identifier) {
 
 QString RecordingRowText(const QString& label, const QString& id, const QString& title,
                          bool idAlone) {
-    QString text;
-    text.reserve(label.size() + 1 + id.size() + kRowPartSeparator.size() + title.size());
-    if (!idAlone)
-        text.append(label).append(u' ');
-    text.append(id);
-    if (!title.isEmpty())
-        text.append(kRowPartSeparator).append(title);
-    return text;
+    const QStringView before = idAlone ? QStringView() : QStringView(label);
+    const QStringView blank = idAlone ? QStringView() : QStringView(u" ");
+    if (title.isEmpty())
+        return joined({before, blank, id});
+    return joined({before, blank, id, kRowPartSeparator, title});
 }
 
 QString ArtistRowText(const QString& artist, const QString& instrument, bool showInstrument) {
@@ -123,12 +131,9 @@ QString LabelArtistRowText(const QString& artist, const QString& instrument) {
 }
 
 QString MovementRowText(const QString& designator, const QString& title1, const QString& title2) {
-    QString text;
-    text.reserve(designator.size() + 1 + title1.size() + kRowPartSeparator.size() + title2.size());
-    text.append(designator).append(u' ').append(title1);
-    if (!title2.isEmpty())
-        text.append(kRowPartSeparator).append(title2);
-    return text;
+    if (title2.isEmpty())
+        return joined({designator, u" ", title1});
+    return joined({designator, u" ", title1, kRowPartSeparator, title2});
 }
 
 QString IdRowText(const QString& identifier, const QString& title) {

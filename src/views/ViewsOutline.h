@@ -58,6 +58,7 @@ public:
     void clear() {
         m_model.clear();
         m_keys.clear();
+        m_whole.clear();
     }
 
     // Appends a row; throws ViewsOutlineFull when the outline already holds its capacity.
@@ -76,10 +77,24 @@ public:
     int groupCount() const;
 
 private:
+    // A row's keys as kept: every kind of row names at most two texts (a work its composer and
+    // title, a recording its Label and ID), so those two are kept with the kind and which of
+    // the five fields they fill; keys naming more are kept whole beside. A view of tens of
+    // thousands of rows then holds less than half the memory for its keys.
+    struct StoredKeys {
+        QString first, second;
+        ViewRowKind kind = ViewRowKind::Work;
+        unsigned char fields = 0; // one bit per field, in the order of ViewRowKeys
+        int whole = -1;           // the keys' place in m_whole; -1 when kept here
+    };
+    StoredKeys store(ViewRowKeys&& keys);
+    ViewRowKeys restore(const StoredKeys& stored) const;
+
     // A row's payload is the number of its keys here: a view of half a million rows then costs
     // no allocation per row for its keys. Removing rows leaves the numbers of the others valid.
     ui::OutlineModel m_model;
-    std::vector<ViewRowKeys> m_keys;
+    std::vector<StoredKeys> m_keys;
+    std::vector<ViewRowKeys> m_whole;
 };
 
 } // namespace views

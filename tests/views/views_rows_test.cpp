@@ -109,6 +109,48 @@ TEST(ViewsOutlineTest, CapacityAndRemoveLastGroup) {
     EXPECT_EQ(o.text(1), QStringLiteral("a1"));
 }
 
+// Every row gives back the keys it was added with, field by field, Null kept apart from the
+// empty text: keys of each kind of row, and keys naming more texts than any kind uses.
+TEST(ViewsOutlineTest, RowsGiveBackTheirKeys) {
+    const auto keys = [](ViewRowKind kind, std::initializer_list<QString> fields) {
+        ViewRowKeys k;
+        k.kind = kind;
+        QString* at[] = {&k.composer, &k.work, &k.artist, &k.label, &k.id};
+        size_t i = 0;
+        for (const QString& f : fields)
+            *at[i++] = f;
+        return k;
+    };
+    const QString null;
+    const QString empty = QStringLiteral("");
+    const ViewRowKeys cases[] = {
+        keys(ViewRowKind::Composer, {"Suk"}),
+        keys(ViewRowKind::Work, {"Suk", "Serenade"}),
+        keys(ViewRowKind::Movement, {"Suk", empty}),
+        keys(ViewRowKind::Recording, {null, null, null, "DG", "4711"}),
+        keys(ViewRowKind::Artist, {null, null, "Kubelík"}),
+        keys(ViewRowKind::LabelGroup, {null, null, null, empty}),
+        keys(ViewRowKind::GenreGroup, {}),
+        keys(ViewRowKind::Work, {null, "Serenade", null, null, "4711"}),
+        keys(ViewRowKind::Recording, {"Suk", "Serenade", "Kubelík", "DG", "4711"}),
+        keys(ViewRowKind::Artist, {empty, empty, empty}),
+    };
+    ViewsOutline o;
+    for (const ViewRowKeys& k : cases)
+        o.addRow("row", 1, k);
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        const ViewRowKeys got = o.keys(row);
+        const ViewRowKeys& want = cases[row];
+        EXPECT_EQ(got, want) << row;
+        const QString ViewRowKeys::*fields[] = {&ViewRowKeys::composer, &ViewRowKeys::work,
+                                                &ViewRowKeys::artist, &ViewRowKeys::label,
+                                                &ViewRowKeys::id};
+        for (const auto f : fields)
+            EXPECT_EQ((got.*f).isNull(), (want.*f).isNull()) << row;
+    }
+    EXPECT_EQ(o.keys(int(std::size(cases))), ViewRowKeys());
+}
+
 } // namespace
 
 } // namespace views_test

@@ -140,17 +140,24 @@ Value Query::value(int column) const {
     return detail::readRaw(q.st, column);
 }
 
+namespace {
+// The column's bytes, nullptr for a Null. A Null gives no text, which spares asking each
+// value's type first; an empty value that gives none either (a zero-length blob) is told
+// apart by its type.
+const char* columnBytes(const QueryImpl& q, int column) {
+    q.needRow(column);
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(q.st, column));
+    if (!p && sqlite3_column_type(q.st, column) != SQLITE_NULL)
+        p = "";
+    return p;
+}
+} // namespace
+
 QString Query::text(int column) const {
     const QueryImpl& q = impl(d);
-    q.needRow(column);
-    // A Null gives no text, which spares asking each value's type first; an empty value that
-    // gives none either (a zero-length blob) is told apart by its type.
-    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(q.st, column));
-    if (!p) {
-        if (sqlite3_column_type(q.st, column) == SQLITE_NULL)
-            return QString();
-        p = "";
-    }
+    const char* p = columnBytes(q, column);
+    if (!p)
+        return QString();
     const int n = sqlite3_column_bytes(q.st, column);
     if (q.lastText.size() <= size_t(column))
         q.lastText.resize(size_t(column) + 1);
@@ -190,14 +197,8 @@ QString TextPool::take(const char* p, qsizetype n) {
 
 QString Query::text(int column, TextPool& pool) const {
     const QueryImpl& q = impl(d);
-    q.needRow(column);
-    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(q.st, column));
-    if (!p) {
-        if (sqlite3_column_type(q.st, column) == SQLITE_NULL)
-            return QString();
-        p = "";
-    }
-    return pool.take(p, sqlite3_column_bytes(q.st, column));
+    const char* p = columnBytes(q, column);
+    return p ? pool.take(p, sqlite3_column_bytes(q.st, column)) : QString();
 }
 
 bool Query::isNull(int column) const {
