@@ -841,6 +841,18 @@ void RecordingWindow::setArtistRowFlags(EditorState state) {
         state);
 }
 
+void RecordingWindow::setRecordingTabFlags(EditorState state) {
+    // Browsing, Edit and Delete (and Print) follow whether a recording is shown: the caller's.
+    using B = ButtonIs;
+    SetStateFlags(
+        StateFlags{&RecordingTabFlags.New, &RecordingTabFlags.Edit, &RecordingTabFlags.Save,
+                   &RecordingTabFlags.Cancel, &RecordingTabFlags.Delete},
+        {{EditorState::Browse, B::On, B::Kept, B::Off, B::Off, B::Kept, DefaultButton::None},
+         {EditorState::Edit, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::None},
+         {EditorState::New, B::Off, B::Off, B::On, B::On, B::Off, DefaultButton::None}},
+        state);
+}
+
 void RecordingWindow::SetArtistIdleState() {
     const int selected = grdArtists->selCount();
     setArtistRowFlags(EditorState::Browse);

@@ -90,7 +90,7 @@ public:
     bool showsRecording() const { return !m_sStoredID.isEmpty(); }
 
     // The artist row's state as its number (EditorState's values).
-    int16_t artistRowState() const { return int16_t(m_iArtistRowState); }
+    int16_t artistRowState() const { return m_iArtistRowState.number(); }
     EditorStateField noteState() const { return m_iNoteState; }
     bool synopsisStale() const { return m_bSynopsisStale != 0; }
     // What the Selections tab and the synopsis were last built from.
@@ -251,9 +251,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void SetArtistIdleState();
     // True while an artist row is being edited or added.
-    bool artistRowPending() const { return m_iArtistRowState != EditorState::Browse; }
+    bool artistRowPending() const { return m_iArtistRowState.editing(); }
     // The Artists tab's flags of the row's buttons in a state.
     void setArtistRowFlags(EditorState state);
+    // The Recording tab's flags of New, Edit, Save, Cancel and Delete in a state (the single
+    // window has only Save and Cancel, and only the edit state).
+    void setRecordingTabFlags(EditorState state);
     QList<RecordingArtistRow> gridArtists() const;
     void grdArtists_Click();
     // Editing one artist row (RecordingWindowArtists.cpp).
@@ -359,7 +362,7 @@ protected:
     QSet<const QAbstractButton*> m_wired;
 
     // Browse: no row is being edited; Edit: the grid's row; New: a row being added.
-    EditorState m_iArtistRowState = EditorState::Browse;
+    EditorStateField m_iArtistRowState;
     EditorStateField m_iNoteState; // Edit: the shown note; New: a note being added
     QString m_sStoredLabel;
     QString m_sStoredID;

@@ -33,7 +33,7 @@ protected:
     void setLabelText(const QString& text) override { txtLabel->setText(text); }
     void setIDText(const QString& text) override { txtID->setText(text); }
     void enableRecKeyButtons(int16_t) override {}
-    bool headerTakesKeys() const override { return m_bEditing != 0; }
+    bool headerTakesKeys() const override { return m_iRecordingTabState != EditorState::Browse; }
     void headerCommitted(const RecordingKey& before, const RecordingKey& saved,
                          bool added) override;
     QWidget* labelBox() const override { return txtLabel; }
@@ -56,7 +56,8 @@ protected:
     int16_t m_bRecordingLoaded = 0;
     int16_t m_bLoadFailed = 0;
     int16_t m_bGivenBack = 0;
-    int16_t m_bEditing = 0; // -1 once the edit state has begun: the header takes keys
+    // Edit once the edit state has begun (the header takes keys); Browse until then.
+    EditorStateField m_iRecordingTabState;
     QString m_sIDAtFocus;
 };
 

@@ -21,8 +21,7 @@ void frmTabRecSingle::headerCommitted(const RecordingKey& before, const Recordin
 
 void frmTabRecSingle::BeginRecordingEdit() {
     clearStatus();
-    RecordingTabFlags.Save = true;
-    RecordingTabFlags.Cancel = true;
+    setRecordingTabFlags(EditorState::Edit);
     ArtistTabFlags.Assign = grdArtists->rows() > 0 && selectionCount() > 0;
     ArtistTabFlags.Reorder = grdArtists->rows() > 0;
     ArtistTabFlags.Save = false;
@@ -35,7 +34,7 @@ void frmTabRecSingle::BeginRecordingEdit() {
     NoteTabFlags.Edit = noteShown;
     NoteTabFlags.Delete = noteShown;
     m_headerEntry->BeginTimeAndAmountEdit();
-    m_bEditing = -1;
+    m_iRecordingTabState = EditorState::Edit;
     SetRecordingCaption();
 }
 

@@ -141,7 +141,7 @@ frmTabRecordings::frmTabRecordings(QWidget* parent)
     });
     connect(cmbLabels, &ui::ComboBox::keyPress, this, &frmTabRecordings::labelKeyPress);
     connect(cmbLabels, &ui::ComboBox::keyUp, this, [this](int& keyCode, int) {
-        if (keyCode == ui::vbKeyDelete && m_iRecordingTabState == 1)
+        if (keyCode == ui::vbKeyDelete && m_iRecordingTabState == EditorState::Edit)
             setLabelText(m_sStoredLabel);
     });
     connect(cmbLabels, &ui::ComboBox::change, this, [this] {
@@ -160,8 +160,7 @@ frmTabRecordings::frmTabRecordings(QWidget* parent)
         cmbLabels->setPasteRule([this, typed](const QString& pasted, const QString& result) {
             if (!typed(pasted, result))
                 return false;
-            if (m_iRecordingTabState == 0 &&
-                FindInSortedCombo(*cmbLabels, result, SEARCH_PREFIX) < 0) {
+            if (browsing() && FindInSortedCombo(*cmbLabels, result, SEARCH_PREFIX) < 0) {
                 beep();
                 return false;
             }
@@ -195,7 +194,7 @@ frmTabRecordings::frmTabRecordings(QWidget* parent)
         const ui::PasteRule typed =
             TextPasteRule(kNameRefusedCharacters, [] { return recordingsFieldSize("ID"); });
         cmbIDs->setPasteRule([this, typed](const QString& pasted, const QString& result) {
-            if (m_iRecordingTabState == 0) {
+            if (browsing()) {
                 if (refuseChangingID(QStringLiteral("Cannot Notes changes before changing ID")))
                     return false;
                 if (cmbLabels->text().isEmpty()) {
@@ -205,8 +204,7 @@ frmTabRecordings::frmTabRecordings(QWidget* parent)
             }
             if (!typed(pasted, result))
                 return false;
-            if (m_iRecordingTabState == 0 &&
-                FindInSortedCombo(*cmbIDs, result, SEARCH_PREFIX) < 0) {
+            if (browsing() && FindInSortedCombo(*cmbIDs, result, SEARCH_PREFIX) < 0) {
                 beep();
                 return false;
             }
@@ -360,7 +358,7 @@ int16_t frmTabRecordings::LoadRecording(int16_t iCheckOpen) {
             m_bIDChanged = 0;
             return 0;
         }
-        if (m_iRecordingTabState == 0) {
+        if (browsing()) {
             RecordingTabFlags.New = RecordingTabFlags.Edit = RecordingTabFlags.Delete =
                 RecordingTabFlags.Print = true;
             SelectionsTabFlag = true;
@@ -389,8 +387,7 @@ void frmTabRecordings::ClearRecordingForm() {
 }
 
 void frmTabRecordings::ResetToBrowseMode(int16_t iReloadArtists, int16_t iReloadNotes) {
-    RecordingTabFlags.Save = RecordingTabFlags.Cancel = false;
-    RecordingTabFlags.New = true;
+    setRecordingTabFlags(EditorState::Browse);
     if (cmbIDs->count() > 0)
         setArrows(true);
     const bool key = !cmbIDs->text().isEmpty();
@@ -400,7 +397,7 @@ void frmTabRecordings::ResetToBrowseMode(int16_t iReloadArtists, int16_t iReload
         SetArtistIdleState();
     if (iReloadNotes == -1)
         EndRecordingNoteEdit();
-    m_iRecordingTabState = 0;
+    m_iRecordingTabState = EditorState::Browse;
     // The browse forms: a time of three-digit minutes loses its mask and leading zero (any
     // other keeps both); the amount always loses its mask.
     const QString time = txtTime->text();
@@ -429,13 +426,13 @@ bool frmTabRecordings::ValidateRecordingLabel() {
         g_tblLabels.setIndex(QStringLiteral("PrimaryKey"));
         g_tblLabels.seek(vdb::SeekOp::Equal, {label});
         const bool found = !g_tblLabels.noMatch();
-        if (m_iRecordingTabState == 0) {
+        if (browsing()) {
             letRecordingGo();
             ClearRecordingForm();
         }
         const QString idKept = cmbIDs->text();
         if (!found) {
-            if (m_iRecordingTabState == 0)
+            if (browsing())
                 return false;
             auto invalid = [this] {
                 beep();
@@ -479,16 +476,16 @@ bool frmTabRecordings::ValidateRecordingLabel() {
             m_dLastRefresh = StampNow();
             status(QStringLiteral("Label added"));
         } else {
-            if (m_iRecordingTabState == 0) {
+            if (browsing()) {
                 RecordingTabFlags.New = true;
                 setArrows(true);
             }
             LoadRecordingIDList();
-            if (m_iRecordingTabState != 0)
+            if (!browsing())
                 quietly([&] { setIDText(idKept); });
         }
         m_bLabelChanged = 0;
-        if (m_iRecordingTabState != 1) {
+        if (m_iRecordingTabState != EditorState::Edit) {
             m_sStoredLabel = cmbLabels->text().trimmed();
             m_sStoredID.clear();
         }
@@ -532,7 +529,7 @@ void frmTabRecordings::labelKeyPress(int& keyAscii) {
     clearStatus();
     NameBoxRule rule;
     rule.definedSize = recordingsFieldSize("Label");
-    rule.refuseUnmatched = m_iRecordingTabState == 0;
+    rule.refuseUnmatched = browsing();
     NameBoxKeyPress(*cmbLabels, m_labelTypeAhead, rule, keyAscii, m_sLabelAtFocus,
                     [this](const QString& t) { setLabelText(t); });
 }
@@ -543,7 +540,7 @@ void frmTabRecordings::labelClick() {
         tabRecordings->setTab(0);
         cmbLabels->setFocus();
     }
-    if (m_iRecordingTabState == 0) {
+    if (browsing()) {
         ClearRecordingForm();
         ResetToBrowseMode(-1, -1);
         // The buttons follow: Delete and the rest must not stay on for the recording the
@@ -555,9 +552,9 @@ void frmTabRecordings::labelClick() {
 void frmTabRecordings::labelLostFocus() {
     const QString text = cmbLabels->text();
     if (!(m_bLabelChanged == -1 && !text.isEmpty() && !vdb::textEquals(text, m_sLabelAtFocus))) {
-        if (m_iRecordingTabState != 2 && text.isEmpty()) {
+        if (m_iRecordingTabState != EditorState::New && text.isEmpty()) {
             // No label, no recording: the one shown goes with the form.
-            if (m_iRecordingTabState == 0)
+            if (browsing())
                 letRecordingGo();
             ClearRecordingForm();
             quietly([this] { cmbIDs->clear(); });
@@ -571,7 +568,7 @@ void frmTabRecordings::labelLostFocus() {
         return;
     }
     m_bLabelChanged = 0;
-    if (m_iRecordingTabState != 0)
+    if (!browsing())
         return;
     RecordingTabFlags.Edit = RecordingTabFlags.Delete = RecordingTabFlags.Print = false;
     txtArtLabel->setText(QString());
@@ -608,7 +605,7 @@ void frmTabRecordings::idKeyPress(int& keyAscii) {
         keyAscii = 0;
         beep();
     };
-    if (m_iRecordingTabState == 0) {
+    if (browsing()) {
         // Typed, the words are these; picked from the list they are "Complete ...".
         if (refuseChangingID(QStringLiteral("Cannot Notes changes before changing ID"))) {
             keyAscii = 0;
@@ -619,11 +616,11 @@ void frmTabRecordings::idKeyPress(int& keyAscii) {
     }
     NameBoxRule rule;
     rule.definedSize = recordingsFieldSize("ID");
-    rule.refuseUnmatched = m_iRecordingTabState == 0;
+    rule.refuseUnmatched = browsing();
     if (NameBoxKeyPress(*cmbIDs, m_idTypeAhead, rule, keyAscii, m_sIDAtFocus,
                         [this](const QString& t) { setIDText(t); }) == NameBoxAction::Enter) {
         keyAscii = 0;
-        if (m_iRecordingTabState == 0) {
+        if (browsing()) {
             loadChosenID();
             return;
         }
@@ -637,15 +634,14 @@ void frmTabRecordings::idKeyPress(int& keyAscii) {
 
 void frmTabRecordings::idClick() {
     clearStatus();
-    if (m_iRecordingTabState == 1) {
+    if (m_iRecordingTabState == EditorState::Edit) {
         setIDText(m_sIDAtFocus);
         beep();
         return;
     }
-    if (m_iRecordingTabState == 0 &&
-        refuseChangingID(QStringLiteral("Complete Notes changes before changing ID")))
+    if (browsing() && refuseChangingID(QStringLiteral("Complete Notes changes before changing ID")))
         return;
-    if (m_iRecordingTabState == 2 || vdb::textEquals(cmbIDs->text(), m_sStoredID))
+    if (m_iRecordingTabState == EditorState::New || vdb::textEquals(cmbIDs->text(), m_sStoredID))
         return;
     if (loadChosenID() == 0) {
         beep();
@@ -656,8 +652,7 @@ void frmTabRecordings::idClick() {
 }
 
 void frmTabRecordings::idLostFocus() {
-    if (m_bIDChanged == -1 && m_iRecordingTabState == 0 &&
-        !vdb::textEquals(cmbIDs->text(), m_sIDAtFocus)) {
+    if (m_bIDChanged == -1 && browsing() && !vdb::textEquals(cmbIDs->text(), m_sIDAtFocus)) {
         if (loadChosenID() == 1) {
             tabRecordings->setTab(0);
             cmbIDs->setFocus();

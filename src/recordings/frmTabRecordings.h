@@ -34,7 +34,8 @@ public:
     void SaveRecordingChanges() override;
     bool QuerySaveChanges() override;
 
-    int16_t recordingTabState() const { return m_iRecordingTabState; }
+    // The Recording tab's state as its number (EditorState's values).
+    int16_t recordingTabState() const { return m_iRecordingTabState.number(); }
     // True while this window holds the OpenRecordingTable entry of its stored key.
     bool holdsRecording() const { return m_bRecordingHeld != 0; }
 
@@ -54,8 +55,8 @@ protected:
     void setLabelText(const QString& text) override;
     void setIDText(const QString& text) override;
     void enableRecKeyButtons(int16_t iValue) override;
-    bool headerTakesKeys() const override { return m_iRecordingTabState != 0; }
-    bool isNewRecording() const override { return m_iRecordingTabState == 2; }
+    bool headerTakesKeys() const override { return !browsing(); }
+    bool isNewRecording() const override { return m_iRecordingTabState == EditorState::New; }
     bool prepareHeaderSave() override;
     void headerCommitted(const RecordingKey& before, const RecordingKey& saved,
                          bool added) override;
@@ -70,6 +71,7 @@ protected:
     void queryUnload(int& cancel, int unloadMode) override;
     void formUnload(int& cancel) override;
 
+    bool browsing() const { return m_iRecordingTabState == EditorState::Browse; }
     void setArrows(bool on);
     void holdRecording(const QString& label, const QString& id);
     // Forgets the shown recording: its entry goes back and the stored key names none.
@@ -95,7 +97,7 @@ protected:
     // What follows a committed delete; nothing here can undo or misreport it.
     void afterRecordingDeleted();
 
-    int16_t m_iRecordingTabState = 0; // 0 browse, 1 edit, 2 new
+    EditorStateField m_iRecordingTabState;
     int16_t m_bLabelChanged = 0;
     int16_t m_bIDChanged = 0;
     int16_t m_bRecordingHeld = 0;

@@ -78,17 +78,13 @@ void frmTabRecordings::StartNewRecording() {
     // unsaved ID box no longer names.
     if (m_sStoredID.isEmpty())
         m_sStoredLabel = cmbLabels->text().trimmed();
-    m_iRecordingTabState = 2;
+    m_iRecordingTabState = EditorState::New;
     m_iArtistRowState = EditorState::Browse;
     m_iNoteState = EditorState::Browse;
     for (ui::ComboBox* b : {cmbArtists, cmbArtInstruments, cmbArtistRoles})
         b->setEnabled(false);
     ClearRecordingForm();
-    RecordingTabFlags.New = false;
-    RecordingTabFlags.Edit = false;
-    RecordingTabFlags.Delete = false;
-    RecordingTabFlags.Save = true;
-    RecordingTabFlags.Cancel = true;
+    setRecordingTabFlags(EditorState::New);
     RecordingTabFlags.Print = true;
     for (ui::PictureButton* b : {btnFirst, btnPrev, btnNext, btnLast})
         b->setEnabled(false);
@@ -111,18 +107,14 @@ void frmTabRecordings::StartNewRecording() {
 
 void frmTabRecordings::BeginRecordingEdit() {
     clearStatus();
-    RecordingTabFlags.New = false;
-    RecordingTabFlags.Edit = false;
-    RecordingTabFlags.Delete = false;
-    RecordingTabFlags.Save = true;
-    RecordingTabFlags.Cancel = true;
+    setRecordingTabFlags(EditorState::Edit);
     for (ui::PictureButton* b : {btnFirst, btnPrev, btnNext, btnLast})
         b->setEnabled(false);
     const bool artists = grdArtists->rows() > 0;
     ArtistTabFlags.Assign = artists && selectionCount() > 0;
     ArtistTabFlags.Reorder = artists;
     m_headerEntry->BeginTimeAndAmountEdit();
-    m_iRecordingTabState = 1;
+    m_iRecordingTabState = EditorState::Edit;
     if (m_iNoteState == EditorState::Browse && !cmbNotesTitles->text().isEmpty())
         m_iNoteState = EditorState::Edit;
     tabRecordings->setTab(0);
@@ -137,8 +129,8 @@ void frmTabRecordings::CancelRecordingChanges() {
         setIDText(m_sStoredID);
     });
     if (!m_sStoredID.isEmpty()) {
-        const bool wasNew = m_iRecordingTabState == 2;
-        m_iRecordingTabState = 0;
+        const bool wasNew = m_iRecordingTabState == EditorState::New;
+        m_iRecordingTabState = EditorState::Browse;
         // The note's editing is given up with the rest: showing the stored recording picks
         // its first note, which a note still in editing would refuse, leaving the title of
         // one note over an empty note box.
@@ -177,7 +169,7 @@ void frmTabRecordings::SaveRecordingChanges() {
     bool headerSaved = false;
     bool artistSaved = false;
     try {
-        if (m_iRecordingTabState == 2) {
+        if (m_iRecordingTabState == EditorState::New) {
             if (!SaveRecordingHeader())
                 return;
             headerSaved = true;
@@ -282,7 +274,8 @@ bool frmTabRecordings::QuerySaveChanges() {
     beginSaveQuestion();
     const auto done = qScopeGuard([this] { endSaveQuestion(); });
     try {
-        if (m_iRecordingTabState == 2 && (!labelText().isEmpty() || !idText().isEmpty())) {
+        if (m_iRecordingTabState == EditorState::New &&
+            (!labelText().isEmpty() || !idText().isEmpty())) {
             const int answer = askToSaveHeader();
             if (!afterHeaderAnswer(answer, false))
                 return false;
@@ -290,7 +283,7 @@ bool frmTabRecordings::QuerySaveChanges() {
                 showSavedNewRecording();
             return true;
         }
-        if (m_iRecordingTabState == 1) {
+        if (m_iRecordingTabState == EditorState::Edit) {
             if (storedRecordingGone())
                 return true;
             if (RecordingHeaderChanged(headerBoxes(), g_tblRecordings))

@@ -414,7 +414,7 @@ TEST_F(RecordingWindows, PendingRowsRefuseAnotherID) {
                  {0, 2, false, "Complete Notes changes before changing ID"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
-        f->m_iArtistRowState = EditorState(c.artist);
+        f->m_iArtistRowState = c.artist;
         f->m_iNoteState = c.note;
         if (c.typed) {
             f->cmbIDs->setFocus();
@@ -426,7 +426,7 @@ TEST_F(RecordingWindows, PendingRowsRefuseAnotherID) {
         EXPECT_EQ(f->cmbIDs->text(), kFull);
         EXPECT_EQ(f->storedID(), kFull);
     }
-    f->m_iArtistRowState = EditorState::Browse;
+    f->m_iArtistRowState = 0;
     f->m_iNoteState = 0;
 }
 

@@ -11,7 +11,7 @@ using namespace recording_windows_test;
 
 class RecordingEdit : public RecordingWindows {
 protected:
-    static int state(TestCenter* f) { return f->m_iRecordingTabState; }
+    static int state(TestCenter* f) { return f->recordingTabState(); }
     frmTabRecSingle* openSingle(const QString& label, const QString& id) {
         frmTabRecSingle* w = OpenRecordingWindow(label, id);
         EXPECT_NE(w, nullptr);
@@ -42,6 +42,41 @@ protected:
             QStringLiteral("SELECT DISTINCT ID FROM \"%1\" ORDER BY ID").arg(QLatin1String(table)));
     }
 };
+
+// Which of the Recording tab's buttons each state leaves on: a recording shown, its edit,
+// Cancel back to browsing it, New, and Cancel back to it again.
+TEST_F(RecordingEdit, EachStateSwitchesTheRecordingTabsButtons) {
+    TestCenter* f = centerShowing(kDG, kFull);
+    struct Step {
+        const char* name;
+        QAbstractButton* click;
+        int state;
+        bool New, Edit, Save, Cancel, Delete, Print, arrows;
+    };
+    const Step steps[] = {
+        {"shown", nullptr, 0, true, true, false, false, true, true, true},
+        {"edit", f->btnEdit, 1, false, false, true, true, false, true, false},
+        {"edit cancelled", f->btnCancel, 0, true, true, false, false, true, true, true},
+        {"new", f->btnNew, 2, false, false, true, true, false, true, false},
+        {"new cancelled", f->btnCancel, 0, true, true, false, false, true, true, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.click)
+            s.click->click();
+        EXPECT_EQ(state(f), s.state);
+        EXPECT_EQ(f->btnNew->isEnabled(), s.New);
+        EXPECT_EQ(f->btnEdit->isEnabled(), s.Edit);
+        EXPECT_EQ(f->btnSave->isEnabled(), s.Save);
+        EXPECT_EQ(f->btnCancel->isEnabled(), s.Cancel);
+        EXPECT_EQ(f->btnDelete->isEnabled(), s.Delete);
+        EXPECT_EQ(f->btnPrint->isEnabled(), s.Print);
+        EXPECT_EQ(f->btnFirst->isEnabled(), s.arrows);
+        EXPECT_TRUE(f->btnClose->isEnabled());
+    }
+    EXPECT_EQ(f->storedID(), kFull);
+    EXPECT_TRUE(shell.boxes().isEmpty());
+}
 
 // New starts from the defaults with only Save, Cancel and Print on; saving it adds the row,
 // lists its ID, claims its entry and counts it; a second recording under an existing key
