@@ -19,11 +19,6 @@ namespace {
 
 constexpr int kNotesTab = 2;
 
-QString noteMissingText() {
-    return QStringLiteral("Serious problems here. ") + g_sLF +
-           QStringLiteral("NoMatch when seeking Notes record changed by edit.'");
-}
-
 void stopBox(const QString& text, const QString& title = QStringLiteral("Error!")) {
     ShowMessage(text, vbOKOnly, vbCritical, title);
 }
@@ -221,7 +216,7 @@ void CompositionWindow::SaveWorkNote() {
         } else if (!RewriteWorkNote(m_sComposer, m_sTitle, m_notes.savedTitle(), title,
                                     txtNotes->text())) {
             busy.release();
-            stopBox(noteMissingText());
+            stopBox(NoteNotFoundText());
             m_bSaveFailed = -1;
             return;
         }
@@ -258,19 +253,9 @@ void CompositionWindow::DeleteWorkNote() {
     if (!isSingle())
         clearStatus();
     const QString kept = cmbNoteTitles->text();
-    try {
-        if (!DeleteWorkNoteRow(m_sComposer, m_sTitle, kept)) {
-            stopBox(noteMissingText());
-            return;
-        }
-    } catch (const std::exception& e) {
-        ShowErrorBox(e);
-        return;
-    }
-    m_notes.deleted(kept, NoteTabFlags);
-    beep();
-    EnableNotesTab(-1);
-    status(QStringLiteral("Notes deleted"));
+    if (m_notes.deleteNote(kept, NoteTabFlags,
+                           [&] { return DeleteWorkNoteRow(m_sComposer, m_sTitle, kept); }))
+        EnableNotesTab(-1);
 }
 
 void CompositionWindow::PrintWorkNote() {

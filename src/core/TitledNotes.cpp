@@ -34,6 +34,11 @@ QString NoteTitleOf(const QString& typed) {
     return typed.trimmed();
 }
 
+QString NoteNotFoundText() {
+    return QStringLiteral("Serious problems here. ") + g_sLF +
+           QStringLiteral("NoMatch when seeking Notes record changed by edit.'");
+}
+
 bool NoteChanged(const QString& savedTitle, const QString& savedText, const QString& shownTitle,
                  const QString& shownText) {
     return shownTitle != savedTitle || shownText != savedText;
@@ -248,6 +253,23 @@ void TitledNotes::deleted(const QString& title, NoteButtonFlags& flags) {
     m_savedTitle.clear();
     m_savedText.clear();
     flags.Edit = flags.Delete = flags.Print = false;
+}
+
+bool TitledNotes::deleteNote(const QString& title, NoteButtonFlags& flags,
+                             const std::function<bool()>& deleteRow) {
+    try {
+        if (!deleteRow()) {
+            ShowMessage(NoteNotFoundText(), vbOKOnly, vbCritical, QStringLiteral("Error!"));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ShowErrorBox(e);
+        return false;
+    }
+    deleted(title, flags);
+    sh().beep();
+    sh().setStatusText(QStringLiteral("Notes deleted"));
+    return true;
 }
 
 void TitledNotes::refuseSave(const QString& text, bool beepFirst, NoteBlank box) {

@@ -26,6 +26,9 @@ class PictureButton;
 // The title a note is compared and stored under: the typed title trimmed.
 QString NoteTitleOf(const QString& typed);
 
+// The stop box's text when the row of the note shown is not there to rewrite or delete.
+QString NoteNotFoundText();
+
 // Whether the note shown differs from the note as last loaded or saved. Both texts are
 // compared exactly: a correction of letter case is a change worth saving.
 bool NoteChanged(const QString& savedTitle, const QString& savedText, const QString& shownTitle,
@@ -125,6 +128,12 @@ public:
     // After a delete: the title leaves the list and the boxes are emptied; there is nothing
     // left for Cancel to put back.
     void deleted(const QString& title, NoteButtonFlags& flags);
+    // The Delete command on the note titled title: deleteRow removes its row and answers
+    // false when the row is not there (told in a stop box); a failure is told in the standard
+    // box. Once the row is gone, deleted() and "Notes deleted" with a beep. Answers whether
+    // the note went; the window then shows its buttons.
+    bool deleteNote(const QString& title, NoteButtonFlags& flags,
+                    const std::function<bool()>& deleteRow);
 
     // A save refused: the stop box (after a beep when asked), then the user is put in the
     // box that refused it, the title box or the note's text.

@@ -127,22 +127,9 @@ void RecordingWindow::noteSaveFailed() {
 void RecordingWindow::DeleteRecordingNote() {
     clearStatus();
     const QString title = cmbNotesTitles->text();
-    try {
-        if (!DeleteRecordingNoteRow(storedKey(), title)) {
-            ShowMessageLines(
-                {QStringLiteral("Serious problems here. "),
-                 QStringLiteral("NoMatch when seeking Notes record changed by edit.'")},
-                vbOKOnly, vbCritical, QStringLiteral("Error!"));
-            return;
-        }
-    } catch (const std::exception& e) {
-        ShowErrorBox(e);
-        return;
-    }
-    m_notes.deleted(title, NoteTabFlags);
-    beep();
-    status(QStringLiteral("Notes deleted"));
-    EnableNotesTab(-1);
+    if (m_notes.deleteNote(title, NoteTabFlags,
+                           [&] { return DeleteRecordingNoteRow(storedKey(), title); }))
+        EnableNotesTab(-1);
 }
 
 void RecordingWindow::btnNotesPrint_Click() {

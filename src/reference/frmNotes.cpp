@@ -37,11 +37,6 @@ void stopBox(const QString& text, const QString& title = QStringLiteral("Error!"
     ShowMessage(text, vbOKOnly, vbCritical, title);
 }
 
-QString noMatchOnEditText() {
-    return QStringLiteral("Serious problems here. ") + g_sLF +
-           QStringLiteral("NoMatch when seeking Notes record changed by edit.'");
-}
-
 } // namespace
 
 frmNotes::frmNotes(QWidget* parent) : ui::ModalDialog(parent) {
@@ -311,7 +306,7 @@ bool frmNotes::SavePersonNote() {
             }
             if (!RewritePersonNote(m_kind, txtName->text(), m_notes.savedTitle(), title, text)) {
                 busy.release();
-                stopBox(noMatchOnEditText());
+                stopBox(NoteNotFoundText());
                 return false;
             }
         } else {
@@ -330,19 +325,11 @@ bool frmNotes::SavePersonNote() {
 }
 
 void frmNotes::DeletePersonNote() {
-    try {
-        if (!::DeletePersonNote(m_kind, txtName->text(), m_notes.savedTitle())) {
-            stopBox(noMatchOnEditText());
-            return;
-        }
-    } catch (const std::exception& e) {
-        ShowErrorBox(e);
-        return;
-    }
-    m_notes.deleted(cmbNoteTitles->text(), m_buttons);
-    showButtons();
-    sh().beep();
-    sh().setStatusText(QStringLiteral("Notes deleted"));
+    // The row is sought by the title last loaded; the box may hold a typed variant of it.
+    if (m_notes.deleteNote(cmbNoteTitles->text(), m_buttons, [this] {
+            return ::DeletePersonNote(m_kind, txtName->text(), m_notes.savedTitle());
+        }))
+        showButtons();
 }
 
 bool frmNotes::ConfirmSavePersonNote() {
