@@ -471,20 +471,24 @@ public:
             known.unite(ix.named);
         all.low = long(known.size());
         all.high = -1;
-        double estimates = 0;
-        int estimated = 0;
         for (const RowCount& c : trees) {
             all.low = std::max(all.low, c.low);
             if (c.high >= 0)
                 all.high = all.high < 0 ? c.high : std::min(all.high, c.high);
-            if (c.estimate >= 0) {
-                estimates += double(c.estimate);
-                ++estimated;
-            }
         }
         if (all.high >= 0 && all.high < all.low)
             all.high = all.low; // garbled cells read as records: the larger count stands
-        all.estimate = estimated ? std::max(all.low, std::lround(estimates / estimated)) : -1;
+        // The middle one of the trees' estimates: a tree that lost a page high up expects
+        // a whole subtree from its fill, and can be far off where the others are not.
+        std::vector<long> estimates;
+        for (const RowCount& c : trees)
+            if (c.estimate >= 0)
+                estimates.push_back(std::max(c.estimate, all.low));
+        std::sort(estimates.begin(), estimates.end());
+        const size_t n = estimates.size();
+        all.estimate = n == 0  ? -1
+                       : n % 2 ? estimates[n / 2]
+                               : (estimates[n / 2 - 1] + estimates[n / 2] + 1) / 2;
         if (all.estimate >= 0 && all.high >= 0)
             all.estimate = std::min(all.estimate, all.high);
         if (all.high == all.low)
