@@ -161,11 +161,10 @@ TEST(OutlineControl, MarkerClickFoldsAndATakenDoubleClickDoesNot) {
     EXPECT_TRUE(m.expanded(0));
 }
 
-// The outline refilled in one batch shows its highlighted line selected and in view, from
-// the top of the list, as a freshly filled list does.
-// Every line takes the first line's size; a line wider than the view, wherever it is and
-// however it came (added, renamed, refilled, shown by unfolding), still brings a sideways
-// scroll bar that reaches its end.
+// Every line takes one line's size (Qt takes the last's); a line wider than the view, wherever it
+// is and however it came (added, renamed, refilled, shown by unfolding, in letters the font kerns
+// or in another script, or made wider by a larger font), still brings a sideways scroll bar that
+// reaches its end.
 TEST(OutlineControl, AWideLineAnywhereScrollsSideways) {
     ui::OutlineModel m;
     ui::Outline o;
@@ -213,6 +212,34 @@ TEST(OutlineControl, AWideLineAnywhereScrollsSideways) {
              m.setAllExpanded(true);
              m.setAllExpanded(true, 2);
          }},
+        {"letters the font kerns",
+         [&] {
+             m.clear();
+             m.addItem(QStringLiteral("A"), 1);
+             m.addItem(QStringLiteral("AVA WAVE To Yvonne, Tywa LTAVAY ").repeated(3), 1);
+             m.addItem(QStringLiteral("B"), 1);
+         }},
+        {"another script",
+         [&] {
+             m.clear();
+             m.addItem(QStringLiteral("A"), 1);
+             m.addItem(QString::fromUtf16(u"\u0428\u043e\u0441\u0442\u0430\u043a\u043e\u0432\u0438"
+                                          u"\u0447 \u2116 7 ")
+                           .repeated(6),
+                       1);
+             m.addItem(QStringLiteral("B"), 1);
+         }},
+        {"the font made larger",
+         [&] {
+             QFont f = o.font();
+             if (f.pointSizeF() > 0)
+                 f.setPointSizeF(f.pointSizeF() * 2);
+             else
+                 f.setPixelSize(f.pixelSize() * 2);
+             o.setFont(f);
+             ASSERT_GT(o.fontMetrics().height(), QFontMetrics(QFont()).height());
+             m.addItem(QStringLiteral("C"), 1);
+         }},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
@@ -222,6 +249,8 @@ TEST(OutlineControl, AWideLineAnywhereScrollsSideways) {
     }
 }
 
+// The outline refilled in one batch shows its highlighted line selected and in view, from
+// the top of the list, as a freshly filled list does.
 TEST(OutlineControl, ARefillShowsTheHighlightFromTheTop) {
     ui::OutlineModel m;
     ui::Outline o;

@@ -1,6 +1,7 @@
 #include "platform/ui/Outline.h"
 
 #include <QAbstractListModel>
+#include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/ui/KeyCodes.h"
@@ -16,7 +18,8 @@ namespace ui {
 
 namespace {
 constexpr int kIndentBlanks = 4;
-}
+constexpr char16_t kTabledChars = 0x300; // the characters whose advances an outline keeps
+} // namespace
 
 // The shown lines as Qt's view reads them: one entry per shown row, its text made on demand.
 class OutlineLines : public QAbstractListModel {
@@ -148,21 +151,56 @@ QRect Outline::markerRect(int line) const {
     return QRect(left - 2, option.rect.top(), width + 4, option.rect.height());
 }
 
+int Outline::rowWidth(int row, const QFontMetricsF& fm) {
+    // A row of characters below U+0300 (every Latin letter with its accents) is measured as
+    // the sum of its characters' advances, each read once from the font and kept: the shaped
+    // line's width before kerning draws some pairs closer, at a few instructions a character
+    // where shaping costs hundreds (every row of a 200-movement work is measured at each show
+    // of it). Other text is shaped.
+    if (m_advances.empty())
+        m_advances.assign(kTabledChars, -1.0f);
+    const QString text = m_model->text(row);
+    // The marker is "+" or "-" by the fold, which changes without a new measure.
+    const qreal marker = m_model->hasSubItems(row) ? std::max(advance(u'+', fm), advance(u'-', fm))
+                                                   : advance(u' ', fm);
+    qreal width = (kIndentBlanks * (m_model->indent(row) - 1) + 1) * advance(u' ', fm) + marker;
+    const float* kept = m_advances.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= kTabledChars)
+            return QFontMetrics(font()).horizontalAdvance(textOfRow(row));
+        width += kept[u] >= 0 ? kept[u] : advance(u, fm);
+    }
+    return int(std::ceil(width));
+}
+
+qreal Outline::advance(char16_t c, const QFontMetricsF& fm) {
+    float& kept = m_advances[c];
+    if (kept < 0)
+        kept = float(fm.horizontalAdvance(QChar(c)));
+    return kept;
+}
+
 bool Outline::measureRows(int first, int last) {
     if (!m_model)
         return false;
-    const QFontMetrics fm = fontMetrics();
-    const int widestChar = std::max(1, fm.maxWidth());
+    const QFontMetricsF fm(font());
     const int before = m_widest;
-    for (int row = std::max(0, first); row <= last && row < m_model->count(); ++row) {
-        // No character is wider than the font's widest: a row that short cannot be wider.
-        const qsizetype chars =
-            kIndentBlanks * (m_model->indent(row) - 1) + 2 + m_model->text(row).size();
-        if (chars * widestChar <= m_widest)
-            continue;
-        m_widest = std::max(m_widest, fm.horizontalAdvance(textOfRow(row)));
-    }
+    for (int row = std::max(0, first); row <= last && row < m_model->count(); ++row)
+        m_widest = std::max(m_widest, rowWidth(row, fm));
     return m_widest > before;
+}
+
+void Outline::changeEvent(QEvent* e) {
+    QListView::changeEvent(e);
+    if (e->type() != QEvent::FontChange)
+        return;
+    // The kept advances and the widest row were the old font's.
+    m_advances.clear();
+    m_widest = 0;
+    if (m_model)
+        measureRows(0, m_model->count() - 1);
+    scheduleDelayedItemsLayout();
 }
 
 void Outline::rebuild() {

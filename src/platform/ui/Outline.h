@@ -17,8 +17,11 @@
 
 #include <QListView>
 #include <QVector>
+#include <vector>
 
 #include "platform/ui/OutlineModel.h"
+
+class QFontMetricsF;
 
 namespace ui {
 
@@ -78,6 +81,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     friend class OutlineLines;
@@ -98,9 +102,12 @@ private:
     int firstLineFrom(int row) const;
     void insertLines(int line, const QVector<int>& rows);
     void removeLines(int first, int count);
-    // Keeps m_widest up to date with rows first..last (measuring only those that could be
-    // wider); true when it grew.
+    // Keeps m_widest up to date with rows first..last; true when it grew.
     bool measureRows(int first, int last);
+    // The row's line in pixels (indent, marker and text): as drawn, or a pixel or two more where
+    // the font kerns a pair of its letters closer.
+    int rowWidth(int row, const QFontMetricsF& fm);
+    qreal advance(char16_t c, const QFontMetricsF& fm);
 
     OutlineModel* m_model = nullptr;
     OutlineLines* m_lines = nullptr;
@@ -110,6 +117,9 @@ private:
     // The widest row's text in pixels, indent and marker included: the lines all take the first
     // line's size, so its width is what the sideways scroll bar reaches.
     int m_widest = 0;
+    // The advances of the characters below U+0300 in the control's font (negative: not read
+    // yet), emptied when the font changes.
+    std::vector<float> m_advances;
 };
 
 } // namespace ui
