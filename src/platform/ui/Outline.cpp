@@ -59,7 +59,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize hint = QStyledItemDelegate::sizeHint(option, index);
         const int own = QFontMetrics(option.font).horizontalAdvance(index.data().toString());
-        hint.setWidth(std::max(hint.width(), hint.width() - own + m_outline->m_widest));
+        hint.setWidth(std::max(hint.width(), hint.width() - own + m_outline->widest()));
         return hint;
     }
 
@@ -181,8 +181,17 @@ qreal Outline::advance(char16_t c, const QFontMetricsF& fm) {
     return kept;
 }
 
+int Outline::widest() {
+    if (m_widest < 0) {
+        m_widest = 0;
+        if (m_model)
+            measureRows(0, m_model->count() - 1);
+    }
+    return m_widest;
+}
+
 bool Outline::measureRows(int first, int last) {
-    if (!m_model)
+    if (!m_model || m_widest < 0) // not measured yet: measured whole when the view asks
         return false;
     const QFontMetricsF fm(font());
     const int before = m_widest;
@@ -197,16 +206,14 @@ void Outline::changeEvent(QEvent* e) {
         return;
     // The kept advances and the widest row were the old font's.
     m_advances.clear();
-    m_widest = 0;
-    if (m_model)
-        measureRows(0, m_model->count() - 1);
+    m_widest = -1;
     scheduleDelayedItemsLayout();
 }
 
 void Outline::rebuild() {
-    m_widest = 0;
-    if (m_model)
-        measureRows(0, m_model->count() - 1);
+    // Measured when the view lays the lines out: an outline refilled while it is not shown
+    // (a work shown from another tab of its window) is not measured at all.
+    m_widest = -1;
     ++m_quiet;
     m_lines->beginReset();
     m_lineRows = visibleRows();

@@ -102,7 +102,9 @@ private:
     int firstLineFrom(int row) const;
     void insertLines(int line, const QVector<int>& rows);
     void removeLines(int first, int count);
-    // Keeps m_widest up to date with rows first..last; true when it grew.
+    // The widest row's width, measuring every row when none is measured yet.
+    int widest();
+    // Keeps a measured m_widest up to date with rows first..last; true when it grew.
     bool measureRows(int first, int last);
     // The row's line in pixels (indent, marker and text): as drawn, or a pixel or two more where
     // the font kerns a pair of its letters closer.
@@ -114,9 +116,10 @@ private:
     QVector<int> m_lineRows; // display line -> model row, ascending
     int m_quiet = 0;
     bool m_doubleClickTaken = false;
-    // The widest row's text in pixels, indent and marker included: the lines all take the first
-    // line's size, so its width is what the sideways scroll bar reaches.
-    int m_widest = 0;
+    // The widest row's text in pixels, indent and marker included: the lines all take one line's
+    // size, so its width is what the sideways scroll bar reaches. -1: not measured since the rows
+    // were refilled or the font changed.
+    int m_widest = -1;
     // The advances of the characters below U+0300 in the control's font (negative: not read
     // yet), emptied when the font changes.
     std::vector<float> m_advances;
