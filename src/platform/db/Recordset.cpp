@@ -1262,6 +1262,13 @@ std::vector<bool> moneyAggregates(const QString& sql, DatabaseImpl& db) {
     items << item;
     if (fromAt < 0)
         return money;
+    std::vector<QRegularExpressionMatch> sums;
+    for (const QString& it : std::as_const(items))
+        sums.push_back(aggregate.match(it));
+    // Without an aggregate the table's columns are not read: a count at start-up would
+    // otherwise read the whole description of a wide table it does not open.
+    if (std::none_of(sums.begin(), sums.end(), [](const auto& a) { return a.hasMatch(); }))
+        return money;
     const auto t = from.match(sql.mid(fromAt));
     if (!t.hasMatch())
         return money;
@@ -1271,8 +1278,7 @@ std::vector<bool> moneyAggregates(const QString& sql, DatabaseImpl& db) {
     } catch (const Error&) {
         return money;
     }
-    for (const QString& it : std::as_const(items)) {
-        const auto a = aggregate.match(it);
+    for (const auto& a : sums) {
         bool isMoney = false;
         if (a.hasMatch()) {
             const int c = table->findColumn(a.captured(2));
