@@ -2,8 +2,8 @@
 // list of a composer with 2,000 works filled into the sorted combo, and showing a work of 200
 // movements (its row, its score, its note titles and its outline). Plain SQLite reads the same
 // rows with prepared statements and sorts the titles with the catalogue comparison. The two
-// sides take turns (window, SQLite, window, ...) nine times, offscreen, and the ratios
-// printed at the end are of the medians.
+// sides take turns (window, SQLite, window, ...) fifteen times, offscreen; each ratio printed
+// at the end is the median of the repetitions' window-over-SQLite ratios.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CatalogueGenerator.h"
+#include "Interleaved.h"
 #include "RawSqlite.h"
 #include "compositions/MovementOutline.h"
 #include "compositions/frmTabWorks.h"
@@ -30,7 +31,9 @@ namespace {
 
 constexpr int kTitles = 2000;
 constexpr int kMovements = 200;
-constexpr int kRounds = 9;
+constexpr int kRepetitions = 15;
+constexpr int kTitleIterations = 5;
+constexpr int kShowIterations = 40;
 
 struct Fixture {
     QTemporaryDir dir;
@@ -173,36 +176,17 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     setUp();
-    for (int round = 1; round <= kRounds; ++round) {
-        benchmark::RegisterBenchmark(rawsql::NumberedName("Titles", "_Layer", round).c_str(),
-                                     BM_Titles_Layer)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
-        benchmark::RegisterBenchmark(rawsql::NumberedName("Titles", "_Raw", round).c_str(),
-                                     BM_Titles_Raw)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
-        benchmark::RegisterBenchmark(rawsql::NumberedName("Show", "_Layer", round).c_str(),
-                                     BM_Show_Layer)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
-        benchmark::RegisterBenchmark(rawsql::NumberedName("Show", "_Raw", round).c_str(),
-                                     BM_Show_Raw)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
-    }
-    rawsql::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* what, const char* layer, const char* raw) {
-        const double a = reporter.median(layer), b = reporter.median(raw);
-        if (a <= 0 || b <= 0)
-            return;
-        const double q = a / b;
-        std::printf("ratio %-28s window/sqlite = %.2f%s\n", what, q,
-                    q <= 2.0 ? "  (within target)" : "  (OVER target)");
-    };
-    ratio("LoadWorkTitles 2000", "Titles_Layer", "Titles_Raw");
-    ratio("ShowWork 200 movements", "Show_Layer", "Show_Raw");
+    // A show takes a fraction of a millisecond: each repetition shows the work many times,
+    // and the ratio is the median of each repetition's window run over the SQLite run right
+    // after it, so a change in the machine's speed between repetitions does not move it.
+    bench::Interleaved runs(kRepetitions);
+    runs.add("LoadWorkTitles 2000", BM_Titles_Layer, BM_Titles_Raw, kTitleIterations);
+    runs.add("ShowWork 200 movements", BM_Show_Layer, BM_Show_Raw, kShowIterations);
+    runs.run();
+    std::printf("\nmedians of %d interleaved repetitions (ratio: median of the pairs)\n",
+                kRepetitions);
+    runs.ratio("LoadWorkTitles 2000", 2.0);
+    runs.ratio("ShowWork 200 movements", 2.0);
     delete g_fx->window;
     CloseCatalogueTables();
     g_db.close();
