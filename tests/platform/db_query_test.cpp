@@ -234,6 +234,23 @@ TEST_F(DbQuery, APooledTextIsSharedOnlyForTheSameBytes) {
     EXPECT_FALSE(shared(5, 9));
 }
 
+// A pool growing past its first table still finds every text it took.
+TEST_F(DbQuery, APoolFindsEveryTextItHolds) {
+    Query q = db.prepareQuery("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < 999) SELECT 'Name ' || (i % 500) FROM n");
+    TextPool pool;
+    q.run();
+    QList<QString> got;
+    while (q.next())
+        got.append(q.text(0, pool));
+    ASSERT_EQ(got.size(), 1000);
+    EXPECT_EQ(pool.size(), 500);
+    for (qsizetype i = 0; i < 500; ++i) {
+        EXPECT_EQ(got[i], QStringLiteral("Name %1").arg(i));
+        EXPECT_EQ(got[i + 500].constData(), got[i].constData()) << i;
+    }
+}
+
 // A query outliving its catalogue's close fails cleanly instead of reading a closed file.
 TEST_F(DbQuery, AClosedCatalogueFailsCleanly) {
     Query q = db.prepareQuery("SELECT ID FROM Recordings");

@@ -10,12 +10,12 @@
 // through table handles and dynasets of every logical connection alike.
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/db/Value.h"
 
@@ -120,13 +120,26 @@ class QueryImpl;
 class TextPool {
 public:
     explicit TextPool(qsizetype limit = 4096) : m_limit(limit) {}
-    qsizetype size() const { return m_texts.size(); }
+    qsizetype size() const { return m_count; }
 
 private:
     friend class Query;
     QString take(const char* p, qsizetype n);
+    void insert(size_t hash, const char* p, qsizetype n, const QString& text);
 
-    QHash<QByteArray, QString> m_texts;
+    // Open addressing on the hash of the bytes, kept in the slot: a lookup reads one slot
+    // (a few when they collide) and compares bytes only where the hash matches. A walk asks
+    // for a text per row, so the pool must cost less than the conversion it spares, cache
+    // misses included; the bytes of all texts lie one after the other in m_bytes.
+    struct Slot {
+        size_t hash = 0;
+        qsizetype at = -1; // where the text's bytes start in m_bytes; -1 for a free slot
+        qsizetype size = 0;
+        QString text;
+    };
+    std::vector<Slot> m_slots;
+    QByteArray m_bytes;
+    qsizetype m_count = 0;
     qsizetype m_limit;
 };
 

@@ -2,7 +2,10 @@
 // yields the rows.
 
 #include <QAnyStringView>
+#include <QHashFunctions>
 #include <QUtf8StringView>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/db/DbInternal.h"
@@ -186,13 +189,44 @@ QString Query::text(int column, const QString& known) const {
 }
 
 QString TextPool::take(const char* p, qsizetype n) {
-    const auto it = m_texts.constFind(QByteArray::fromRawData(p, n));
-    if (it != m_texts.constEnd())
-        return *it;
+    const size_t hash = qHashBits(p, size_t(n));
+    if (!m_slots.empty()) {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask; m_slots[i].at >= 0; i = (i + 1) & mask) {
+            const Slot& s = m_slots[i];
+            if (s.hash == hash && s.size == n &&
+                std::memcmp(m_bytes.constData() + s.at, p, size_t(n)) == 0)
+                return s.text;
+        }
+    }
     QString text = QString::fromUtf8(p, n);
-    if (m_texts.size() < m_limit)
-        m_texts.insert(QByteArray(p, n), text);
+    if (m_count < m_limit)
+        insert(hash, p, n, text);
     return text;
+}
+
+void TextPool::insert(size_t hash, const char* p, qsizetype n, const QString& text) {
+    // At most half the slots in use, so that a lookup ends at a free slot soon.
+    if (size_t(m_count + 1) * 2 > m_slots.size()) {
+        std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2));
+        old.swap(m_slots);
+        const size_t mask = m_slots.size() - 1;
+        for (Slot& s : old) {
+            if (s.at < 0)
+                continue;
+            size_t i = s.hash & mask;
+            while (m_slots[i].at >= 0)
+                i = (i + 1) & mask;
+            m_slots[i] = std::move(s);
+        }
+    }
+    const size_t mask = m_slots.size() - 1;
+    size_t i = hash & mask;
+    while (m_slots[i].at >= 0)
+        i = (i + 1) & mask;
+    m_slots[i] = Slot{hash, m_bytes.size(), n, text};
+    m_bytes.append(p, n);
+    ++m_count;
 }
 
 QString Query::text(int column, TextPool& pool) const {
