@@ -85,7 +85,9 @@ int OutlineModel::indent(int index) const {
 }
 
 void OutlineModel::setIndent(int index, int level) {
-    if (!valid(index))
+    // A row given the level it has changes nothing: the control would otherwise list every
+    // shown row again to find that out (a work's outline sets its first row's level at each show).
+    if (!valid(index) || m_rows[index].level == std::max(level, 1))
         return;
     m_rows[index].level = std::max(level, 1);
     notify(Change::Changed, index, 1);
