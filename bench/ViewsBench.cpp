@@ -7,7 +7,7 @@
 // default capacity against one whole build.
 //
 // Layer and plain SQLite alternate run by run (ABAB...), so a busy machine weighs on both
-// alike; the ratios use the medians.
+// alike; each ratio is the median of the repetitions' ratios, the times shown are medians.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 9;
 
 void check(int rc, sqlite3* db) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -242,8 +242,15 @@ struct Case {
     QString item;
     bool heavy;
     Catalogue* catalogue;
-    std::vector<Run> runs;
+    int repetitions = 0;
     int rows = 0;
+    // The statements of one build, captured right before the case's first repetition and let
+    // go after its last plain run: captures held for every case at once would fill the heap
+    // with hundreds of megabytes the program never holds, and make every allocation of the
+    // later cases dearer on both sides.
+    std::vector<Run> runs;
+    bool prepared = false;
+    int plainRunsLeft = 0;
 };
 std::vector<Case> g_cases;
 
@@ -255,6 +262,22 @@ std::string caseName(const Case& c, const char* what) {
         .toStdString();
 }
 
+// Untimed, before the case's first repetition: its statements, and one run of each side so
+// both connections hold the pages the case reads.
+void prepare(Case& c) {
+    if (c.prepared)
+        return;
+    c.prepared = true;
+    c.runs = capture(*c.catalogue, *c.pair, c.item);
+    replay(c.catalogue->raw, c.runs);
+    c.plainRunsLeft = c.repetitions;
+}
+
+void release(Case& c) {
+    if (--c.plainRunsLeft == 0)
+        std::vector<Run>().swap(c.runs);
+}
+
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -263,12 +286,30 @@ public:
                 times[r.benchmark_name()].push_back(r.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(runs);
     }
-    double median(const std::string& name) {
-        auto& v = times[name];
+    static double medianOf(std::vector<double> v) {
         if (v.empty())
             return 0;
         std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    double median(const std::string& name) const {
+        auto it = times.find(name);
+        return it == times.end() ? 0 : medianOf(it->second);
+    }
+    // The median over the repetitions of each run of a over the run of b in the same
+    // repetition: the runs of one repetition follow each other and meet the machine in the
+    // same state.
+    double pairedRatio(const std::string& a, const std::string& b) const {
+        auto x = times.find(a);
+        auto y = times.find(b);
+        if (x == times.end() || y == times.end())
+            return 0;
+        std::vector<double> r;
+        for (size_t i = 0; i < x->second.size() && i < y->second.size(); ++i)
+            if (y->second[i] > 0)
+                r.push_back(x->second[i] / y->second[i]);
+        return medianOf(std::move(r));
     }
     std::map<std::string, std::vector<double>> times;
     using Run = benchmark::BenchmarkReporter::Run;
@@ -306,23 +347,22 @@ int main(int argc, char** argv) {
                 if (cat == &g_fx->small && heavy)
                     continue;
                 const auto& items = cat->items[p.category];
-                Case c{&p, heavy ? items.first : items.second, heavy, cat, {}, 0};
-                c.runs = capture(*cat, p, c.item);
+                Case c{
+                    &p, heavy ? items.first : items.second, heavy, cat, kRepetitions, 0, {}, false,
+                    0};
                 c.rows = buildView(*cat, p, c.item, ui::OutlineModel::kUnlimited, false);
                 g_cases.push_back(std::move(c));
             }
     }
-    // ABAB: the repetitions of one case alternate the builder and plain SQLite; its More
-    // walks follow. Case by case, so the memory a heavy view leaves to free weighs on no
-    // other case.
+    // Case by case, so the memory a heavy view leaves to free weighs on no other case; within
+    // a case the repetitions run builder, plain SQLite and (heavy items) all More parts in
+    // turn, and each ratio is the median of the repetitions' ratios.
     for (Case& c : g_cases) {
-        for (int rep = 0; rep < kRepetitions; ++rep) {
+        for (int rep = 0; rep < c.repetitions; ++rep) {
             benchmark::RegisterBenchmark(
                 caseName(c, "builder").c_str(),
                 [&c](benchmark::State& st) {
-                    // Untimed first: the pages it reads are in
-                    // the cache, as they are for plain SQLite.
-                    buildView(*c.catalogue, *c.pair, c.item, ui::OutlineModel::kUnlimited, false);
+                    prepare(c);
                     for (auto _ : st)
                         benchmark::DoNotOptimize(buildView(*c.catalogue, *c.pair, c.item,
                                                            ui::OutlineModel::kUnlimited, false));
@@ -331,24 +371,26 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(caseName(c, "sqlite").c_str(),
                                          [&c](benchmark::State& st) {
-                                             replay(c.catalogue->raw, c.runs);
+                                             prepare(c);
                                              for (auto _ : st)
                                                  benchmark::DoNotOptimize(
                                                      replay(c.catalogue->raw, c.runs));
+                                             release(c);
                                          })
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
+            if (c.heavy)
+                benchmark::RegisterBenchmark(
+                    caseName(c, "more").c_str(),
+                    [&c](benchmark::State& st) {
+                        for (auto _ : st)
+                            benchmark::DoNotOptimize(
+                                buildView(*c.catalogue, *c.pair, c.item,
+                                          views::ViewsOutline::kDefaultCapacity, true));
+                    })
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
         }
-        for (int rep = 0; c.heavy && rep < kRepetitions; ++rep)
-            benchmark::RegisterBenchmark(caseName(c, "more").c_str(),
-                                         [&c](benchmark::State& st) {
-                                             for (auto _ : st)
-                                                 benchmark::DoNotOptimize(buildView(
-                                                     *c.catalogue, *c.pair, c.item,
-                                                     views::ViewsOutline::kDefaultCapacity, true));
-                                         })
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
     }
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -358,7 +400,10 @@ int main(int argc, char** argv) {
     for (const Case& c : g_cases) {
         const double b = reporter.median(caseName(c, "builder") + "/iterations:1");
         const double s = reporter.median(caseName(c, "sqlite") + "/iterations:1");
-        const double m = c.heavy ? reporter.median(caseName(c, "more") + "/iterations:1") : 0;
+        const std::string builder = caseName(c, "builder") + "/iterations:1";
+        const double ratio = reporter.pairedRatio(builder, caseName(c, "sqlite") + "/iterations:1");
+        const double more =
+            c.heavy ? reporter.pairedRatio(caseName(c, "more") + "/iterations:1", builder) : 0;
         // Per row against the typical item of the full catalogue.
         double perRow = 0;
         for (const Case& t : g_cases)
@@ -373,8 +418,8 @@ int main(int argc, char** argv) {
                           : (c.heavy ? QStringLiteral(" (heavy)") : QStringLiteral(" (typical)"))))
                         .toUtf8()
                         .constData(),
-                    c.rows, b, s, s > 0 ? b / s : 0.0,
-                    m > 0 ? QByteArray::number(m / b, 'f', 2).constData() : "",
+                    c.rows, b, s, ratio,
+                    more > 0 ? QByteArray::number(more, 'f', 2).constData() : "",
                     perRow > 0 ? QByteArray::number(perRow, 'f', 2).constData() : "");
     }
     std::printf("ratio = builder / plain SQLite (target at most 2 where SQLite takes 10 ms or "
