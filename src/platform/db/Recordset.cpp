@@ -13,6 +13,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <string>
 
 #include "platform/db/DbInternal.h"
 
@@ -38,7 +39,8 @@ struct Batch {
     std::shared_ptr<const std::vector<int>> fetchedAt; // table column -> fetched column, or -1
     size_t rows = 0;
     std::vector<Cell> cells;
-    QByteArray text;
+    // The texts' bytes one after another: a plain buffer, as every row appends some.
+    std::string text;
     quint64 readAt = 0; // the connection's generation when the rows were read
 
     size_t size() const { return rows; }
@@ -66,7 +68,7 @@ struct Batch {
                 cell.type = SQLITE_TEXT;
                 cell.len = sqlite3_value_bytes(v);
                 cell.off = int(text.size());
-                text.append(p, cell.len);
+                text.append(p, size_t(cell.len));
                 break;
             }
             }
@@ -97,7 +99,7 @@ struct Batch {
             return Raw(d);
         }
         case SQLITE_TEXT:
-            return Raw(QString::fromUtf8(text.constData() + c.off, c.len));
+            return Raw(QString::fromUtf8(text.data() + c.off, c.len));
         default:
             return Raw();
         }
@@ -463,7 +465,7 @@ public:
             rows.keyCols = table->rowKeySize();
             rows.fetchedAt = wantedSlots;
             rows.cells.reserve(size_t(limit) * size_t(rows.ncols));
-            rows.text.reserve(qsizetype(limit) * textPerRow);
+            rows.text.reserve(size_t(limit) * size_t(textPerRow));
         }
         int rc;
         int n = 0;
@@ -475,7 +477,7 @@ public:
         // The next batch's text is reserved at this one's size a row, so it is not copied
         // again and again as it grows.
         if (rows.rows > 0)
-            textPerRow = std::max<qsizetype>(16, rows.text.size() / qsizetype(rows.rows) + 8);
+            textPerRow = std::max<qsizetype>(16, qsizetype(rows.text.size() / rows.rows) + 8);
         return n;
     }
 
