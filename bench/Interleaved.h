@@ -18,6 +18,25 @@
 
 namespace bench {
 
+// The median of the times (or ratios); 0 for none.
+inline double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The median over the repetitions of each time of a over the time of b in the same
+// repetition; 0 for none.
+inline double PairedMedian(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> r;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (b[i] > 0)
+            r.push_back(a[i] / b[i]);
+    return Median(std::move(r));
+}
+
 class Interleaved {
 public:
     using Body = std::function<void(benchmark::State&)>;
@@ -50,12 +69,7 @@ public:
     // The median time of one side in milliseconds; 0 when it did not run.
     double median(const std::string& name) const {
         auto it = m_reporter.times.find(name);
-        if (it == m_reporter.times.end() || it->second.empty())
-            return 0;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        const size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+        return it == m_reporter.times.end() ? 0 : Median(it->second);
     }
 
     // The median over the repetitions of each layer run's time over that of the plain run
@@ -68,15 +82,7 @@ public:
         auto b = m_reporter.times.find(plainName(what));
         if (a == m_reporter.times.end() || b == m_reporter.times.end())
             return 0;
-        std::vector<double> r;
-        for (size_t i = 0; i < a->second.size() && i < b->second.size(); ++i)
-            if (b->second[i] > 0)
-                r.push_back(a->second[i] / b->second[i]);
-        if (r.empty())
-            return 0;
-        std::sort(r.begin(), r.end());
-        const size_t n = r.size();
-        return n % 2 ? r[n / 2] : (r[n / 2 - 1] + r[n / 2]) / 2;
+        return PairedMedian(a->second, b->second);
     }
 
     // Prints both medians and the paired ratio against bound (0: no bound); answers the ratio.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "CatalogueGenerator.h"
+#include "Interleaved.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Database.h"
 #include "views/ViewPairs.h"
@@ -242,7 +243,6 @@ struct Case {
     QString item;
     bool heavy;
     Catalogue* catalogue;
-    int repetitions = 0;
     int rows = 0;
     // The statements of one build, captured right before the case's first repetition and let
     // go after its last plain run: captures held for every case at once would fill the heap
@@ -270,7 +270,7 @@ void prepare(Case& c) {
     c.prepared = true;
     c.runs = capture(*c.catalogue, *c.pair, c.item);
     replay(c.catalogue->raw, c.runs);
-    c.plainRunsLeft = c.repetitions;
+    c.plainRunsLeft = kRepetitions;
 }
 
 void release(Case& c) {
@@ -286,16 +286,9 @@ public:
                 times[r.benchmark_name()].push_back(r.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(runs);
     }
-    static double medianOf(std::vector<double> v) {
-        if (v.empty())
-            return 0;
-        std::sort(v.begin(), v.end());
-        const size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    }
     double median(const std::string& name) const {
         auto it = times.find(name);
-        return it == times.end() ? 0 : medianOf(it->second);
+        return it == times.end() ? 0 : bench::Median(it->second);
     }
     // The median over the repetitions of each run of a over the run of b in the same
     // repetition: the runs of one repetition follow each other and meet the machine in the
@@ -305,11 +298,7 @@ public:
         auto y = times.find(b);
         if (x == times.end() || y == times.end())
             return 0;
-        std::vector<double> r;
-        for (size_t i = 0; i < x->second.size() && i < y->second.size(); ++i)
-            if (y->second[i] > 0)
-                r.push_back(x->second[i] / y->second[i]);
-        return medianOf(std::move(r));
+        return bench::PairedMedian(x->second, y->second);
     }
     std::map<std::string, std::vector<double>> times;
     using Run = benchmark::BenchmarkReporter::Run;
@@ -347,9 +336,7 @@ int main(int argc, char** argv) {
                 if (cat == &g_fx->small && heavy)
                     continue;
                 const auto& items = cat->items[p.category];
-                Case c{
-                    &p, heavy ? items.first : items.second, heavy, cat, kRepetitions, 0, {}, false,
-                    0};
+                Case c{&p, heavy ? items.first : items.second, heavy, cat, 0, {}, false, 0};
                 c.rows = buildView(*cat, p, c.item, ui::OutlineModel::kUnlimited, false);
                 g_cases.push_back(std::move(c));
             }
@@ -358,7 +345,7 @@ int main(int argc, char** argv) {
     // a case the repetitions run builder, plain SQLite and (heavy items) all More parts in
     // turn, and each ratio is the median of the repetitions' ratios.
     for (Case& c : g_cases) {
-        for (int rep = 0; rep < c.repetitions; ++rep) {
+        for (int rep = 0; rep < kRepetitions; ++rep) {
             benchmark::RegisterBenchmark(
                 caseName(c, "builder").c_str(),
                 [&c](benchmark::State& st) {
